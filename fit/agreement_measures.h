@@ -1,0 +1,29 @@
+// How well a fitted model reproduces the observations: four measures for
+// each of three model forms. Each takes the n pairs at x and y and the
+// model's parameters and returns one value; nothing is guarded, so
+// degenerate data give NaN or infinities.
+//
+// Fitted values f(i): log line (m * x(i)) + intercept; quadratic
+// (x(i)^2 * a2) + ((x(i) * a1) + a0); power law (x(i) - b)^m * a.
+#pragma once
+
+#include <cstdint>
+
+namespace fit {
+
+double residual_sum_of_squares_log_line(std::int32_t n, const double* x, const double* y, double intercept, double m);
+double linear_correlation_log_line(std::int32_t n, const double* x, const double* y, double intercept, double m);
+double special_correlation_log_line(std::int32_t n, const double* x, const double* y, double intercept, double m);
+double variation_coefficient_log_line(std::int32_t n, const double* x, const double* y, double intercept, double m);
+
+double residual_sum_of_squares_quadratic(std::int32_t n, const double* x, const double* y, double a0, double a1, double a2);
+double linear_correlation_quadratic(std::int32_t n, const double* x, const double* y, double a0, double a1, double a2);
+double special_correlation_quadratic(std::int32_t n, const double* x, const double* y, double a0, double a1, double a2);
+double variation_coefficient_quadratic(std::int32_t n, const double* x, const double* y, double a0, double a1, double a2);
+
+double residual_sum_of_squares_power_law(std::int32_t n, const double* x, const double* y, double a, double b, double m);
+double linear_correlation_power_law(std::int32_t n, const double* x, const double* y, double a, double b, double m);
+double special_correlation_power_law(std::int32_t n, const double* x, const double* y, double a, double b, double m);
+double variation_coefficient_power_law(std::int32_t n, const double* x, const double* y, double a, double b, double m);
+
+}  // namespace fit

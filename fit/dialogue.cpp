@@ -1,0 +1,7 @@
+// Not yet written.
+#include "fit/dialogue.h"
+#include <cstdlib>
+
+namespace fit {
+void run_dialogue() { std::abort(); }
+}

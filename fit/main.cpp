@@ -1,0 +1,3 @@
+#include "fit/dialogue.h"
+
+int main() { fit::run_dialogue(); }

@@ -1,0 +1,35 @@
+// The observation file: six header lines, then one (H, Q) pair per line.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "textio/arrays.h"
+
+namespace fit {
+
+inline constexpr std::int32_t DATA_UNIT = 1011;
+inline constexpr int HEADER_RECORDS = 6;
+
+struct Observations {
+  std::int32_t n = 0;
+  textio::AllocatableArray x;  // H
+  textio::AllocatableArray y;  // Q
+};
+
+// The program's one set of observations.
+extern Observations observations;
+
+// Counts the data records of the file `data_file_name` (trailing blanks
+// trimmed), allocates x and y and reads the pairs in a second pass. Any
+// failure (missing records, a bad value, a file that cannot be opened) ends
+// the run with its report.
+void load_observations(std::string_view data_file_name);
+
+// Frees x and y; n keeps its value.
+void release_observations();
+
+// The data check: the count and every pair, on standard output.
+void list_observations();
+
+}  // namespace fit

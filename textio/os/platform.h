@@ -1,0 +1,85 @@
+// The operating-system interface of the text I/O layer.
+//
+// Every call the program makes to the operating system goes through the
+// functions below, so that a port is one new implementation file chosen by
+// the build (posix.cpp, win32.cpp) and nothing else. Error codes are always
+// reported in the numbering of the system error texts of textio/messages.h
+// (the classic console-system numbering: 3 = path not found, 5 = access
+// denied, ...); each implementation maps its native codes onto it.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace textio::os {
+
+// An open file or standard stream. Opaque outside the platform file.
+using Handle = std::intptr_t;
+inline constexpr Handle kInvalidHandle = -1;
+
+enum class StandardStream { kInput, kOutput, kError };
+
+// The process's handle for `stream`, fetched anew at every call. Returns
+// kInvalidHandle when the process has no usable stream of that kind (on
+// POSIX: the descriptor is not open).
+Handle GetStandardHandle(StandardStream stream);
+
+// True when `name` can be opened for reading right now. Any failure (missing
+// file, no permission, malformed name) answers false; nothing is reported.
+bool ProbeExists(const char* name);
+
+// Opens `name` for reading and writing. When `exists` is false the file is
+// created empty if missing; an existing file is never truncated. On failure
+// returns kInvalidHandle and stores the error code in *error.
+Handle OpenReadWrite(const char* name, bool exists, std::uint32_t* error);
+
+// True when `handle` is a regular disk file (the only kind with a size).
+bool IsDiskFile(Handle handle);
+
+// The current size in bytes of the disk file `handle`; 0 when the size
+// cannot be had.
+std::uint64_t FileSize(Handle handle);
+
+// Reads at most `capacity` bytes. Returns the count delivered, 0 at the end
+// of the data; on failure returns -1 and stores the error code in *error.
+std::int64_t Read(Handle handle, void* buffer, std::size_t capacity, std::uint32_t* error);
+
+// Writes all `size` bytes with one system call (more only when the system
+// accepts a part). On failure returns false and stores the error code in
+// *error. A closed pipe is reported as a failure, never a signal.
+bool Write(Handle handle, const void* bytes, std::size_t size, std::uint32_t* error);
+
+// Closes a handle from OpenReadWrite. On failure returns false and stores
+// the error code in *error.
+bool Close(Handle handle, std::uint32_t* error);
+
+// The value of environment variable `name` in *value. Returns false, with
+// *value untouched, when the variable is not set.
+bool GetEnvironmentVariable(const char* name, std::string* value);
+
+// Storage from the process heap. AllocateStorage returns zero-filled memory,
+// or nullptr when none is left (also for a size the heap cannot serve).
+// ReallocateStorage keeps the contents up to the smaller size and returns
+// nullptr on failure, leaving the old block valid. FreeStorage accepts
+// nullptr.
+void* AllocateStorage(std::size_t size);
+void* ReallocateStorage(void* block, std::size_t size);
+void FreeStorage(void* block);
+
+// Asks the user for the name of the file to connect to `unit` in the
+// system's save dialog, with `default_name` preset. Returns false when the
+// dialog was cancelled, failed, or the platform has none (POSIX).
+bool AskFileNameInDialog(std::int32_t unit, const std::string& default_name, std::string* name);
+
+// Ends the process at once with `status` (-1 is seen as 255 on POSIX). No
+// buffers are flushed and no exit handlers run.
+[[noreturn]] void ExitProcess(int status);
+
+// Round to nearest, 53-bit significands, every floating-point exception
+// masked, on every arithmetic unit of the processor (x87: control word
+// 0x27F; SSE: the same masks and rounding, flush-to-zero and
+// denormals-are-zero left as they are). Cannot fail.
+void SetFloatingPointMode();
+
+}  // namespace textio::os
