@@ -1,7 +1,163 @@
-// Not yet written.
 #include "fit/dialogue.h"
-#include <cstdlib>
+
+#include <cstdint>
+#include <string_view>
+
+#include "fit/agreement_measures.h"
+#include "fit/observations.h"
+#include "fit/power.h"
+#include "fit/power_fit.h"
+#include "fit/quadratic_fit.h"
+#include "textio/failure.h"
+#include "textio/free_form.h"
+#include "textio/layout.h"
+#include "textio/os/platform.h"
+#include "textio/output.h"
 
 namespace fit {
-void run_dialogue() { std::abort(); }
+
+namespace {
+
+constexpr std::size_t kFileNameLength = 100;
+
+// The answers and results of the run. A null answer leaves its variable as
+// it was, so these start values are what such an answer gives.
+char data_file_name[kFileNameLength] = {};  // NUL, not blanks: asks for the name
+std::int32_t model_choice = 0;
+PowerFit power_fit;
+QuadraticFit quadratic_fit;
+
+// Each layout is parsed once, the first time the dialogue needs it.
+struct Layouts {
+  textio::Layout prompt28 = textio::ParseLayout("(1x,a28,\\)");
+  textio::Layout prompt12 = textio::ParseLayout("(1x,a12,\\)");
+  textio::Layout prompt35 = textio::ParseLayout("(1x,a35,\\)");
+  textio::Layout parameter = textio::ParseLayout("900(1x,a3,f25.10)");
+  textio::Layout measure = textio::ParseLayout("(1x,a26,g12.4)");
+};
+
+const Layouts& layouts() {
+  static const Layouts parsed;
+  return parsed;
 }
+
+// `layout` nullptr: a free-form line.
+void TextLine(const textio::Layout* layout, std::string_view text) {
+  textio::BeginWrite(layout);
+  textio::WriteTextItem(text);
+  textio::EndWrite();
+}
+
+// The prompt layouts keep the line open: the answer is typed on it.
+void Prompt(const textio::Layout& layout, std::string_view text) { TextLine(&layout, text); }
+
+void Line(std::string_view text) { TextLine(nullptr, text); }
+
+void LabelledValue(const textio::Layout& layout, std::string_view label, double value) {
+  textio::BeginWrite(&layout);
+  textio::WriteTextItem(label);
+  textio::WriteRealItem(value);
+  textio::EndWrite();
+}
+
+void ParameterLine(std::string_view label, double value) { LabelledValue(layouts().parameter, label, value); }
+
+void MeasureLine(std::string_view label, double value) { LabelledValue(layouts().measure, label, value); }
+
+void BlankLine() {
+  textio::BeginWrite(nullptr);
+  textio::EndWrite();
+}
+
+void ResultsHeading() { Line("wyznaczone parametry:"); }
+
+void MeasuresHeading() {
+  BlankLine();
+  Line("miary zgodnosci");
+}
+
+constexpr std::string_view kLinearCorrelation = "wsp. korelacji liniowej:  ";
+constexpr std::string_view kSpecialCorrelation = "specjalny wsp. korelacji: ";
+
+void RunPowerBranch() {
+  Prompt(layouts().prompt28, "podaj parametr funkcji   b= ");
+  textio::BeginFreeFormRead(textio::kDefaultUnit);
+  textio::ReadRealItem(power_fit.b);
+  textio::EndFreeFormRead();
+
+  std::int32_t n = observations.n;
+  double* x = observations.x.storage;
+  double* y = observations.y.storage;
+  log_transform(n, x, y, power_fit.b);
+  fit_log_line(n, x, y, power_fit.intercept, power_fit.m);
+  // Both measures describe the line in log space, taken before the
+  // intercept becomes a.
+  double linear = linear_correlation_log_line(n, x, y, power_fit.intercept, power_fit.m);
+  double special = special_correlation_log_line(n, x, y, power_fit.intercept, power_fit.m);
+  power_fit.intercept = exponential(power_fit.intercept);
+
+  ResultsHeading();
+  ParameterLine("a= ", power_fit.intercept);
+  ParameterLine("m= ", power_fit.m);
+  MeasuresHeading();
+  MeasureLine(kLinearCorrelation, linear);
+  MeasureLine(kSpecialCorrelation, special);
+}
+
+void RunQuadraticBranch() {
+  std::int32_t n = observations.n;
+  const double* x = observations.x.storage;
+  const double* y = observations.y.storage;
+  fit_quadratic(n, x, y, quadratic_fit.a0, quadratic_fit.a1, quadratic_fit.a2);
+
+  ResultsHeading();
+  // The labels are one character wider than their field: "a0=" is shown.
+  ParameterLine("a0= ", quadratic_fit.a0);
+  ParameterLine("a1= ", quadratic_fit.a1);
+  ParameterLine("a2= ", quadratic_fit.a2);
+  MeasuresHeading();
+  MeasureLine(kLinearCorrelation,
+              linear_correlation_quadratic(n, x, y, quadratic_fit.a0, quadratic_fit.a1, quadratic_fit.a2));
+  MeasureLine(kSpecialCorrelation,
+              special_correlation_quadratic(n, x, y, quadratic_fit.a0, quadratic_fit.a1, quadratic_fit.a2));
+}
+
+}  // namespace
+
+void run_dialogue() {
+  textio::os::SetFloatingPointMode();
+
+  Prompt(layouts().prompt28, "podaj nazwe pliku z danymi: ");
+  textio::BeginFreeFormRead(textio::kDefaultUnit);
+  textio::ReadTextItem(data_file_name, kFileNameLength);
+  textio::EndFreeFormRead();
+
+  load_observations(std::string_view(data_file_name, kFileNameLength));
+
+  Line("wybierz funkcje:");
+  Line("<1> funkcja potegowa      Q = a*(H-b)^m");
+  Line("<2> funkcja wielomianowa  Q = a0 + a1*H + a2*H^2");
+  BlankLine();
+  Prompt(layouts().prompt12, "funkcja nr: ");
+  textio::BeginFreeFormRead(textio::kDefaultUnit);
+  textio::ReadIntegerItem(model_choice);
+  textio::EndFreeFormRead();
+
+  // Any other choice is not an error: the dialogue goes straight on to its end.
+  if (model_choice == 1) {
+    RunPowerBranch();
+  } else if (model_choice == 2) {
+    RunQuadraticBranch();
+  }
+
+  BlankLine();
+  BlankLine();
+  Prompt(layouts().prompt35, "Nacisnij <ENTER> aby zakonczyc ... ");
+  textio::BeginFreeFormRead(textio::kDefaultUnit);
+  textio::EndFreeFormRead();
+
+  release_observations();
+  textio::EndRun();
+}
+
+}  // namespace fit

@@ -1,10 +1,90 @@
-// Not yet written.
 #include "fit/observations.h"
-#include <cstdlib>
+
+#include "textio/failure.h"
+#include "textio/free_form.h"
+#include "textio/layout.h"
+#include "textio/output.h"
+#include "textio/units.h"
 
 namespace fit {
+
 Observations observations;
-void load_observations(std::string_view) { std::abort(); }
-void release_observations() { std::abort(); }
-void list_observations() { std::abort(); }
+
+namespace {
+
+void SkipRecord() {
+  textio::BeginFreeFormRead(DATA_UNIT);
+  textio::EndFreeFormRead();
 }
+
+void SkipHeader() {
+  for (int record = 0; record < HEADER_RECORDS; ++record) SkipRecord();
+}
+
+// Every record after the header is an observation, empty ones included;
+// the file must end with a line end for the last one to count.
+std::int32_t CountDataRecords() {
+  std::int32_t n = 0;
+  do {
+    SkipRecord();
+    n = textio::CountOneMoreRecord(n);
+  } while (!textio::AtEndOfFile(DATA_UNIT));
+  return n;
+}
+
+void ReadPairs(Observations& set) {
+  for (std::int32_t i = 1; i <= set.n; ++i) {
+    textio::BeginFreeFormRead(DATA_UNIT);
+    textio::ReadRealItem(set.x(i));
+    textio::ReadRealItem(set.y(i));
+    textio::EndFreeFormRead();
+  }
+}
+
+}  // namespace
+
+void load_observations(std::string_view data_file_name) {
+  textio::OpenUnit(DATA_UNIT, data_file_name);
+  SkipHeader();
+  observations.n = CountDataRecords();
+  textio::CloseUnit(DATA_UNIT);
+
+  textio::AllocateArrays(observations.x, observations.y, observations.n);
+
+  textio::OpenUnit(DATA_UNIT, data_file_name);
+  SkipHeader();
+  ReadPairs(observations);
+  textio::CloseUnit(DATA_UNIT);
+}
+
+void release_observations() { textio::DeallocateArrays(observations.x, observations.y); }
+
+void list_observations() {
+  static const textio::Layout kHeading = textio::ParseLayout("(1x,a10,2a15)");
+  static const textio::Layout kPair = textio::ParseLayout("(1x,i10,2f15.3)");
+
+  textio::BeginWrite(nullptr);
+  textio::WriteTextItem("data check");
+  textio::EndWrite();
+
+  textio::BeginWrite(nullptr);
+  textio::WriteTextItem("number of points: ");
+  textio::WriteIntegerItem(observations.n);
+  textio::EndWrite();
+
+  textio::BeginWrite(&kHeading);
+  textio::WriteTextItem("i");
+  textio::WriteTextItem("x");
+  textio::WriteTextItem("y");
+  textio::EndWrite();
+
+  for (std::int32_t i = 1; i <= observations.n; ++i) {
+    textio::BeginWrite(&kPair);
+    textio::WriteIntegerItem(i);
+    textio::WriteRealItem(observations.x(i));
+    textio::WriteRealItem(observations.y(i));
+    textio::EndWrite();
+  }
+}
+
+}  // namespace fit
