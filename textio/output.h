@@ -17,6 +17,15 @@ class OutputRecord {
   // in its default field). The layout must outlive the record.
   explicit OutputRecord(const Layout* layout);
 
+  // Each item takes the layout's next data descriptor (aw for a text, iw for
+  // an integer, fw.d or gw.d for a real) and its field is written at the
+  // position. Free-form: a text follows a text directly and any other item
+  // after one blank, an integer is an i12 field, and a real is a g25.16 field
+  // (16 significant digits, at least 2 leading blanks). Records:
+  //   free-form, "number of points: " then 5 -> " number of points:            5\r\n"
+  //   free-form, real 0.5 -> "    0.5000000000000000    \r\n"
+  // An item the layout has no descriptor for, or one of another kind, is a
+  // mismatch in the program's own statements and aborts.
   void WriteTextItem(std::string_view text);
   void WriteIntegerItem(std::int32_t value);
   void WriteRealItem(double value);
@@ -28,23 +37,28 @@ class OutputRecord {
   std::string_view Finish();
 
  private:
-  void PlaceField(std::string_view field, int width);
+  // Writes `field` at the position, replacing or extending the record
+  // (skipped columns become blanks), and advances the position by `width`.
+  void PlaceField(std::string_view field, std::size_t width);
+  // The descriptor for the next item, after performing the position and
+  // control descriptors before it; nullptr when the layout has none left.
   const Descriptor* NextDataDescriptor();
+  // Performs descriptors up to the next data descriptor or the layout's end.
   void PerformControlDescriptors();
 
   const Layout* layout_;
-  std::string characters_;
+  std::string characters_;  // the record so far: its size is the record's length
   std::size_t position_ = 0;
-  std::size_t length_ = 0;
   bool keep_open_ = false;
-  bool text_last_ = true;
+  bool text_last_ = true;          // free-form: the last item was a text
   std::size_t next_descriptor_ = 0;
-  int repeat_left_ = 0;
+  int repeat_left_ = 0;            // items the descriptor before next_descriptor_ still serves
 };
 
 // The output statement on `*` (standard output). Only one is in progress at
-// a time. EndWrite hands the record over in one write; a refused write fails
-// with the system's code (statement WRITE, unit `*`).
+// a time: a BeginWrite while one is, or an item or EndWrite with none, aborts.
+// EndWrite hands the record over in one write; a refused write fails with
+// the system's code (statement WRITE, unit `*`) and ends the run.
 void BeginWrite(const Layout* layout);
 void WriteTextItem(std::string_view text);
 void WriteIntegerItem(std::int32_t value);
