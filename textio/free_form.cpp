@@ -1,17 +1,223 @@
-// Not yet written.
 #include "textio/free_form.h"
-#include <cstdlib>
+
+#include <algorithm>
+#include <array>
+#include <optional>
+#include <utility>
+
+#include "textio/failure.h"
+#include "textio/numbers.h"
+#include "textio/units.h"
 
 namespace textio {
-FreeFormReader::FreeFormReader(std::function<std::string_view()> next_record, std::int32_t unit) : next_record_(std::move(next_record)), unit_(unit) {}
-void FreeFormReader::Begin() { std::abort(); }
-void FreeFormReader::ReadTextItem(char*, std::size_t) { std::abort(); }
-void FreeFormReader::ReadIntegerItem(std::int32_t&) { std::abort(); }
-void FreeFormReader::ReadRealItem(double&) { std::abort(); }
-void FreeFormReader::End() { std::abort(); }
-void BeginFreeFormRead(std::int32_t) { std::abort(); }
-void ReadTextItem(char*, std::size_t) { std::abort(); }
-void ReadIntegerItem(std::int32_t&) { std::abort(); }
-void ReadRealItem(double&) { std::abort(); }
-void EndFreeFormRead() { std::abort(); }
+
+namespace {
+
+constexpr bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+// The characters that end an undelimited value; quotes are not among them.
+constexpr std::array<bool, 256> kEndsUndelimited = [] {
+  std::array<bool, 256> table{};
+  for (unsigned char c : {' ', '\t', ',', '/', '*'}) table[c] = true;
+  return table;
+}();
+
+bool EndsUndelimited(char c) { return kEndsUndelimited[static_cast<unsigned char>(c)]; }
+
+// Any characters make a count, digits or not: each weighs in as its code
+// minus 48, wrapping in 32 bits.
+std::int32_t RepeatCount(std::string_view text) {
+  std::uint32_t r = 0;
+  for (char c : text) {
+    r = r * 10u + (static_cast<std::uint32_t>(static_cast<unsigned char>(c)) - 48u);
+  }
+  return static_cast<std::int32_t>(r);
 }
+
+}  // namespace
+
+FreeFormReader::FreeFormReader(std::function<std::string_view()> next_record, std::int32_t unit)
+    : next_record_(std::move(next_record)), unit_(unit) {}
+
+void FreeFormReader::Begin() {
+  TakeRecord();
+  repeat_ = 0;
+  ended_at_record_end_ = false;
+}
+
+void FreeFormReader::End() {
+  // The rest of the record is dropped unread; the next READ takes a new one.
+  record_ = {};
+  cursor_ = 0;
+  repeat_ = 0;
+  ended_at_record_end_ = false;
+}
+
+void FreeFormReader::ReadTextItem(char* target, std::size_t length) {
+  if (!TransferValue(true)) return;
+  const std::size_t copied = std::min(length, value_.size());
+  std::copy_n(value_.data(), copied, target);
+  std::fill_n(target + copied, length - copied, ' ');
+}
+
+void FreeFormReader::ReadIntegerItem(std::int32_t& target) {
+  if (!TransferValue(false)) return;
+  if (!TextToInteger(value_, &target)) ReportIllegalCharacter();
+}
+
+void FreeFormReader::ReadRealItem(double& target) {
+  if (!TransferValue(false)) return;
+  if (!TextToReal(value_, &target)) ReportIllegalCharacter();
+}
+
+bool FreeFormReader::TransferValue(bool text_item) {
+  // A count can be any 32-bit value, so the countdown wraps instead of
+  // overflowing.
+  repeat_ = static_cast<std::int32_t>(static_cast<std::uint32_t>(repeat_) - 1u);
+  if (repeat_ <= 0) ScanValue(text_item);
+  return !value_.empty();
+}
+
+void FreeFormReader::ScanValue(bool text_item) {
+  value_.clear();
+  for (;;) {
+    char c;
+    for (;;) {
+      if (cursor_ == record_.size()) {
+        TakeRecord();
+        continue;
+      }
+      c = record_[cursor_];
+      if (!IsBlank(c)) break;
+      ++cursor_;
+    }
+    // A slash stays where it is, so every later item of the READ meets it
+    // too and is null as well.
+    if (c == '/') return;
+    ++cursor_;
+    if (c == ',') {
+      if (!ended_at_record_end_) return;
+      // The record end already separated the previous value from this one;
+      // the comma only completes that separator. The search then goes on as
+      // for any value, past record ends and stopping at a slash.
+      ended_at_record_end_ = false;
+      continue;
+    }
+    if (text_item && (c == '\'' || c == '"')) {
+      ScanQuoted(c);
+      return;
+    }
+    if (!ScanUndelimited()) return;
+    repeat_ = RepeatCount(value_);
+    value_.clear();
+  }
+}
+
+void FreeFormReader::ScanQuoted(char quote) {
+  for (;;) {
+    if (cursor_ == record_.size()) {
+      // The record break adds nothing: the pieces join directly.
+      TakeRecord();
+      continue;
+    }
+    const std::size_t close = record_.find(quote, cursor_);
+    if (close == std::string_view::npos) {
+      value_.append(record_.substr(cursor_));
+      cursor_ = record_.size();
+      continue;
+    }
+    value_.append(record_.substr(cursor_, close - cursor_));
+    cursor_ = close + 1;
+    if (cursor_ < record_.size() && record_[cursor_] == quote) {
+      value_ += quote;
+      ++cursor_;
+      continue;
+    }
+    break;
+  }
+  // Empty quotes are a blank, not a null value.
+  if (value_.empty()) value_ = ' ';
+  if (cursor_ == record_.size()) {
+    ended_at_record_end_ = true;
+    return;
+  }
+  // No separator is needed after a closing quote: anything else begins the
+  // next value.
+  const char next = record_[cursor_];
+  if (next == ',') {
+    ++cursor_;
+  } else if (IsBlank(next)) {
+    SkipSeparator();
+  }
+}
+
+bool FreeFormReader::ScanUndelimited() {
+  // The first character is never a separator, so a value may begin with an
+  // asterisk.
+  const std::size_t start = cursor_ - 1;
+  std::size_t end = cursor_;
+  while (end < record_.size() && !EndsUndelimited(record_[end])) ++end;
+  value_.assign(record_.data() + start, end - start);
+  cursor_ = end;
+  if (cursor_ == record_.size()) {
+    ended_at_record_end_ = true;
+    return false;
+  }
+  const char stop = record_[cursor_];
+  if (stop == '/') return false;
+  ++cursor_;
+  if (IsBlank(stop)) SkipSeparator();
+  return stop == '*';
+}
+
+void FreeFormReader::SkipSeparator() {
+  // A record end reached here sets no mark: the value before did not end
+  // at it.
+  while (cursor_ < record_.size() && IsBlank(record_[cursor_])) ++cursor_;
+  if (cursor_ < record_.size() && record_[cursor_] == ',') ++cursor_;
+}
+
+void FreeFormReader::TakeRecord() {
+  record_ = next_record_();
+  cursor_ = 0;
+}
+
+void FreeFormReader::ReportIllegalCharacter() const {
+  ReportFailure(Message::kIllegalCharacterInNumericInput, {StatementKind::kRead, unit_});
+}
+
+namespace {
+
+FreeFormReader* current_read = nullptr;
+
+// The reader of the last source, kept from READ to READ so that a run of
+// reads on the same unit reuses its value buffer.
+FreeFormReader& ReaderFor(std::int32_t unit) {
+  static std::optional<FreeFormReader> reader;
+  static std::int32_t reader_unit = 0;
+  if (!reader || reader_unit != unit) {
+    reader.emplace([unit] { return ReadRecord(unit); }, unit);
+    reader_unit = unit;
+  }
+  return *reader;
+}
+
+}  // namespace
+
+void BeginFreeFormRead(std::int32_t unit) {
+  current_read = &ReaderFor(unit);
+  current_read->Begin();
+}
+
+void ReadTextItem(char* target, std::size_t length) { current_read->ReadTextItem(target, length); }
+
+void ReadIntegerItem(std::int32_t& target) { current_read->ReadIntegerItem(target); }
+
+void ReadRealItem(double& target) { current_read->ReadRealItem(target); }
+
+void EndFreeFormRead() {
+  current_read->End();
+  current_read = nullptr;
+}
+
+}  // namespace textio

@@ -32,11 +32,27 @@ class FreeFormReader {
   void End();
 
  private:
-  // The implementation owns this section.
+  // Item transfer: uses the value last scanned once more while a repeat
+  // count lasts, else scans a new one. False for a null value.
+  bool TransferValue(bool text_item);
+  // Leaves the next value in value_, empty for a null value; quotes open a
+  // value only for text items.
+  void ScanValue(bool text_item);
+  void ScanQuoted(char quote);
+  // The value whose first character was just taken, up to its separator.
+  // True when an asterisk ended it: value_ then holds a repeat count.
+  bool ScanUndelimited();
+  // The rest of a separator that began with a blank or tab.
+  void SkipSeparator();
+  void TakeRecord();
+  [[noreturn]] void ReportIllegalCharacter() const;
+
   std::function<std::string_view()> next_record_;
   std::int32_t unit_;
   std::string_view record_;
   std::size_t cursor_ = 0;
+  // Reused from value to value so that reading costs no allocation once it
+  // has grown to the longest value.
   std::string value_;
   std::int32_t repeat_ = 0;
   bool ended_at_record_end_ = false;

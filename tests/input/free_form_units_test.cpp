@@ -1,0 +1,123 @@
+// The READ statements over real units: records come from the file layer.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "textio/free_form.h"
+#include "textio/units.h"
+
+namespace textio {
+namespace {
+
+constexpr std::int32_t kDataUnit = 1011;
+constexpr std::int32_t kOtherUnit = 9;
+
+class FreeFormUnitsTest : public ::testing::Test {
+ protected:
+  // Connects `unit` to a new file holding `bytes`.
+  void Connect(std::int32_t unit, std::string_view bytes) {
+    std::string path = ::testing::TempDir() + "free_form_units_" + std::to_string(unit) + ".txt";
+    std::ofstream(path, std::ios::binary) << bytes;
+    paths_.push_back(path);
+    path.resize(100, ' ');
+    OpenUnit(unit, path);
+  }
+
+  void TearDown() override {
+    CloseUnit(kDataUnit);
+    CloseUnit(kOtherUnit);
+    for (const std::string& path : paths_) std::remove(path.c_str());
+  }
+
+ private:
+  std::vector<std::string> paths_;
+};
+
+TEST_F(FreeFormUnitsTest, PairsFromAFileOneRecordPerRead) {
+  Connect(kDataUnit, "naglowek\n12.5 3.75 uwagi\r\n\n1.0\n,2.0 9\n7/\n");
+  double x = 0.0;
+  double y = 0.0;
+  BeginFreeFormRead(kDataUnit);  // the header, passed over whole
+  EndFreeFormRead();
+
+  BeginFreeFormRead(kDataUnit);
+  ReadRealItem(x);
+  ReadRealItem(y);
+  EndFreeFormRead();
+  EXPECT_EQ(x, 12.5);
+  EXPECT_EQ(y, 3.75);
+
+  BeginFreeFormRead(kDataUnit);  // an empty record, then a pair over two
+  ReadRealItem(x);
+  ReadRealItem(y);
+  EndFreeFormRead();
+  EXPECT_EQ(x, 1.0);
+  EXPECT_EQ(y, 2.0);
+
+  BeginFreeFormRead(kDataUnit);
+  ReadRealItem(x);
+  ReadRealItem(y);
+  EndFreeFormRead();
+  EXPECT_EQ(x, 7.0);
+  EXPECT_EQ(y, 2.0);
+  EXPECT_TRUE(AtEndOfFile(kDataUnit));
+}
+
+// Reads that alternate between two units each go on where their own unit
+// stopped.
+TEST_F(FreeFormUnitsTest, AlternatingUnitsKeepTheirPositions) {
+  Connect(kDataUnit, "1 x\n2\n");
+  Connect(kOtherUnit, "'a b'\n'c'\n");
+  std::int32_t number = 0;
+  char text[3] = {};
+  BeginFreeFormRead(kDataUnit);
+  ReadIntegerItem(number);
+  EndFreeFormRead();
+  EXPECT_EQ(number, 1);
+  BeginFreeFormRead(kOtherUnit);
+  ReadTextItem(text, sizeof text);
+  EndFreeFormRead();
+  EXPECT_EQ(std::string_view(text, 3), "a b");
+  BeginFreeFormRead(kDataUnit);
+  ReadIntegerItem(number);
+  EndFreeFormRead();
+  EXPECT_EQ(number, 2);
+  BeginFreeFormRead(kOtherUnit);
+  ReadTextItem(text, sizeof text);
+  EndFreeFormRead();
+  EXPECT_EQ(std::string_view(text, 3), "c  ");
+}
+
+TEST_F(FreeFormUnitsTest, EndOfTheFileEndsTheRun) {
+  Connect(kDataUnit, "12.5\n");
+  EXPECT_EXIT(
+      {
+        double x = 0.0;
+        double y = 0.0;
+        BeginFreeFormRead(kDataUnit);
+        ReadRealItem(x);
+        ReadRealItem(y);
+      },
+      ::testing::ExitedWithCode(255),
+      "\\? Attempt to read past end of file\r\n\\? READ\\(UNIT=1011,\\.\\.\\.\n");
+}
+
+TEST_F(FreeFormUnitsTest, IllegalCharacterNamesTheUnit) {
+  Connect(kOtherUnit, "12.5;3.75\n");
+  EXPECT_EXIT(
+      {
+        double x = 0.0;
+        BeginFreeFormRead(kOtherUnit);
+        ReadRealItem(x);
+      },
+      ::testing::ExitedWithCode(255),
+      "\\? Illegal character in numeric input\r\n\\? READ\\(UNIT=9,\\.\\.\\.\n");
+}
+
+}  // namespace
+}  // namespace textio
