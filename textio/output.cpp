@@ -40,7 +40,7 @@ const Descriptor& Required(const Descriptor* d) {
 
 OutputRecord::OutputRecord(const Layout* layout) : layout_(layout) {
   if (layout_ == nullptr) {
-    characters_ = " ";
+    characters_.assign(1, ' ');
     position_ = 1;
   }
 }
