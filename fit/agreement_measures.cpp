@@ -1,17 +1,138 @@
-// Not yet written.
 #include "fit/agreement_measures.h"
-#include <cstdlib>
+
+#include <cmath>
+
+#include "fit/power.h"
+
 namespace fit {
-double residual_sum_of_squares_log_line(std::int32_t, const double*, const double*, double, double) { std::abort(); }
-double linear_correlation_log_line(std::int32_t, const double*, const double*, double, double) { std::abort(); }
-double special_correlation_log_line(std::int32_t, const double*, const double*, double, double) { std::abort(); }
-double variation_coefficient_log_line(std::int32_t, const double*, const double*, double, double) { std::abort(); }
-double residual_sum_of_squares_quadratic(std::int32_t, const double*, const double*, double, double, double) { std::abort(); }
-double linear_correlation_quadratic(std::int32_t, const double*, const double*, double, double, double) { std::abort(); }
-double special_correlation_quadratic(std::int32_t, const double*, const double*, double, double, double) { std::abort(); }
-double variation_coefficient_quadratic(std::int32_t, const double*, const double*, double, double, double) { std::abort(); }
-double residual_sum_of_squares_power_law(std::int32_t, const double*, const double*, double, double, double) { std::abort(); }
-double linear_correlation_power_law(std::int32_t, const double*, const double*, double, double, double) { std::abort(); }
-double special_correlation_power_law(std::int32_t, const double*, const double*, double, double, double) { std::abort(); }
-double variation_coefficient_power_law(std::int32_t, const double*, const double*, double, double, double) { std::abort(); }
+
+namespace {
+
+// Each model form gives its fitted value and, for the residual sum of
+// squares only, its own grouping of the residual y - f.
+struct LogLine {
+  double intercept;
+  double m;
+  double fitted(double x) const { return (m * x) + intercept; }
+  double residual(double x, double y) const { return (y - intercept) - (m * x); }
+};
+
+struct Quadratic {
+  double a0;
+  double a1;
+  double a2;
+  double fitted(double x) const { return (power(x, 2.0) * a2) + ((x * a1) + a0); }
+  double residual(double x, double y) const { return ((y - a0) - (x * a1)) - (power(x, 2.0) * a2); }
+};
+
+struct PowerLaw {
+  double a;
+  double b;
+  double m;
+  double fitted(double x) const { return power(x - b, m) * a; }
+  double residual(double x, double y) const { return y - fitted(x); }
+};
+
+template <typename Form>
+double ResidualSumOfSquares(std::int32_t n, const double* x, const double* y, const Form& form) {
+  double s = 0.0;
+  for (std::int32_t i = 0; i < n; ++i) s = power(form.residual(x[i], y[i]), 2.0) + s;
+  return s;
 }
+
+template <typename Form>
+double LinearCorrelation(std::int32_t n, const double* x, const double* y, const Form& form) {
+  const double count = static_cast<double>(n);
+  double my = 0.0;
+  double mf = 0.0;
+  double myf = 0.0;
+  for (std::int32_t i = 0; i < n; ++i) {
+    const double f = form.fitted(x[i]);
+    my = y[i] + my;
+    mf = f + mf;
+    myf = (y[i] * f) + myf;
+  }
+  my = my / count;
+  mf = mf / count;
+  myf = myf / count;
+  double syy = 0.0;
+  double sff = 0.0;
+  for (std::int32_t i = 0; i < n; ++i) {
+    syy = power(y[i] - my, 2.0) + syy;
+    sff = power(form.fitted(x[i]) - mf, 2.0) + sff;
+  }
+  const double sy = std::sqrt(syy / count);
+  const double sf = std::sqrt(sff / count);
+  return (myf - (my * mf)) / (sf * sy);
+}
+
+template <typename Form>
+double SpecialCorrelation(std::int32_t n, const double* x, const double* y, const Form& form) {
+  double sy2 = 0.0;
+  double t = 0.0;
+  for (std::int32_t i = 0; i < n; ++i) {
+    const double f = form.fitted(x[i]);
+    sy2 = power(y[i], 2.0) + sy2;
+    t = (((2.0 * y[i]) * f) + t) - power(f, 2.0);
+  }
+  return std::sqrt(t / sy2);
+}
+
+template <typename Form>
+double VariationCoefficient(std::int32_t n, const double* x, const double* y, const Form& form) {
+  const double count = static_cast<double>(n);
+  double my = 0.0;
+  double r = 0.0;
+  for (std::int32_t i = 0; i < n; ++i) {
+    my = y[i] + my;
+    r = power(y[i] - form.fitted(x[i]), 2.0) + r;
+  }
+  my = my / count;
+  return (std::sqrt(r / count) * 100.0) / my;
+}
+
+}  // namespace
+
+double residual_sum_of_squares_log_line(std::int32_t n, const double* x, const double* y, double intercept, double m) {
+  return ResidualSumOfSquares(n, x, y, LogLine{intercept, m});
+}
+double linear_correlation_log_line(std::int32_t n, const double* x, const double* y, double intercept, double m) {
+  return LinearCorrelation(n, x, y, LogLine{intercept, m});
+}
+double special_correlation_log_line(std::int32_t n, const double* x, const double* y, double intercept, double m) {
+  return SpecialCorrelation(n, x, y, LogLine{intercept, m});
+}
+double variation_coefficient_log_line(std::int32_t n, const double* x, const double* y, double intercept, double m) {
+  return VariationCoefficient(n, x, y, LogLine{intercept, m});
+}
+
+double residual_sum_of_squares_quadratic(std::int32_t n, const double* x, const double* y, double a0, double a1,
+                                         double a2) {
+  return ResidualSumOfSquares(n, x, y, Quadratic{a0, a1, a2});
+}
+double linear_correlation_quadratic(std::int32_t n, const double* x, const double* y, double a0, double a1, double a2) {
+  return LinearCorrelation(n, x, y, Quadratic{a0, a1, a2});
+}
+double special_correlation_quadratic(std::int32_t n, const double* x, const double* y, double a0, double a1, double a2) {
+  return SpecialCorrelation(n, x, y, Quadratic{a0, a1, a2});
+}
+double variation_coefficient_quadratic(std::int32_t n, const double* x, const double* y, double a0, double a1,
+                                       double a2) {
+  return VariationCoefficient(n, x, y, Quadratic{a0, a1, a2});
+}
+
+double residual_sum_of_squares_power_law(std::int32_t n, const double* x, const double* y, double a, double b,
+                                         double m) {
+  return ResidualSumOfSquares(n, x, y, PowerLaw{a, b, m});
+}
+double linear_correlation_power_law(std::int32_t n, const double* x, const double* y, double a, double b, double m) {
+  return LinearCorrelation(n, x, y, PowerLaw{a, b, m});
+}
+double special_correlation_power_law(std::int32_t n, const double* x, const double* y, double a, double b, double m) {
+  return SpecialCorrelation(n, x, y, PowerLaw{a, b, m});
+}
+double variation_coefficient_power_law(std::int32_t n, const double* x, const double* y, double a, double b, double m) {
+  return VariationCoefficient(n, x, y, PowerLaw{a, b, m});
+}
+
+}  // namespace fit

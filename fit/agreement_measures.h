@@ -5,6 +5,19 @@
 //
 // Fitted values f(i): log line (m * x(i)) + intercept; quadratic
 // (x(i)^2 * a2) + ((x(i) * a1) + a0); power law (x(i) - b)^m * a.
+//
+// residual_sum_of_squares: sum of (y - f)^2.
+// linear_correlation: covariance of y and f over the product of their
+//   standard deviations (population forms); NaN or infinite when y or f is
+//   constant.
+// special_correlation: sqrt(1 - RSS / sum y^2), not centred on the means;
+//   NaN when the residuals outweigh the observations or all y are 0.
+// variation_coefficient: root-mean-square residual in percent of the mean
+//   y; infinite or NaN for a mean of 0.
+//
+// The exact quadratic fit of H = 1..5, Q = 1 + 2H + 3H^2 (a0, a1, a2 =
+// 1, 2, 3): residual sum 0, linear correlation 1 - 2^-51 (rounding),
+// special correlation 1, variation coefficient 0.
 #pragma once
 
 #include <cstdint>

@@ -12,11 +12,13 @@ namespace fit {
 //   power(v, 4.0) == (v * v) * (v * v);  power(-2.0, 3.0) -> -8.0
 double power(double v, double p);
 
-// ln v. ln 0 -> -infinity; ln of a negative number -> the default NaN (bits
+// ln v, as the 64-bit ln 2 times log2 v.  natural_log(2.0) -> 0x3FE62E42FEFA39EF
+// ln 0 -> -infinity; ln of a negative number -> the default NaN (bits
 // 0xFFF8000000000000); ln NaN -> NaN; ln +infinity -> +infinity.
 double natural_log(double v);
 
-// e^v. e^NaN -> NaN; e^(+-infinity) -> the default NaN (bits
+// e^v.  exponential(0.0) -> 1.0;  exponential(710.0) -> +infinity
+// e^NaN -> NaN; e^(+-infinity) -> the default NaN (bits
 // 0xFFF8000000000000), not infinity or 0.
 double exponential(double v);
 

@@ -12,11 +12,15 @@ struct PowerFit {
   double m = 0.0;
 };
 
-// x(i) := ln(x(i) - b), y(i) := ln y(i), for the n elements at x and y.
+// x(i) := ln(x(i) - b), y(i) := ln y(i), for the n elements at x and y
+// (x[0] is the first). H = 3, Q = 1, b = 1 -> x = ln 2, y = 0. Nothing is
+// reported: H = b or Q = 0 gives -infinity, H < b or Q < 0 the default NaN.
 void log_transform(std::int32_t n, double* x, double* y, double b);
 
-// Least-squares line y = intercept + m * x. No guard: a zero determinant
-// gives NaN or infinities.
+// Least-squares line y = intercept + m * x through the n pairs at x and y.
+//   x = 0, 1, 2 and y = 1, 3, 5 -> intercept 1, m 2
+// No guard: a zero determinant (one pair, all x equal) gives NaN or
+// infinities, a NaN or infinite logarithm NaN.
 void fit_log_line(std::int32_t n, const double* x, const double* y, double& intercept, double& m);
 
 }  // namespace fit

@@ -12,10 +12,13 @@ struct QuadraticFit {
   double a2 = 0.0;
 };
 
-// Least-squares coefficients for the n pairs at x and y. Where the raw
-// normal equations lose their accuracy (stages far from zero) the same
-// equations are solved about the mean stage instead. No guard: a singular
-// system gives NaN, infinite or meaningless coefficients.
+// Least-squares coefficients for the n pairs at x and y (x[0] is the first).
+//   H = 1..5, Q = 1 + 2H + 3H^2 -> a0 = 1, a1 = 2, a2 = 3 exactly
+// Where the raw normal equations lose their accuracy (stages hundreds of
+// metres above the datum) the same equations are solved about the mean
+// stage instead, and that solution is kept when it fits clearly better.
+// No guard: fewer than three distinct H give NaN, infinite or meaningless
+// coefficients (H = 1, 1, 2, 2 -> NaN), a NaN among the data NaN.
 void fit_quadratic(std::int32_t n, const double* x, const double* y, double& a0, double& a1, double& a2);
 
 }  // namespace fit

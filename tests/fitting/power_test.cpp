@@ -1,0 +1,98 @@
+#include "fit/power.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
+#include "fitting/float_bits.h"
+
+namespace {
+
+using fit_test::Bits;
+using fit_test::kDefaultNanBits;
+using fit_test::kMinusInfinityBits;
+using fit_test::kPlusInfinityBits;
+
+constexpr double kInf = std::numeric_limits<double>::infinity();
+constexpr double kNan = std::numeric_limits<double>::quiet_NaN();
+
+TEST(Power, FollowsTheFirstRuleThatApplies) {
+  const struct {
+    double v, p;
+    std::uint64_t expected;
+  } cases[] = {
+      {-2.0, 3.0, Bits(-8.0)},             // a negative cube stays negative
+      {-3.0, 2.0, Bits(9.0)},
+      {0.0, 3.0, Bits(0.0)},
+      {0.0, -2.0, kPlusInfinityBits},
+      {5.0, 0.0, Bits(1.0)},
+      {kNan, 0.0, Bits(1.0)},              // p = 0 before anything else
+      {1.0, 7.5, Bits(1.0)},
+      {-kInf, 2.0, kPlusInfinityBits},
+      {-kInf, 3.0, kMinusInfinityBits},
+      {2.0, -2.0, Bits(0.25)},
+      {-2.0, -3.0, Bits(-0.125)},
+      {2.0, 40.0, Bits(1099511627776.0)},
+      // v * (v * v), one unit above the correctly rounded cube 0x40019374BC6A7EFA.
+      {1.3, 3.0, 0x40019374BC6A7EFB},
+      // (v * v) * (v * v); ((v * v) * v) * v and the true fourth power give ...9A.
+      {493.7, 4.0, 0x422BAA1BE982979B},
+      {2.25, 1.5, Bits(3.375)},            // exact powers come out exact
+      {0.25, -1.5, Bits(8.0)},
+      {2.0, 2147483648.0, kPlusInfinityBits},  // |p| >= 2^31 goes the real way
+      {0.0, 0.5, Bits(0.0)},
+      {0.0, -0.5, kPlusInfinityBits},
+      {-8.0, 1.0 / 3.0, kDefaultNanBits},
+      {kInf, 0.5, kDefaultNanBits},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(Bits(fit::power(c.v, c.p)), c.expected) << "power(" << c.v << ", " << c.p << ")";
+  }
+}
+
+TEST(NaturalLog, GivesTheStatedSpecialResults) {
+  const struct {
+    double v;
+    std::uint64_t expected;
+  } cases[] = {
+      {-1.0, kDefaultNanBits},
+      {-kInf, kDefaultNanBits},
+      {-std::numeric_limits<double>::denorm_min(), kDefaultNanBits},
+      {0.0, kMinusInfinityBits},
+      {-0.0, kMinusInfinityBits},
+      {kInf, kPlusInfinityBits},
+      {1.0, Bits(0.0)},
+      {2.0, 0x3FE62E42FEFA39EF},  // ln 2 rounded to 64 bits
+  };
+  for (const auto& c : cases) EXPECT_EQ(Bits(fit::natural_log(c.v)), c.expected) << "ln " << c.v;
+  EXPECT_TRUE(std::isnan(fit::natural_log(kNan)));
+}
+
+TEST(NaturalLog, IsAccurateToTheLastUnit) {
+  for (const double v : {0.001, 0.7, 1.5, 10.0, 493.7, 1e300}) {
+    EXPECT_NEAR(fit::natural_log(v), std::log(v), std::abs(std::log(v)) * 0x1p-52) << v;
+  }
+}
+
+TEST(Exponential, GivesTheStatedSpecialResults) {
+  const struct {
+    double v;
+    std::uint64_t expected;
+  } cases[] = {
+      {kInf, kDefaultNanBits},   // not infinity
+      {-kInf, kDefaultNanBits},  // not 0
+      {0.0, Bits(1.0)},
+      {710.0, kPlusInfinityBits},
+      {-745.0, 0x0000000000000001},  // the smallest subnormal number
+      {-750.0, Bits(0.0)},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Bits(fit::exponential(c.v)), c.expected) << "exp " << c.v;
+  EXPECT_TRUE(std::isnan(fit::exponential(kNan)));
+  EXPECT_DOUBLE_EQ(fit::exponential(1.0), 2.718281828459045);
+}
+
+TEST(DefaultNan, HasTheSignBitSet) { EXPECT_EQ(Bits(fit::default_nan()), kDefaultNanBits); }
+
+}  // namespace
