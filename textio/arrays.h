@@ -17,7 +17,9 @@ struct AllocatableArray {
 };
 
 // Allocates `x`, then `y`, each with `extent` elements (0 for a negative
-// extent), zero-filled. Fails, with no unit line, with
+// extent: allocated without storage), zero-filled.
+//   AllocateArrays(x, y, 3) -> x(1) .. x(3) and y(1) .. y(3), all 0.0
+// Fails, with no unit line, with
 // "An allocatable array has already been allocated" or
 // "Buffer allocation failed".
 void AllocateArrays(AllocatableArray& x, AllocatableArray& y, std::int32_t extent);
@@ -27,8 +29,9 @@ void AllocateArrays(AllocatableArray& x, AllocatableArray& y, std::int32_t exten
 // array that is not allocated.
 void DeallocateArrays(AllocatableArray& x, AllocatableArray& y);
 
-// count + 1. A count of records that would pass 2^31 - 1 cannot size an
-// array: fails, with no unit line, with "Buffer allocation failed".
+// count + 1: CountOneMoreRecord(5) -> 6. A count of records that would pass
+// 2^31 - 1 cannot size an array: fails, with no unit line, with
+// "Buffer allocation failed".
 std::int32_t CountOneMoreRecord(std::int32_t count);
 
 }  // namespace textio

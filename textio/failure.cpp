@@ -1,6 +1,7 @@
 #include "textio/failure.h"
 
-#include <string>
+#include <cstddef>
+#include <cstring>
 #include <string_view>
 
 #include "textio/os/platform.h"
@@ -13,25 +14,50 @@ namespace {
 constexpr std::string_view kStatementNames[] = {"REWIND", "BACKSPACE", "OPEN",  "CLOSE",
                                                 "INQUIRE", "READ",     "WRITE", "ENDFILE"};
 
-// The report has no failure path of its own: a refused write is ignored.
-void WriteToStandardError(std::string_view bytes) {
-  os::Handle handle = os::GetStandardHandle(os::StandardStream::kError);
-  if (handle == os::kInvalidHandle) return;
-  std::uint32_t ignored = 0;
-  os::Write(handle, bytes.data(), bytes.size(), &ignored);
-}
+// A report line assembled without the heap: the report must still come out
+// when storage is exhausted. Every text of the report is far shorter than the
+// capacity; a longer one would be cut, never overrun.
+class ReportBytes {
+ public:
+  ReportBytes& operator<<(std::string_view text) {
+    std::size_t room = sizeof bytes_ - size_;
+    std::size_t count = text.size() < room ? text.size() : room;
+    std::memcpy(bytes_ + size_, text.data(), count);
+    size_ += count;
+    return *this;
+  }
+
+  // The report has no failure path of its own: a refused write is ignored.
+  void WriteToStandardError() const {
+    os::Handle handle = os::GetStandardHandle(os::StandardStream::kError);
+    if (handle == os::kInvalidHandle) return;
+    std::uint32_t ignored = 0;
+    os::Write(handle, bytes_, size_, &ignored);
+  }
+
+ private:
+  char bytes_[512];
+  std::size_t size_ = 0;
+};
 
 void WriteReportLine(std::string_view text) {
-  std::string line = "? ";
-  line += text;
-  line += "\r\n";
-  WriteToStandardError(line);
+  ReportBytes line;
+  line << "? " << text << "\r\n";
+  line.WriteToStandardError();
 }
 
-std::string UnitName(const StatementContext& context) {
-  if (context.internal) return "INTERNAL";
-  if (context.unit == kDefaultUnit) return "*";
-  return std::to_string(context.unit);
+// -2147483648 -> "-2147483648": the digits are taken from the magnitude in
+// 64 bits, where it always fits.
+void AppendDecimal(ReportBytes& bytes, std::int32_t value) {
+  char digits[12];
+  std::size_t first = sizeof digits;
+  std::int64_t magnitude = value < 0 ? -static_cast<std::int64_t>(value) : value;
+  do {
+    digits[--first] = static_cast<char>('0' + magnitude % 10);
+    magnitude /= 10;
+  } while (magnitude != 0);
+  if (value < 0) digits[--first] = '-';
+  bytes << std::string_view(digits + first, sizeof digits - first);
 }
 
 }  // namespace
@@ -47,11 +73,19 @@ void ReportFailure(FailureCode code, StatementContext context) {
   }
   if (!context.no_unit_line) {
     // The unit line ends with LF alone, and goes out in two writes.
-    std::string head = "? ";
-    head += kStatementNames[static_cast<int>(context.statement)];
-    head += "(UNIT=";
-    WriteToStandardError(head);
-    WriteToStandardError(UnitName(context) + ",...\n");
+    ReportBytes head;
+    head << "? " << kStatementNames[static_cast<int>(context.statement)] << "(UNIT=";
+    head.WriteToStandardError();
+    ReportBytes tail;
+    if (context.internal) {
+      tail << "INTERNAL";
+    } else if (context.unit == kDefaultUnit) {
+      tail << "*";
+    } else {
+      AppendDecimal(tail, context.unit);
+    }
+    tail << ",...\n";
+    tail.WriteToStandardError();
   }
   os::ExitProcess(-1);
 }

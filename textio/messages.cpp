@@ -1,6 +1,5 @@
 #include "textio/messages.h"
 
-#include <array>
 #include <utility>
 
 namespace textio {
@@ -28,10 +27,13 @@ constexpr std::pair<std::uint32_t, std::string_view> kSystemTexts[] = {
     {6, "The handle is invalid."},
     {8, "Not enough storage is available to process this command."},
     {32, "The process cannot access the file because it is being used by another process."},
+    {87, "The parameter is incorrect."},
     {112, "There is not enough space on the disk."},
     {123, "The file name, directory name, or volume label is not syntactically correct."},
     {206, "The filename or extension is too long."},
     {232, "The pipe is being closed."},
+    {1117, "The request could not be performed because of an I/O device error."},
+    {1921, "The name of the file cannot be resolved by the system."},
 };
 
 }  // namespace

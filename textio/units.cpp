@@ -1,12 +1,495 @@
-// Not yet written.
 #include "textio/units.h"
-#include <cstdlib>
+
+#include <cstddef>
+#include <cstring>
+#include <new>
+#include <string>
+#include <string_view>
+
+#include "textio/os/platform.h"
 
 namespace textio {
-void OpenUnit(std::int32_t, std::string_view) { std::abort(); }
-void CloseUnit(std::int32_t) { std::abort(); }
-std::string_view ReadRecord(std::int32_t) { std::abort(); }
-bool AtEndOfFile(std::int32_t) { std::abort(); }
-void WriteToConsole(std::string_view) { std::abort(); }
-void CloseAllUnits() {}
+
+namespace {
+
+constexpr std::size_t kFileChunkCapacity = 8192;
+constexpr std::size_t kConsoleChunkCapacity = 256;
+constexpr std::size_t kFirstRecordCapacity = 1024;
+constexpr std::size_t kRecordGrowthStep = 8192;
+constexpr std::size_t kNameReplyCapacity = 260;
+constexpr int kDefaultTabWidth = 8;
+
+enum class Source { kFile, kStandardInput, kStandardOutput, kStandardError };
+
+// One connected unit. Made in heap storage from the platform layer, so that
+// exhausted storage is reported like every other failure instead of throwing.
+struct UnitConnection {
+  UnitConnection* next = nullptr;
+  std::int32_t unit = 0;  // meaningful for kFile only
+  Source source = Source::kFile;
+  char* file_name = nullptr;  // NUL-ended; nullptr for the console
+  os::Handle handle = os::kInvalidHandle;  // kFile only: the standard streams are fetched anew
+  bool disk = false;
+  char* chunk = nullptr;
+  std::size_t capacity = 0;
+  std::size_t count = 0;
+  std::size_t cursor = 0;
+  std::uint64_t chunks_read = 0;
+  bool at_end = false;
+  // The largest size the system has reported. While fewer bytes have been
+  // consumed the file is not at its end (files do not shrink under their
+  // reader), so the size need not be asked for again.
+  std::uint64_t size_seen = 0;
+  std::uint32_t last_error = 0;
+};
+
+struct RecordBuffer {
+  char* text = nullptr;
+  std::size_t capacity = 0;
+  std::size_t length = 0;
+};
+
+// The layer's state. Constant-initialised: it is valid before any dynamic
+// initialiser of the program runs.
+struct UnitLayer {
+  UnitConnection* first = nullptr;
+  UnitConnection* last = nullptr;
+  RecordBuffer record;
+  bool tab_width_known = false;
+  int tab_width = kDefaultTabWidth;
+};
+
+constinit UnitLayer layer;
+
+StatementContext On(StatementKind statement, std::int32_t unit) {
+  StatementContext context;
+  context.statement = statement;
+  context.unit = unit;
+  return context;
 }
+
+StatementContext WithoutUnitLine() {
+  StatementContext context;
+  context.statement = StatementKind::kInquire;
+  context.no_unit_line = true;
+  return context;
+}
+
+void RejectIllegalUnit(std::int32_t unit, const StatementContext& context) {
+  if (unit < kDefaultUnit) ReportFailure(Message::kUnconnectedOrIllegalUnit, context);
+}
+
+// Every statement starts here: the record buffer lives from the first one
+// to CloseAllUnits.
+void BeginStatement(const StatementContext& context) {
+  if (layer.record.text != nullptr) return;
+  void* text = os::AllocateStorage(kFirstRecordCapacity);
+  if (text == nullptr) ReportFailure(Message::kBufferAllocationFailed, context);
+  layer.record.text = static_cast<char*>(text);
+  layer.record.capacity = kFirstRecordCapacity;
+  layer.record.length = 0;
+}
+
+// "4" -> 4, "+4" -> 4, "12x" -> 12, "x" -> 0 (no expansion); "-3", "" and
+// texts of 20 characters or more -> 8. Beyond the 32-bit range the value
+// saturates, so a huge negative width still leaves 8.
+int TabWidthFromSetting(std::string_view setting) {
+  if (setting.empty() || setting.size() >= 20) return kDefaultTabWidth;
+  std::size_t next = 0;
+  bool negative = false;
+  if (setting[0] == '+' || setting[0] == '-') {
+    negative = setting[0] == '-';
+    next = 1;
+  }
+  std::int64_t magnitude = 0;
+  constexpr std::int64_t kLimit = std::int64_t{1} << 31;
+  for (; next < setting.size() && setting[next] >= '0' && setting[next] <= '9'; ++next) {
+    magnitude = magnitude * 10 + (setting[next] - '0');
+    if (magnitude > kLimit) magnitude = kLimit;
+  }
+  if (negative) return magnitude == 0 ? 0 : kDefaultTabWidth;
+  return magnitude >= kLimit ? static_cast<int>(kLimit - 1) : static_cast<int>(magnitude);
+}
+
+// The tab width is fixed by the environment of the first connection of the
+// run; later changes of TABSIZE are not seen.
+void Append(UnitConnection* connection) {
+  if (!layer.tab_width_known) {
+    std::string setting;
+    if (os::GetEnvironmentVariable("TABSIZE", &setting)) {
+      layer.tab_width = TabWidthFromSetting(setting);
+    }
+    layer.tab_width_known = true;
+  }
+  if (layer.last == nullptr) {
+    layer.first = connection;
+  } else {
+    layer.last->next = connection;
+  }
+  layer.last = connection;
+}
+
+void Unlink(UnitConnection* connection) {
+  UnitConnection* previous = nullptr;
+  for (UnitConnection* c = layer.first; c != nullptr; previous = c, c = c->next) {
+    if (c != connection) continue;
+    if (previous == nullptr) {
+      layer.first = c->next;
+    } else {
+      previous->next = c->next;
+    }
+    if (layer.last == c) layer.last = previous;
+    return;
+  }
+}
+
+void Release(UnitConnection* connection) {
+  os::FreeStorage(connection->chunk);
+  os::FreeStorage(connection->file_name);
+  connection->~UnitConnection();
+  os::FreeStorage(connection);
+}
+
+// Removes the connection from the table and releases it; a file's handle is
+// closed, the standard streams never are. Returns false, with the system's
+// code in *error, when the close was refused (the connection is gone all
+// the same).
+bool Disconnect(UnitConnection* connection, std::uint32_t* error) {
+  Unlink(connection);
+  bool closed = true;
+  if (connection->source == Source::kFile) closed = os::Close(connection->handle, error);
+  Release(connection);
+  return closed;
+}
+
+// A fresh connection with a zero-filled chunk buffer of `capacity` bytes
+// (none for 0: output connections write straight from the caller's bytes),
+// or nullptr when storage is exhausted.
+UnitConnection* NewConnection(Source source, std::size_t capacity) {
+  void* storage = os::AllocateStorage(sizeof(UnitConnection));
+  if (storage == nullptr) return nullptr;
+  UnitConnection* connection = new (storage) UnitConnection;
+  connection->source = source;
+  if (capacity == 0) return connection;
+  connection->chunk = static_cast<char*>(os::AllocateStorage(capacity));
+  if (connection->chunk == nullptr) {
+    Release(connection);
+    return nullptr;
+  }
+  connection->capacity = capacity;
+  return connection;
+}
+
+UnitConnection* FindFile(std::int32_t unit) {
+  for (UnitConnection* c = layer.first; c != nullptr; c = c->next) {
+    if (c->source == Source::kFile && c->unit == unit) return c;
+  }
+  return nullptr;
+}
+
+UnitConnection* FindSource(Source source) {
+  for (UnitConnection* c = layer.first; c != nullptr; c = c->next) {
+    if (c->source == source) return c;
+  }
+  return nullptr;
+}
+
+// The console connection for `source`, made on first use: standard input and
+// standard output together, standard error on its own.
+UnitConnection* Console(Source source, const StatementContext& context) {
+  if (UnitConnection* existing = FindSource(source)) return existing;
+  if (source == Source::kStandardError) {
+    UnitConnection* error = NewConnection(Source::kStandardError, 0);
+    if (error == nullptr) ReportFailure(Message::kBufferAllocationFailed, context);
+    Append(error);
+    return error;
+  }
+  UnitConnection* input = NewConnection(Source::kStandardInput, kConsoleChunkCapacity);
+  UnitConnection* output = NewConnection(Source::kStandardOutput, 0);
+  if (input == nullptr || output == nullptr) {
+    if (input != nullptr) Release(input);
+    if (output != nullptr) Release(output);
+    ReportFailure(Message::kBufferAllocationFailed, context);
+  }
+  Append(input);
+  Append(output);
+  return source == Source::kStandardInput ? input : output;
+}
+
+// The connection a READ takes its records from: a connected file first, then
+// the console for `*` and 5. Units 6 and 0 have no input connection.
+UnitConnection* ForReading(std::int32_t unit, const StatementContext& context) {
+  if (UnitConnection* file = FindFile(unit)) return file;
+  if (unit == kDefaultUnit || unit == 5) return Console(Source::kStandardInput, context);
+  return nullptr;
+}
+
+UnitConnection* ForQuery(std::int32_t unit, const StatementContext& context) {
+  if (UnitConnection* file = FindFile(unit)) return file;
+  switch (unit) {
+    case kDefaultUnit:
+    case 5:
+      return Console(Source::kStandardInput, context);
+    case 6:
+      return Console(Source::kStandardOutput, context);
+    case 0:
+      return Console(Source::kStandardError, context);
+    default:
+      return nullptr;
+  }
+}
+
+// 1011 -> "1011", -7 -> "-7".
+std::string DecimalText(std::int32_t value) {
+  std::string digits;
+  std::int64_t magnitude = value < 0 ? -static_cast<std::int64_t>(value) : value;
+  do {
+    digits.insert(digits.begin(), static_cast<char>('0' + magnitude % 10));
+    magnitude /= 10;
+  } while (magnitude != 0);
+  if (value < 0) digits.insert(digits.begin(), '-');
+  return digits;
+}
+
+// The name for an OPEN whose name begins with NUL: typed at the console when
+// there is console input, else chosen in the system's save dialog. A failed
+// read or a cancelled dialog gives an empty reply.
+std::string AskForMissingName(std::int32_t unit) {
+  std::string reply;
+  os::Handle input = os::GetStandardHandle(os::StandardStream::kInput);
+  if (input == os::kInvalidHandle) {
+    os::AskFileNameInDialog(unit, "varn." + DecimalText(unit), &reply);
+    return reply;
+  }
+  std::string prompt = "QUELMAR I/O LIBRARY - file name needed for OPEN(UNIT=";
+  prompt += DecimalText(unit);
+  prompt += "? ";
+  std::uint32_t ignored = 0;
+  os::Write(os::GetStandardHandle(os::StandardStream::kOutput), prompt.data(), prompt.size(),
+            &ignored);
+  // Straight from the handle: bytes waiting in the console connection's
+  // chunk are not part of the reply.
+  char typed[kNameReplyCapacity];
+  std::int64_t count = os::Read(input, typed, sizeof typed, &ignored);
+  if (count <= 0) return reply;
+  std::string_view bytes(typed, static_cast<std::size_t>(count));
+  // A terminal ends the line with CR LF on one system and LF alone on
+  // another; neither belongs to the name.
+  reply.assign(bytes.substr(0, bytes.find_first_of("\r\n")));
+  return reply;
+}
+
+// Only the blank counts: a TAB is part of the name.
+std::string_view TrimBlanks(std::string_view name) {
+  std::size_t first = name.find_first_not_of(' ');
+  if (first == std::string_view::npos) return {};
+  std::size_t last = name.find_last_not_of(' ');
+  return name.substr(first, last - first + 1);
+}
+
+// Room for `more` bytes after the current record, grown in whole steps.
+void MakeRoom(std::size_t more, const StatementContext& context) {
+  RecordBuffer& record = layer.record;
+  std::size_t needed = record.length + more;
+  if (needed <= record.capacity) return;
+  if (needed < record.length) ReportFailure(Message::kBufferAllocationFailed, context);
+  std::size_t steps = (needed - record.capacity + kRecordGrowthStep - 1) / kRecordGrowthStep;
+  std::size_t capacity = record.capacity + steps * kRecordGrowthStep;
+  void* text = capacity < needed ? nullptr : os::ReallocateStorage(record.text, capacity);
+  if (text == nullptr) ReportFailure(Message::kBufferAllocationFailed, context);
+  record.text = static_cast<char*>(text);
+  record.capacity = capacity;
+}
+
+void AppendBytes(const char* bytes, std::size_t size, const StatementContext& context) {
+  if (size == 0) return;
+  MakeRoom(size, context);
+  std::memcpy(layer.record.text + layer.record.length, bytes, size);
+  layer.record.length += size;
+}
+
+// Blanks up to the next multiple of the tab width, at least one.
+void WidenTab(const StatementContext& context) {
+  std::size_t width = static_cast<std::size_t>(layer.tab_width);
+  std::size_t blanks = width - layer.record.length % width;
+  MakeRoom(blanks, context);
+  std::memset(layer.record.text + layer.record.length, ' ', blanks);
+  layer.record.length += blanks;
+}
+
+// Position of the next `byte` in [from, end), or end.
+const char* Next(const char* from, const char* end, char byte) {
+  const void* found = std::memchr(from, byte, static_cast<std::size_t>(end - from));
+  return found == nullptr ? end : static_cast<const char*>(found);
+}
+
+// Appends the bytes of [from, end), which hold no LF, to the record: CRs
+// dropped, TABs widened. The next CR and the next TAB are each searched for
+// once, so a part with many of one kind costs no rescans for the other.
+void AppendLinePart(const char* from, const char* end, const StatementContext& context) {
+  const bool widen = layer.tab_width > 0;
+  const char* cr = Next(from, end, '\r');
+  const char* tab = widen ? Next(from, end, '\t') : end;
+  while (from < end) {
+    const char* stop = cr < tab ? cr : tab;
+    AppendBytes(from, static_cast<std::size_t>(stop - from), context);
+    if (stop == end) return;
+    from = stop + 1;
+    if (stop == cr) {
+      cr = Next(from, end, '\r');
+    } else {
+      WidenTab(context);
+      tab = Next(from, end, '\t');
+    }
+  }
+}
+
+// One read of up to the chunk's capacity. Returns false when it delivered
+// nothing, which marks the connection at its end.
+//
+// A refused console read is the end of the input: that is how a closed or
+// missing standard input, or a pipe whose writer has gone, shows itself on
+// some systems. A refused file read is the system's failure.
+bool Refill(UnitConnection& connection, const StatementContext& context) {
+  const bool file = connection.source == Source::kFile;
+  os::Handle handle = file ? connection.handle : os::GetStandardHandle(os::StandardStream::kInput);
+  std::uint32_t error = 0;
+  std::int64_t count = os::Read(handle, connection.chunk, connection.capacity, &error);
+  if (count < 0) {
+    connection.last_error = error;
+    if (file) ReportFailure(static_cast<FailureCode>(error), context);
+    count = 0;
+  }
+  connection.count = static_cast<std::size_t>(count);
+  connection.cursor = 0;
+  if (count == 0) {
+    connection.at_end = true;
+    return false;
+  }
+  ++connection.chunks_read;
+  return true;
+}
+
+}  // namespace
+
+void OpenUnit(std::int32_t unit, std::string_view name) {
+  const StatementContext context = On(StatementKind::kOpen, unit);
+  RejectIllegalUnit(unit, context);
+  BeginStatement(context);
+  // A unit connected again starts afresh on its new file.
+  if (UnitConnection* earlier = FindFile(unit)) {
+    std::uint32_t error = 0;
+    if (!Disconnect(earlier, &error)) ReportFailure(static_cast<FailureCode>(error), context);
+  }
+
+  std::string reply;
+  if (!name.empty() && name[0] == '\0') {
+    reply = AskForMissingName(unit);
+    name = reply;
+  }
+  std::string_view trimmed = TrimBlanks(name);
+  if (trimmed.empty()) ReportFailure(Message::kBadFileSpecification, context);
+
+  char* file_name = static_cast<char*>(os::AllocateStorage(trimmed.size() + 1));
+  if (file_name == nullptr) ReportFailure(Message::kBufferAllocationFailed, context);
+  std::memcpy(file_name, trimmed.data(), trimmed.size());
+  file_name[trimmed.size()] = '\0';
+
+  const bool exists = os::ProbeExists(file_name);
+  std::uint32_t error = 0;
+  os::Handle handle = os::OpenReadWrite(file_name, exists, &error);
+  if (handle == os::kInvalidHandle) {
+    os::FreeStorage(file_name);
+    ReportFailure(static_cast<FailureCode>(error), context);
+  }
+  const bool disk = os::IsDiskFile(handle);
+
+  UnitConnection* connection = NewConnection(Source::kFile, kFileChunkCapacity);
+  if (connection == nullptr) {
+    os::Close(handle, &error);
+    os::FreeStorage(file_name);
+    ReportFailure(Message::kBufferAllocationFailed, context);
+  }
+  connection->unit = unit;
+  connection->file_name = file_name;
+  connection->handle = handle;
+  connection->disk = disk;
+  Append(connection);
+}
+
+void CloseUnit(std::int32_t unit) {
+  const StatementContext context = On(StatementKind::kClose, unit);
+  RejectIllegalUnit(unit, context);
+  BeginStatement(context);
+  UnitConnection* connection = FindFile(unit);
+  if (connection == nullptr) return;
+  std::uint32_t error = 0;
+  if (!Disconnect(connection, &error)) ReportFailure(static_cast<FailureCode>(error), context);
+}
+
+std::string_view ReadRecord(std::int32_t unit) {
+  const StatementContext context = On(StatementKind::kRead, unit);
+  RejectIllegalUnit(unit, context);
+  BeginStatement(context);
+  UnitConnection* connection = ForReading(unit, context);
+  if (connection == nullptr) ReportFailure(Message::kUnconnectedOrIllegalUnit, context);
+
+  layer.record.length = 0;
+  for (;;) {
+    if (connection->cursor == connection->count && !Refill(*connection, context)) {
+      ReportFailure(Message::kReadPastEndOfFile, context);
+    }
+    const char* from = connection->chunk + connection->cursor;
+    const char* end = connection->chunk + connection->count;
+    const char* line_end = Next(from, end, '\n');
+    AppendLinePart(from, line_end, context);
+    if (line_end != end) {
+      connection->cursor = static_cast<std::size_t>(line_end - connection->chunk) + 1;
+      return {layer.record.text, layer.record.length};
+    }
+    connection->cursor = connection->count;
+  }
+}
+
+bool AtEndOfFile(std::int32_t unit) {
+  const StatementContext context = WithoutUnitLine();
+  RejectIllegalUnit(unit, context);
+  BeginStatement(context);
+  UnitConnection* connection = ForQuery(unit, context);
+  if (connection == nullptr) ReportFailure(Message::kUnconnectedOrIllegalUnit, context);
+  if (connection->at_end) return true;
+
+  // Every chunk but the last is full, so this is the count of bytes that
+  // records have consumed.
+  std::uint64_t consumed = 0;
+  if (connection->chunks_read > 0) {
+    consumed = (connection->chunks_read - 1) * connection->capacity + connection->cursor;
+  }
+  if (consumed < connection->size_seen) return false;
+  std::uint64_t size = connection->disk ? os::FileSize(connection->handle) : 0;
+  if (size > connection->size_seen) connection->size_seen = size;
+  return consumed >= size;
+}
+
+void WriteToConsole(std::string_view bytes) {
+  const StatementContext context = On(StatementKind::kWrite, kDefaultUnit);
+  BeginStatement(context);
+  UnitConnection* connection = Console(Source::kStandardOutput, context);
+  std::uint32_t error = 0;
+  os::Handle handle = os::GetStandardHandle(os::StandardStream::kOutput);
+  if (!os::Write(handle, bytes.data(), bytes.size(), &error)) {
+    connection->last_error = error;
+    ReportFailure(static_cast<FailureCode>(error), context);
+  }
+}
+
+void CloseAllUnits() {
+  while (layer.first != nullptr) {
+    std::uint32_t ignored = 0;
+    Disconnect(layer.first, &ignored);
+  }
+  os::FreeStorage(layer.record.text);
+  layer.record = RecordBuffer{};
+}
+
+}  // namespace textio

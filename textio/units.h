@@ -12,42 +12,66 @@
 
 namespace textio {
 
+// Unit numbers: kDefaultUnit (`*`) reads standard input and writes standard
+// output, 5 is standard input, 6 standard output, 0 standard error; these
+// console connections are made by the first statement that needs them. Every
+// other number is unconnected until OpenUnit, and a number below kDefaultUnit
+// is illegal in every statement ("Unconnected or illegal unit specified").
+
 // Connects `unit` to the file `name` (a text of fixed length, 100 characters
 // in this program, passed unchanged): leading and trailing blanks are
-// dropped; a name starting with NUL is asked for (console prompt, or the
-// platform's save dialog when there is no console input). An existing file is
-// opened for reading and writing, a missing one created empty; reading starts
-// at its first byte.
-// Fails (statement OPEN) with "Bad file specification" for a blank name or an
-// empty reply, with the system's error code when the open is refused, with
-// "Buffer allocation failed" when no storage is left.
+// dropped, the system sees the rest up to its first NUL. A name starting with
+// NUL is asked for: on the console when there is console input (the prompt
+// "QUELMAR I/O LIBRARY - file name needed for OPEN(UNIT=1011? ", the reply up
+// to its first CR or LF), else in the platform's save dialog. An existing
+// file is opened for reading and writing and never changed, a missing one is
+// created empty and left on disk; reading starts at its first byte. A unit
+// already connected to a file is disconnected first.
+//   OpenUnit(1011, "  data.txt" + 90 blanks) -> 1011 reads data.txt
+// Fails (statement OPEN, the unit stays unconnected) with
+// "Bad file specification" for a blank name, an empty reply or a failed
+// dialog, with the system's error code when the open is refused (5 for a
+// directory, 3 for a missing folder), with "Buffer allocation failed" when no
+// storage is left.
 void OpenUnit(std::int32_t unit, std::string_view name);
 
-// Disconnects `unit`, keeping its file. Nothing happens for an unconnected
-// unit. Fails (statement CLOSE) with the system's code when the close is
-// refused.
+// Disconnects `unit`, keeping its file. Nothing happens for a unit without a
+// file connection (the console connections stay). Fails (statement CLOSE)
+// with the system's code when the close is refused; the unit is
+// disconnected all the same.
 void CloseUnit(std::int32_t unit);
 
-// The next record of `unit` (kDefaultUnit: standard input): the bytes up to
-// the next LF, LF not included, every CR dropped, every TAB widened to the
-// next multiple of the tab width. The text stays valid until the next
-// ReadRecord or CloseAllUnits. Fails (statement READ) with
-// "Attempt to read past end of file" when the data ends before a LF, with
-// "Buffer allocation failed" when the record cannot grow.
+// The next record of `unit` (kDefaultUnit and 5: standard input): the bytes
+// up to the next LF, LF not included, every CR dropped, every TAB widened to
+// the next multiple of the tab width (TABSIZE when the run's first connection
+// was made, default 8; 0 keeps TABs).
+//   "a\tb\r\n"   -> "a       b"
+//   "1.5\r2.5\n"  -> "1.52.5"
+// The text stays valid until the next ReadRecord or CloseAllUnits. Fails
+// (statement READ) with "Attempt to read past end of file" when the data
+// ends before a LF (the bytes gathered are dropped; a refused console read
+// counts as the end of the input), with the system's code when a file read
+// is refused, with "Buffer allocation failed" when the record cannot grow,
+// with "Unconnected or illegal unit specified" for a unit that has no input
+// connection (6 and 0 included).
 std::string_view ReadRecord(std::int32_t unit);
 
-// True once every byte of `unit`'s file has been consumed by records (true at
-// once for an empty file). Fails, with no unit line, with
-// "Unconnected or illegal unit specified" for a unit that is not connected.
+// True once every byte of `unit`'s file has been consumed by records: true
+// at once for an empty file, true as soon as the last LF is consumed, false
+// while bytes after the last LF are unread. Always true for a connection that
+// is not a disk file (the console). Reads nothing. Fails, with no unit line,
+// with "Unconnected or illegal unit specified" for a unit that is not
+// connected.
 bool AtEndOfFile(std::int32_t unit);
 
 // Hands the bytes of one output statement to standard output in one write.
 // Fails (statement WRITE, unit `*`) with the system's code when the write is
-// refused.
+// refused (6 for a closed standard output, 112 for a full disk, 232 when
+// the reader of a pipe has gone).
 void WriteToConsole(std::string_view bytes);
 
 // Closes every connection (files kept, standard streams left open) and
-// releases the record buffer. Cannot fail.
+// releases the record buffer; the next statement starts afresh. Cannot fail.
 void CloseAllUnits();
 
 }  // namespace textio

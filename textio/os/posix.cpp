@@ -38,12 +38,20 @@ std::uint32_t ErrorCodeOf(int error) {
     case ETXTBSY:
     case EBUSY:
       return 32;
+    case EINVAL:
+      return 87;
     case ENOSPC:
+    case EFBIG:
+    case EDQUOT:
       return 112;
     case ENAMETOOLONG:
       return 206;
     case EPIPE:
       return 232;
+    case EIO:
+      return 1117;
+    case ELOOP:
+      return 1921;
     default:
       return 4;  // The system cannot open the file.
   }
@@ -70,7 +78,9 @@ Handle GetStandardHandle(StandardStream stream) {
 }
 
 bool ProbeExists(const char* name) {
-  int descriptor = open(name, O_RDONLY);
+  // O_NONBLOCK: the probe of a FIFO must not wait for a writer; for every
+  // other kind of file it changes nothing.
+  int descriptor = open(name, O_RDONLY | O_NONBLOCK);
   if (descriptor == -1) return false;
   close(descriptor);
   return true;

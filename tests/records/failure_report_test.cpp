@@ -1,0 +1,224 @@
+// Failure reports: each case runs in a death-test child and must leave
+// exactly the report's bytes on standard error and exit status -1 (255).
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <string_view>
+
+#include "fixture.h"
+#include "textio/arrays.h"
+#include "textio/failure.h"
+#include "textio/messages.h"
+#include "textio/units.h"
+
+namespace records_test {
+namespace {
+
+using ::testing::Eq;
+using ::testing::ExitedWithCode;
+using textio::StatementKind;
+
+constexpr std::int32_t kDataUnit = 1011;
+constexpr std::string_view kHeader = "h1\nh2\nh3\nh4\nh5\nh6\n";
+
+std::string RuntimeError(std::string_view text) {
+  return "? QUELMAR Runtime Error:\r\n? " + std::string(text) + "\r\n";
+}
+
+std::string SystemError(std::string_view text) {
+  return "? System Error:\r\n? " + std::string(text) + "\r\n";
+}
+
+std::string UnitLine(std::string_view statement, std::string_view unit) {
+  return "? " + std::string(statement) + "(UNIT=" + std::string(unit) + ",...\n";
+}
+
+const std::string kReadPastEndOnData =
+    RuntimeError("Attempt to read past end of file") + UnitLine("READ", "1011");
+
+class RecordsDeathTest : public TempFolderTest {};
+
+TEST_F(RecordsDeathTest, CountingPassRunsIntoTheEndOfTheFile) {
+  struct Case {
+    const char* what;
+    std::string bytes;
+  };
+  const Case cases[] = {
+      {"last data line without line end", std::string(kHeader) + "1 2\n3 4\n5 6"},
+      {"blanks after the last LF", std::string(kHeader) + "1 2\n  "},
+      {"Ctrl+Z after the last LF", std::string(kHeader) + "1 2\r\n\x1a"},
+      {"no data lines", std::string(kHeader)},
+      {"fewer than six lines", "h1\nh2\n"},
+      {"empty file", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string path = WriteFile("data.txt", c.bytes);
+    EXPECT_EXIT(
+        {
+          textio::OpenUnit(kDataUnit, NameText(path));
+          CountLikeLoader(kDataUnit);
+        },
+        ExitedWithCode(255), Eq(kReadPastEndOnData));
+  }
+}
+
+TEST_F(RecordsDeathTest, MissingFileIsLeftEmptyAfterTheFailure) {
+  std::string path = PathOf("new.txt");
+  EXPECT_EXIT(
+      {
+        textio::OpenUnit(kDataUnit, NameText(path));
+        CountLikeLoader(kDataUnit);
+      },
+      ExitedWithCode(255), Eq(kReadPastEndOnData));
+  ASSERT_TRUE(std::filesystem::is_regular_file(path));
+  EXPECT_EQ(std::filesystem::file_size(path), 0u);
+}
+
+TEST_F(RecordsDeathTest, RefusedOpens) {
+  WriteFile("data.txt", "x\n");
+  struct Case {
+    const char* what;
+    std::string name;
+    std::string report;
+  };
+  const Case cases[] = {
+      {"a directory", NameText(folder_.string()),
+       SystemError("Access Denied.") + UnitLine("OPEN", "1011")},
+      {"a folder that does not exist", NameText(PathOf("no/such/data.txt")),
+       SystemError("The system cannot find the path specified.") + UnitLine("OPEN", "1011")},
+      {"a TAB is not trimmed", "\t" + PathOf("data.txt"),
+       SystemError("The system cannot find the path specified.") + UnitLine("OPEN", "1011")},
+      {"a name too long", PathOf(std::string(300, 'n')),
+       SystemError("The filename or extension is too long.") + UnitLine("OPEN", "1011")},
+      {"100 blanks", NameText(""),
+       RuntimeError("Bad file specification") + UnitLine("OPEN", "1011")},
+      {"an empty text", "", RuntimeError("Bad file specification") + UnitLine("OPEN", "1011")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EXIT(textio::OpenUnit(kDataUnit, c.name), ExitedWithCode(255), Eq(c.report));
+  }
+}
+
+TEST_F(RecordsDeathTest, RefusedFileRead) {
+  // A file that opens but cannot be read from its first byte: the memory of
+  // the process itself, where address 0 is never mapped.
+  const char* kUnreadable = "/proc/self/mem";
+  if (!std::filesystem::exists(kUnreadable)) GTEST_SKIP() << "no " << kUnreadable << " here";
+  EXPECT_EXIT(
+      {
+        textio::OpenUnit(kDataUnit, NameText(kUnreadable));
+        textio::ReadRecord(kDataUnit);
+      },
+      ExitedWithCode(255),
+      Eq(SystemError("The request could not be performed because of an I/O device error.") +
+         UnitLine("READ", "1011")));
+}
+
+// Whether a file without write permission can be written all the same (it
+// can, for a privileged user).
+bool CanWriteDespitePermissions(const std::string& path) {
+  return std::ofstream(path, std::ios::binary | std::ios::app).is_open();
+}
+
+TEST_F(RecordsDeathTest, ReadOnlyFileIsRefused) {
+  std::string path = WriteFile("data.txt", "x\n");
+  std::filesystem::permissions(path, std::filesystem::perms::owner_read);
+  if (CanWriteDespitePermissions(path)) GTEST_SKIP() << "permissions are not enforced here";
+  EXPECT_EXIT(textio::OpenUnit(kDataUnit, NameText(path)), ExitedWithCode(255),
+              Eq(SystemError("Access Denied.") + UnitLine("OPEN", "1011")));
+}
+
+TEST_F(RecordsDeathTest, WriteOnlyFileIsNeverEmptied) {
+  // The existence probe cannot read such a file and counts it as missing;
+  // the open that follows must leave its bytes alone all the same.
+  std::string path = WriteFile("data.txt", "keep\n");
+  std::filesystem::permissions(path, std::filesystem::perms::owner_write);
+  EXPECT_EXIT(
+      {
+        textio::OpenUnit(kDataUnit, NameText(path));
+        textio::EndRun();
+      },
+      [](int) { return true; }, "");
+  std::filesystem::permissions(path, std::filesystem::perms::owner_all);
+  EXPECT_EQ(ReadFile(path), "keep\n");
+}
+
+TEST(UnitDeathTest, IllegalAndUnconnectedUnits) {
+  const std::string illegal = RuntimeError("Unconnected or illegal unit specified");
+  EXPECT_EXIT(textio::OpenUnit(-2, "data.txt"), ExitedWithCode(255),
+              Eq(illegal + UnitLine("OPEN", "-2")));
+  EXPECT_EXIT(textio::CloseUnit(-2), ExitedWithCode(255), Eq(illegal + UnitLine("CLOSE", "-2")));
+  EXPECT_EXIT(textio::ReadRecord(INT32_MIN), ExitedWithCode(255),
+              Eq(illegal + UnitLine("READ", "-2147483648")));
+  EXPECT_EXIT(textio::ReadRecord(9), ExitedWithCode(255), Eq(illegal + UnitLine("READ", "9")));
+  EXPECT_EXIT(textio::ReadRecord(6), ExitedWithCode(255), Eq(illegal + UnitLine("READ", "6")));
+  // The query belongs to no unit statement: no unit line.
+  EXPECT_EXIT(textio::AtEndOfFile(9), ExitedWithCode(255), Eq(illegal));
+  EXPECT_EXIT(textio::AtEndOfFile(-2), ExitedWithCode(255), Eq(illegal));
+}
+
+TEST(ArraysDeathTest, FailuresHaveNoUnitLine) {
+  EXPECT_EXIT(
+      {
+        textio::AllocatableArray x;
+        textio::AllocatableArray y;
+        textio::AllocateArrays(x, y, 3);
+        textio::AllocateArrays(x, y, 3);
+      },
+      ExitedWithCode(255), Eq(RuntimeError("An allocatable array has already been allocated")));
+  EXPECT_EXIT(
+      {
+        textio::AllocatableArray x;
+        textio::AllocatableArray y;
+        textio::DeallocateArrays(x, y);
+      },
+      ExitedWithCode(255),
+      Eq(RuntimeError("Cannot DEALLOCATE disassociated pointer or unallocated array")));
+  EXPECT_EXIT(textio::CountOneMoreRecord(INT32_MAX), ExitedWithCode(255),
+              Eq(RuntimeError("Buffer allocation failed")));
+}
+
+TEST(ReportDeathTest, ReportLayout) {
+  struct Case {
+    textio::FailureCode code;
+    textio::StatementContext context;
+    std::string report;
+  };
+  textio::StatementContext internal{StatementKind::kRead, 0, true, false};
+  textio::StatementContext no_unit_line{StatementKind::kRead, 7, false, true};
+  const Case cases[] = {
+      {textio::MessageCode(textio::Message::kIllegalCharacterInNumericInput),
+       {StatementKind::kRead, textio::kDefaultUnit, false, false},
+       RuntimeError("Illegal character in numeric input") + UnitLine("READ", "*")},
+      {5, {StatementKind::kOpen, 1011, false, false},
+       SystemError("Access Denied.") + UnitLine("OPEN", "1011")},
+      {32, {StatementKind::kClose, 9, false, false},
+       SystemError("The process cannot access the file because it is being used by another "
+                   "process.") +
+           UnitLine("CLOSE", "9")},
+      {232, {StatementKind::kWrite, textio::kDefaultUnit, false, false},
+       SystemError("The pipe is being closed.") + UnitLine("WRITE", "*")},
+      {10029, internal,
+       RuntimeError("Unconnected or illegal unit specified") + UnitLine("READ", "INTERNAL")},
+      {0, {StatementKind::kEndfile, -7, false, false},
+       SystemError("NO_ERROR") + UnitLine("ENDFILE", "-7")},
+      {99999, no_unit_line, SystemError("Unknown error.")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.code);
+    EXPECT_EXIT(textio::ReportFailure(c.code, c.context), ExitedWithCode(255), Eq(c.report));
+  }
+}
+
+TEST(ReportDeathTest, NormalEndWritesNothing) {
+  EXPECT_EXIT(textio::EndRun(), ExitedWithCode(0), Eq(""));
+}
+
+}  // namespace
+}  // namespace records_test

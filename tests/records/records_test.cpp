@@ -1,0 +1,246 @@
+// Records cut from files, the end-of-file query and the unit table, in
+// process (the failure paths are in failure_report_test.cpp).
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "fixture.h"
+#include "textio/units.h"
+
+namespace records_test {
+namespace {
+
+constexpr std::int32_t kDataUnit = 1011;
+constexpr std::string_view kHeader = "h1\nh2\nh3\nh4\nh5\nh6\n";
+constexpr std::string_view kHeaderCrLf = "h1\r\nh2\r\nh3\r\nh4\r\nh5\r\nh6\r\n";
+
+using RecordsTest = TempFolderTest;
+
+// Every record of a file whose last byte is a LF, and the query after each.
+std::vector<std::string> AllRecords(std::int32_t unit) {
+  std::vector<std::string> records;
+  do {
+    records.emplace_back(textio::ReadRecord(unit));
+  } while (!textio::AtEndOfFile(unit));
+  return records;
+}
+
+bool TabSizeIsSet() { return std::getenv("TABSIZE") != nullptr; }
+
+TEST_F(RecordsTest, CountingPassCountsEveryLineAfterTheHeader) {
+  struct Case {
+    const char* what;
+    std::string bytes;
+    int n;
+  };
+  const Case cases[] = {
+      {"LF", std::string(kHeader) + "1 2\n3 4\n5 6\n", 3},
+      {"CR LF", std::string(kHeaderCrLf) + "1 2\r\n3 4\r\n5 6\r\n", 3},
+      {"two empty lines after the data", std::string(kHeader) + "1 2\n3 4\n5 6\n\n\n", 5},
+      {"empty CR LF lines after the data",
+       std::string(kHeaderCrLf) + "1 2\r\n3 4\r\n5 6\r\n\r\n\r\n", 5},
+      {"an empty line among the data", std::string(kHeader) + "1 2\n\n5 6\n", 3},
+      {"a line of blanks", std::string(kHeader) + "1 2\n   \n", 2},
+      {"one data line", std::string(kHeader) + "1 2\n", 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    textio::OpenUnit(kDataUnit, NameText(WriteFile("data.txt", c.bytes)));
+    EXPECT_EQ(CountLikeLoader(kDataUnit), c.n);
+    textio::CloseUnit(kDataUnit);
+  }
+}
+
+TEST_F(RecordsTest, CountingPassOverManyChunks) {
+  // 9-byte lines put the chunk boundaries at every offset of a line, between
+  // CR and LF included.
+  std::string bytes(kHeaderCrLf);
+  for (int i = 0; i < 100000; ++i) bytes += "1.0 2.0\r\n";
+  textio::OpenUnit(kDataUnit, NameText(WriteFile("data.txt", bytes)));
+  EXPECT_EQ(CountLikeLoader(kDataUnit), 100000);
+  textio::CloseUnit(kDataUnit);
+
+  textio::OpenUnit(kDataUnit, NameText(PathOf("data.txt")));
+  for (int i = 0; i < 6; ++i) textio::ReadRecord(kDataUnit);
+  for (int i = 0; i < 100000; ++i) {
+    std::string_view record = textio::ReadRecord(kDataUnit);
+    if (record != "1.0 2.0") FAIL() << "record " << i << ": \"" << record << '"';
+  }
+  EXPECT_TRUE(textio::AtEndOfFile(kDataUnit));
+}
+
+TEST_F(RecordsTest, LineEndsCarriageReturnsAndTabs) {
+  if (TabSizeIsSet()) GTEST_SKIP() << "TABSIZE is set in this environment";
+  struct Case {
+    const char* what;
+    std::string bytes;
+    std::vector<std::string> records;
+  };
+  const Case cases[] = {
+      {"TAB after one byte", "a\tb\n", {"a       b"}},
+      {"TAB at the start", "\tx\n", {"        x"}},
+      {"TAB after three bytes", "abc\td\n", {"abc     d"}},
+      {"TAB at a multiple of 8", "12345678\tx\n", {"12345678        x"}},
+      {"two TABs", "\t\tx\n", {std::string(16, ' ') + "x"}},
+      {"CR inside a line", "1.5\r2.5\n", {"1.52.5"}},
+      {"CR before a TAB counts no column", "ab\r\tc\n", {"ab      c"}},
+      {"lone CRs end nothing", "a\rb\rc\n", {"abc"}},
+      {"CR CR LF", "a\r\r\nb\n", {"a", "b"}},
+      {"empty lines", "\n\r\n\n", {"", "", ""}},
+      {"blanks kept", "  x  \n", {"  x  "}},
+      {"NUL and Ctrl+Z are bytes", std::string("a\0b\x1a\n", 5), {std::string("a\0b\x1a", 4)}},
+      {"bytes above 127", "\xe9\xff\n", {"\xe9\xff"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    textio::OpenUnit(kDataUnit, NameText(WriteFile("lines.txt", c.bytes)));
+    EXPECT_EQ(AllRecords(kDataUnit), c.records);
+    textio::CloseUnit(kDataUnit);
+  }
+}
+
+TEST_F(RecordsTest, RecordsLongerThanTheBufferAndAcrossChunks) {
+  if (TabSizeIsSet()) GTEST_SKIP() << "TABSIZE is set in this environment";
+  const std::string x20000(20000, 'x');
+  const std::string x8191(8191, 'x');
+  const std::string x8189(8189, 'x');
+  struct Case {
+    const char* what;
+    std::string bytes;
+    std::vector<std::string> records;
+  };
+  const Case cases[] = {
+      {"a line of 20000 bytes, then short ones", x20000 + "\nab\n" + x20000 + "y\n",
+       {x20000, "ab", x20000 + "y"}},
+      {"a TAB widened to 20000 bytes and more", std::string(19999, 'z') + "\tq\n",
+       {std::string(19999, 'z') + " q"}},
+      {"LF as the last byte of the first chunk", x8191 + "\n", {x8191}},
+      {"CR ends the first chunk, LF starts the second", x8191 + "\r\ny\n", {x8191, "y"}},
+      {"TAB starts the second chunk: columns count from the record", x8189 + "\nab\tc\n",
+       {x8189, "ab      c"}},
+      {"a record crossing the boundary",
+       std::string(8000, 'p') + "\n" + std::string(500, 'q') + "\n",
+       {std::string(8000, 'p'), std::string(500, 'q')}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    textio::OpenUnit(kDataUnit, NameText(WriteFile("long.txt", c.bytes)));
+    EXPECT_EQ(AllRecords(kDataUnit), c.records);
+    textio::CloseUnit(kDataUnit);
+  }
+}
+
+TEST_F(RecordsTest, QueryTurnsTrueWithTheLastLineEnd) {
+  textio::OpenUnit(kDataUnit, NameText(WriteFile("empty.txt", "")));
+  EXPECT_TRUE(textio::AtEndOfFile(kDataUnit));
+  textio::CloseUnit(kDataUnit);
+
+  textio::OpenUnit(kDataUnit, NameText(WriteFile("two.txt", "a\r\nb\r\n")));
+  EXPECT_FALSE(textio::AtEndOfFile(kDataUnit));
+  EXPECT_FALSE(textio::AtEndOfFile(kDataUnit)) << "the query must change nothing";
+  EXPECT_EQ(textio::ReadRecord(kDataUnit), "a");
+  EXPECT_FALSE(textio::AtEndOfFile(kDataUnit));
+  EXPECT_EQ(textio::ReadRecord(kDataUnit), "b");
+  EXPECT_TRUE(textio::AtEndOfFile(kDataUnit));
+  textio::CloseUnit(kDataUnit);
+
+  textio::OpenUnit(kDataUnit, NameText(WriteFile("tail.txt", "a\n  ")));
+  EXPECT_EQ(textio::ReadRecord(kDataUnit), "a");
+  EXPECT_FALSE(textio::AtEndOfFile(kDataUnit)) << "bytes after the last LF";
+}
+
+TEST_F(RecordsTest, QuerySeesBytesAddedDuringTheRun) {
+  std::string path = WriteFile("growing.txt", "a\n");
+  textio::OpenUnit(kDataUnit, NameText(path));
+  EXPECT_EQ(textio::ReadRecord(kDataUnit), "a");
+  EXPECT_TRUE(textio::AtEndOfFile(kDataUnit));
+  std::ofstream(path, std::ios::binary | std::ios::app) << "b\n";
+  EXPECT_FALSE(textio::AtEndOfFile(kDataUnit));
+  EXPECT_EQ(textio::ReadRecord(kDataUnit), "b");
+  EXPECT_TRUE(textio::AtEndOfFile(kDataUnit));
+}
+
+TEST_F(RecordsTest, ReopenStartsAtTheFirstLineAgain) {
+  std::string path = WriteFile("data.txt", "first\nsecond\n");
+  textio::OpenUnit(kDataUnit, NameText(path));
+  EXPECT_EQ(textio::ReadRecord(kDataUnit), "first");
+  EXPECT_EQ(textio::ReadRecord(kDataUnit), "second");
+  EXPECT_TRUE(textio::AtEndOfFile(kDataUnit));
+  textio::CloseUnit(kDataUnit);
+
+  textio::OpenUnit(kDataUnit, NameText(path));
+  EXPECT_FALSE(textio::AtEndOfFile(kDataUnit));
+  EXPECT_EQ(textio::ReadRecord(kDataUnit), "first");
+}
+
+TEST_F(RecordsTest, NamesAreTrimmedOfBlanksOnly) {
+  std::string path = WriteFile("data.txt", "x\n");
+  const std::string names[] = {
+      NameText("  " + path),
+      path,
+      "   " + path + "  ",
+      path + std::string("\0junk", 5),  // the system sees the name up to its NUL
+  };
+  for (const std::string& name : names) {
+    SCOPED_TRACE('"' + name + '"');
+    textio::OpenUnit(kDataUnit, name);
+    EXPECT_EQ(textio::ReadRecord(kDataUnit), "x");
+    textio::CloseUnit(kDataUnit);
+  }
+}
+
+TEST_F(RecordsTest, MissingFileIsCreatedEmptyAndLeft) {
+  std::string path = PathOf("new.txt");
+  textio::OpenUnit(kDataUnit, NameText(path));
+  EXPECT_TRUE(textio::AtEndOfFile(kDataUnit));
+  textio::CloseUnit(kDataUnit);
+  ASSERT_TRUE(std::filesystem::is_regular_file(path));
+  EXPECT_EQ(std::filesystem::file_size(path), 0u);
+}
+
+TEST_F(RecordsTest, OpenAndCloseLeaveAnExistingFileUnchanged) {
+  std::string path = WriteFile("data.txt", "keep\r\nme\r\n");
+  textio::OpenUnit(kDataUnit, NameText(path));
+  textio::ReadRecord(kDataUnit);
+  textio::CloseUnit(kDataUnit);
+  textio::OpenUnit(kDataUnit, NameText(path));
+  textio::CloseAllUnits();
+  EXPECT_EQ(ReadFile(path), "keep\r\nme\r\n");
+}
+
+TEST_F(RecordsTest, UnitsKeepTheirOwnFilesAndPositions) {
+  textio::OpenUnit(9, NameText(WriteFile("nine.txt", "n1\nn2\n")));
+  textio::OpenUnit(kDataUnit, NameText(WriteFile("data.txt", "d1\nd2\n")));
+  EXPECT_EQ(textio::ReadRecord(kDataUnit), "d1");
+  EXPECT_EQ(textio::ReadRecord(9), "n1");
+  EXPECT_EQ(textio::ReadRecord(kDataUnit), "d2");
+  textio::CloseUnit(9);
+  textio::CloseUnit(9);  // an unconnected unit: nothing happens
+  textio::CloseUnit(77);
+  EXPECT_TRUE(textio::AtEndOfFile(kDataUnit));
+
+  // Connecting a connected unit again starts afresh on the new file.
+  textio::OpenUnit(kDataUnit, NameText(PathOf("nine.txt")));
+  EXPECT_EQ(textio::ReadRecord(kDataUnit), "n1");
+}
+
+TEST_F(RecordsTest, CloseAllUnitsThenStartAgain) {
+  std::string path = WriteFile("data.txt", "a\nb\n");
+  textio::OpenUnit(kDataUnit, NameText(path));
+  EXPECT_EQ(textio::ReadRecord(kDataUnit), "a");
+  textio::CloseAllUnits();
+  textio::CloseAllUnits();
+  textio::CloseUnit(kDataUnit);  // unconnected by now: nothing happens
+  textio::OpenUnit(kDataUnit, NameText(path));
+  EXPECT_EQ(textio::ReadRecord(kDataUnit), "a");
+}
+
+}  // namespace
+}  // namespace records_test
