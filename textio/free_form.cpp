@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <new>
 #include <optional>
 #include <utility>
 
@@ -79,6 +80,17 @@ bool FreeFormReader::TransferValue(bool text_item) {
 }
 
 void FreeFormReader::ScanValue(bool text_item) {
+  // The value text is the one piece of storage a READ takes for itself (a
+  // quoted value may span any number of records); when it cannot grow, the
+  // READ fails like any other.
+  try {
+    ScanValueText(text_item);
+  } catch (const std::bad_alloc&) {
+    ReportFailure(Message::kBufferAllocationFailed, {StatementKind::kRead, unit_});
+  }
+}
+
+void FreeFormReader::ScanValueText(bool text_item) {
   value_.clear();
   for (;;) {
     char c;

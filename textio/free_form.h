@@ -38,6 +38,7 @@ class FreeFormReader {
   // Leaves the next value in value_, empty for a null value; quotes open a
   // value only for text items.
   void ScanValue(bool text_item);
+  void ScanValueText(bool text_item);
   void ScanQuoted(char quote);
   // The value whose first character was just taken, up to its separator.
   // True when an asterisk ended it: value_ then holds a repeat count.
