@@ -2,12 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <cstdio>
-#include <fstream>
 #include <string>
 #include <string_view>
-#include <vector>
 
+#include "temp_folder.h"
 #include "textio/free_form.h"
 #include "textio/units.h"
 
@@ -17,25 +15,14 @@ namespace {
 constexpr std::int32_t kDataUnit = 1011;
 constexpr std::int32_t kOtherUnit = 9;
 
-class FreeFormUnitsTest : public ::testing::Test {
+class FreeFormUnitsTest : public test_support::TempFolderTest {
  protected:
   // Connects `unit` to a new file holding `bytes`.
   void Connect(std::int32_t unit, std::string_view bytes) {
-    std::string path = ::testing::TempDir() + "free_form_units_" + std::to_string(unit) + ".txt";
-    std::ofstream(path, std::ios::binary) << bytes;
-    paths_.push_back(path);
+    std::string path = WriteFile("unit" + std::to_string(unit) + ".txt", bytes);
     path.resize(100, ' ');
     OpenUnit(unit, path);
   }
-
-  void TearDown() override {
-    CloseUnit(kDataUnit);
-    CloseUnit(kOtherUnit);
-    for (const std::string& path : paths_) std::remove(path.c_str());
-  }
-
- private:
-  std::vector<std::string> paths_;
 };
 
 TEST_F(FreeFormUnitsTest, PairsFromAFileOneRecordPerRead) {
