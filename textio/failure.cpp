@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "textio/decimal_text.h"
 #include "textio/os/platform.h"
 #include "textio/units.h"
 
@@ -46,20 +47,6 @@ void WriteReportLine(std::string_view text) {
   line.WriteToStandardError();
 }
 
-// -2147483648 -> "-2147483648": the digits are taken from the magnitude in
-// 64 bits, where it always fits.
-void AppendDecimal(ReportBytes& bytes, std::int32_t value) {
-  char digits[12];
-  std::size_t first = sizeof digits;
-  std::int64_t magnitude = value < 0 ? -static_cast<std::int64_t>(value) : value;
-  do {
-    digits[--first] = static_cast<char>('0' + magnitude % 10);
-    magnitude /= 10;
-  } while (magnitude != 0);
-  if (value < 0) digits[--first] = '-';
-  bytes << std::string_view(digits + first, sizeof digits - first);
-}
-
 }  // namespace
 
 void ReportFailure(FailureCode code, StatementContext context) {
@@ -82,7 +69,7 @@ void ReportFailure(FailureCode code, StatementContext context) {
     } else if (context.unit == kDefaultUnit) {
       tail << "*";
     } else {
-      AppendDecimal(tail, context.unit);
+      tail << DecimalText(context.unit).view();
     }
     tail << ",...\n";
     tail.WriteToStandardError();

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "textio/decimal_text.h"
 #include "textio/digits.h"
 
 namespace textio {
@@ -75,15 +76,7 @@ std::string FormatText(std::string_view text, int width) {
 }
 
 std::string FormatInteger(std::int32_t value, int width) {
-  // Widened so that the magnitude of the most negative value is representable.
-  std::int64_t magnitude = value < 0 ? -static_cast<std::int64_t>(value) : value;
-  std::string reversed;
-  do {
-    reversed += static_cast<char>('0' + magnitude % 10);
-    magnitude /= 10;
-  } while (magnitude != 0);
-  if (value < 0) reversed += '-';
-  return RightAligned(std::string(reversed.rbegin(), reversed.rend()), width);
+  return RightAligned(std::string(DecimalText(value).view()), width);
 }
 
 std::string FormatFixed(double value, int width, int decimals) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "textio/decimal_text.h"
 #include "textio/os/platform.h"
 
 namespace textio {
@@ -239,18 +240,6 @@ UnitConnection* ForQuery(std::int32_t unit, const StatementContext& context) {
   }
 }
 
-// 1011 -> "1011", -7 -> "-7".
-std::string DecimalText(std::int32_t value) {
-  std::string digits;
-  std::int64_t magnitude = value < 0 ? -static_cast<std::int64_t>(value) : value;
-  do {
-    digits.insert(digits.begin(), static_cast<char>('0' + magnitude % 10));
-    magnitude /= 10;
-  } while (magnitude != 0);
-  if (value < 0) digits.insert(digits.begin(), '-');
-  return digits;
-}
-
 // The name for an OPEN whose name begins with NUL: typed at the console when
 // there is console input, else chosen in the system's save dialog. A failed
 // read or a cancelled dialog gives an empty reply.
@@ -258,11 +247,11 @@ std::string AskForMissingName(std::int32_t unit) {
   std::string reply;
   os::Handle input = os::GetStandardHandle(os::StandardStream::kInput);
   if (input == os::kInvalidHandle) {
-    os::AskFileNameInDialog(unit, "varn." + DecimalText(unit), &reply);
+    os::AskFileNameInDialog(unit, "varn." + std::string(DecimalText(unit).view()), &reply);
     return reply;
   }
   std::string prompt = "QUELMAR I/O LIBRARY - file name needed for OPEN(UNIT=";
-  prompt += DecimalText(unit);
+  prompt += DecimalText(unit).view();
   prompt += "? ";
   std::uint32_t ignored = 0;
   os::Write(os::GetStandardHandle(os::StandardStream::kOutput), prompt.data(), prompt.size(),
