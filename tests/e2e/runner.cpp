@@ -79,6 +79,7 @@
 #include <iostream>
 #include <iterator>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -162,14 +163,28 @@ std::vector<std::string> EnvironmentFor(const Run& run) {
   return environment;
 }
 
-std::vector<std::string> CommandFor(const Options& options, const Run& run) {
+// `program`, when given, stands in for the first word of the command.
+std::vector<std::string> CommandFor(const Options& options, const Run& run, const std::string& program) {
   std::vector<std::string> command;
   if (run.unprivileged && RunsAsRoot()) {
     std::string id = std::to_string(kUnprivilegedId);
     command = {"setpriv", "--reuid=" + id, "--regid=" + id, "--clear-groups"};
   }
   command.insert(command.end(), options.command.begin(), options.command.end());
+  if (!program.empty()) command[command.size() - options.command.size()] = program;
   return command;
+}
+
+// A copy of the program in a folder of the unprivileged user: the build may
+// lie below a folder that only root may enter (a checkout in /root).
+std::string ProgramFor(const Options& options, Sandbox& home) {
+  Entry copy;
+  copy.path = "program";
+  copy.bytes = ReadText(options.command.front());
+  copy.mode = 0755;
+  home.Populate({copy});
+  home.HandOver(kUnprivilegedId, kUnprivilegedId);
+  return (home.path() / copy.path).string();
 }
 
 bool CheckStatus(const Run& run, const Outcome& outcome, std::ostream& report) {
@@ -225,10 +240,15 @@ bool CheckFolder(const Run& run, const std::map<std::string, Found>& found, std:
 bool RunOnce(const Options& options, const Run& run, std::ostream& report) {
   Sandbox sandbox;
   sandbox.Populate(run.entries);
-  if (run.unprivileged && RunsAsRoot()) sandbox.HandOver(kUnprivilegedId, kUnprivilegedId);
+  std::optional<Sandbox> program_home;
+  std::string program;
+  if (run.unprivileged && RunsAsRoot()) {
+    sandbox.HandOver(kUnprivilegedId, kUnprivilegedId);
+    program = ProgramFor(options, program_home.emplace());
+  }
 
   Launch launch;
-  launch.command = CommandFor(options, run);
+  launch.command = CommandFor(options, run, program);
   launch.environment = EnvironmentFor(run);
   launch.directory = sandbox.path();
   launch.stdin_closed = run.stdin_closed;
