@@ -1,15 +1,20 @@
 #include "child.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/types.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <optional>
 #include <stdexcept>
@@ -22,6 +27,8 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr auto kPollInterval = std::chrono::milliseconds(2);
+// How long the output of killed pipe holders is still collected.
+constexpr auto kDrainTime = std::chrono::milliseconds(500);
 // When the system cannot show that the program waits in a read (no /proc, or
 // a launcher in front of the program that is not itself the reader), an
 // emptied pipe and this pause have to do. Writing early is harmless then: the
@@ -93,18 +100,52 @@ class CStrings {
   _exit(127);
 }
 
-std::jthread Collect(int descriptor, std::string* into) {
-  return std::jthread([descriptor, into] {
+// Reads `descriptor` to its end, or until `stop` is set: a process outside
+// the program's group may hold the pipe open for ever.
+std::jthread Collect(int descriptor, std::string* into, std::atomic<bool>* ended) {
+  return std::jthread([descriptor, into, ended](std::stop_token stop) {
     char buffer[4096];
-    for (;;) {
-      ssize_t count = read(descriptor, buffer, sizeof buffer);
-      if (count > 0) {
-        into->append(buffer, static_cast<std::size_t>(count));
-      } else if (count == 0 || errno != EINTR) {
-        return;
+    while (!stop.stop_requested()) {
+      pollfd ready{descriptor, POLLIN, 0};
+      int count = poll(&ready, 1, static_cast<int>(kPollInterval.count()) * 10);
+      if (count < 0 && errno == EINTR) continue;
+      if (count < 0) break;
+      if (count == 0) continue;
+      ssize_t got = read(descriptor, buffer, sizeof buffer);
+      if (got > 0) {
+        into->append(buffer, static_cast<std::size_t>(got));
+      } else if (got == 0 || errno != EINTR) {
+        break;
       }
     }
+    ended->store(true);
   });
+}
+
+// Every process but this one that holds the pipe whose read end is
+// `descriptor`, as "<pid> (<name>)", from the /proc/<pid>/fd links.
+std::vector<std::pair<pid_t, std::string>> HoldersOf(int descriptor) {
+  std::vector<std::pair<pid_t, std::string>> holders;
+  struct stat pipe_status;
+  if (fstat(descriptor, &pipe_status) != 0) return holders;
+  std::string link = "pipe:[" + std::to_string(pipe_status.st_ino) + "]";
+  std::error_code error;
+  for (const auto& process : std::filesystem::directory_iterator("/proc", error)) {
+    std::string name = process.path().filename().string();
+    if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+    pid_t pid = static_cast<pid_t>(std::stol(name));
+    if (pid == getpid()) continue;
+    std::error_code ignored;
+    for (const auto& fd : std::filesystem::directory_iterator(process.path() / "fd", ignored)) {
+      if (std::filesystem::read_symlink(fd.path(), ignored).string() != link) continue;
+      std::ifstream comm(process.path() / "comm");
+      std::string command;
+      std::getline(comm, command);
+      holders.emplace_back(pid, command);
+      break;
+    }
+  }
+  return holders;
 }
 
 bool HasEnded(pid_t pid) {
@@ -191,7 +232,7 @@ void AwaitEnd(pid_t pid, Clock::time_point deadline, Outcome* outcome) {
   }
   // Not yet reaped, the program keeps its group id from being reused: the
   // kill reaches the program after a timeout, and anything it left running
-  // that would hold the output pipes open.
+  // in its group that would hold the output pipes open.
   kill(-pid, SIGKILL);
   int status = 0;
   while (waitpid(pid, &status, 0) < 0) {
@@ -206,6 +247,27 @@ void AwaitEnd(pid_t pid, Clock::time_point deadline, Outcome* outcome) {
     outcome->end = Outcome::End::kSignalled;
     outcome->code = WTERMSIG(status);
   }
+}
+
+// Waits until both pipes are at their end or the deadline has passed; then
+// whatever still holds them open (a helper the program started in a group of
+// its own) is killed and named in the outcome.
+void AwaitOutputEnd(const Pipe& output, const Pipe& error, const std::atomic<bool>& output_ended,
+                    const std::atomic<bool>& error_ended, Clock::time_point deadline, Outcome* outcome) {
+  auto ended = [&] { return output_ended.load() && error_ended.load(); };
+  while (!ended() && Clock::now() < deadline) std::this_thread::sleep_for(kPollInterval);
+  if (ended()) return;
+  for (int descriptor : {output.read_end(), error.read_end()}) {
+    for (auto& [holder, name] : HoldersOf(descriptor)) {
+      kill(holder, SIGKILL);
+      std::string text = std::to_string(holder) + " (" + name + ")";
+      if (std::find(outcome->held_open_by.begin(), outcome->held_open_by.end(), text) == outcome->held_open_by.end())
+        outcome->held_open_by.push_back(text);
+    }
+  }
+  // What the holders wrote before they were killed still counts.
+  Clock::time_point drained = Clock::now() + kDrainTime;
+  while (!ended() && Clock::now() < drained) std::this_thread::sleep_for(kPollInterval);
 }
 
 }  // namespace
@@ -230,10 +292,12 @@ Outcome RunProgram(const Launch& launch) {
   Outcome outcome;
   Clock::time_point deadline = Clock::now() + launch.timeout;
   {
-    std::jthread out_collector = Collect(output.read_end(), &outcome.out);
-    std::jthread err_collector = Collect(error.read_end(), &outcome.err);
+    std::atomic<bool> output_ended{false}, error_ended{false};
+    std::jthread out_collector = Collect(output.read_end(), &outcome.out, &output_ended);
+    std::jthread err_collector = Collect(error.read_end(), &outcome.err, &error_ended);
     FeedPieces(pid, input, launch.pieces, deadline);
     AwaitEnd(pid, deadline, &outcome);
+    AwaitOutputEnd(output, error, output_ended, error_ended, deadline, &outcome);
   }
   return outcome;
 }

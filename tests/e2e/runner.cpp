@@ -1,74 +1,20 @@
 //===-- tests/e2e/runner.cpp - end-to-end runs of the whole program -------===//
 //
-//   e2e_runner --program <path> [--program-arg <arg>]... [--timeout <seconds>]
-//              <case file>...
+//   e2e_runner [--launcher <path> [--launcher-arg <arg>]...]
+//              --program <path> [--program-arg <arg>]...
+//              [--env NAME[=VALUE]]... [--unprivileged-env NAME=VALUE]...
+//              [--unprivileged-setup <command>]
+//              [--timeout <seconds>] <case file>...
 //
 // Runs the program once for each run of each case file and compares what it
 // does with what the case says, byte for byte: standard output, standard
-// error, the exit status, and the files left in its folder. The program is a
-// command prefix (--program, then each --program-arg in order), so the same
-// cases can run a build through a launcher or an emulator. Give absolute
-// paths: the program is started in the case's own folder. Exit status: 0
-// when every run passed, 1 when one failed, 2 when a case file or the command
-// line is malformed.
+// error, the exit status, and the files left in its folder. A launcher (an
+// emulator, say) goes in front of the program when one is given. Exit status:
+// 0 when every run passed, 1 when one failed, 2 when a case file or the
+// command line is malformed.
 //
-// Each run gets a fresh folder under the temporary directory, removed
-// afterwards whatever happens. The program starts there with an environment
-// holding only PATH and the case's variables, with the case's console input
-// on a pipe, and is killed when it has not ended within the timeout (20 s).
-// When the runner is root and the case says `unprivileged`, the program runs
-// as uid/gid 65534 through setpriv, and the folder is handed to that user:
-// root opens any file, and a case about permissions would test nothing.
-//
-// The case format
-// ---------------
-// A case file is plain text, one keyword line or data line per line:
-//
-//   # comment              Lines starting with # are comments; blank lines
-//                          are ignored. The header comment says what the
-//                          case shows.
-//   |bytes|                A data line: the bytes between the first and the
-//                          last | of the line, with the escapes \n, \r, \t,
-//                          \\ and \xHH, and NO implicit line end. A | inside is
-//                          an ordinary byte. The data lines after a block
-//                          keyword are joined into that block.
-//   file <name> [mode <octal>]
-//                          Block: a file made before the run, e.g. mode 0444.
-//   dir <name> [mode <octal>]
-//                          An empty folder made before the run.
-//   env <NAME>=<value>     A variable added to the environment (escapes
-//                          allowed in the value).
-//   unprivileged           Run as an ordinary user (see above).
-//   stdin closed           Start with standard input closed.
-//   input                  Block: one piece of console input. Each piece is
-//                          written only when the program has taken in the
-//                          previous one and waits in a read of standard
-//                          input, as at a console where each read returns one
-//                          typed line; after the last piece standard input is
-//                          closed (no input block: closed at once).
-//   stdout                 Block: the exact standard output (default: none).
-//   stderr                 Block: the exact standard error (default: none).
-//   status <n>             The exit status, 0 to 255 (-1 shows as 255).
-//   leaves <name>          Block: a file the program must create, and its
-//                          exact bytes.
-//   variant <label>        Starts a variant. Everything before the first
-//                          variant is common to all of them; what follows a
-//                          variant line applies to that variant only: its
-//                          input pieces come after the common ones, and its
-//                          file, dir, env, stdout, stderr, status and leaves
-//                          replace the common ones of the same name.
-//
-// A name is a word, or |text| with escapes when it holds blanks. After the
-// run the folder must hold exactly the case's files and folders, the files'
-// bytes unchanged, plus the `leaves` files. A keyword line must not end in a
-// blank, so that every invisible byte of a case stands in a data line, e.g.
-//
-//   stdout
-//   | podaj nazwe pliku z danymi: |
-//   | wybierz funkcje:\r\n|
-//
-// On a mismatch the runner prints both sides in this notation, blanks shown
-// as a middle dot, with the first differing offset.
+// The case format, the environment the program gets and what happens at the
+// deadline are described in README.md next to this file, and nowhere else.
 //
 //===----------------------------------------------------------------------===//
 
@@ -96,7 +42,12 @@ namespace {
 constexpr unsigned kUnprivilegedId = 65534;
 
 struct Options {
-  std::vector<std::string> command;
+  std::vector<std::string> launcher;      // the launcher and its arguments; empty: none
+  std::string program;                    // absolute path
+  std::vector<std::string> program_args;
+  std::vector<std::string> environment;             // NAME=value, for every run
+  std::vector<std::string> unprivileged_environment;  // NAME=value, replacing the above as that user
+  std::string unprivileged_setup;                     // a shell command run once as that user
   std::chrono::milliseconds timeout{20000};
   std::vector<std::filesystem::path> cases;
 };
@@ -117,9 +68,26 @@ std::chrono::milliseconds ParseTimeout(const std::string& seconds) {
   return std::chrono::milliseconds(static_cast<long>(value * 1000));
 }
 
+std::string NameOf(const std::string& assignment) { return assignment.substr(0, assignment.find('=')); }
+
+// --env NAME=VALUE as given; --env NAME takes the runner's own value, and
+// nothing when the runner has none.
+std::optional<std::string> EnvironmentOption(const std::string& text) {
+  if (text.empty() || text.front() == '=') throw UsageError("--env needs NAME or NAME=VALUE");
+  if (text.find('=') != std::string::npos) return text;
+  const char* value = std::getenv(text.c_str());
+  if (value == nullptr) return std::nullopt;
+  return text + "=" + value;
+}
+
+// The program starts in the case folder: a relative path would miss it.
+std::string Absolute(const std::string& path) {
+  if (path.find('/') == std::string::npos) return path;  // looked up in PATH
+  return std::filesystem::absolute(path).string();
+}
+
 Options ParseCommandLine(int argc, char** argv) {
   Options options;
-  std::vector<std::string> program_args;
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
     auto value = [&]() -> std::string {
@@ -127,10 +95,25 @@ Options ParseCommandLine(int argc, char** argv) {
       return argv[++i];
     };
     if (arg == "--program") {
-      if (!options.command.empty()) throw UsageError("--program given twice");
-      options.command.push_back(value());
+      if (!options.program.empty()) throw UsageError("--program given twice");
+      options.program = Absolute(value());
     } else if (arg == "--program-arg") {
-      program_args.push_back(value());
+      options.program_args.push_back(value());
+    } else if (arg == "--launcher") {
+      if (!options.launcher.empty()) throw UsageError("--launcher given twice");
+      options.launcher.push_back(Absolute(value()));
+    } else if (arg == "--launcher-arg") {
+      if (options.launcher.empty()) throw UsageError("--launcher-arg before --launcher");
+      options.launcher.push_back(value());
+    } else if (arg == "--env") {
+      if (auto assignment = EnvironmentOption(value())) options.environment.push_back(*assignment);
+    } else if (arg == "--unprivileged-env") {
+      std::string assignment = value();
+      if (assignment.find('=') == std::string::npos || assignment.front() == '=')
+        throw UsageError("--unprivileged-env needs NAME=VALUE");
+      options.unprivileged_environment.push_back(assignment);
+    } else if (arg == "--unprivileged-setup") {
+      options.unprivileged_setup = value();
     } else if (arg == "--timeout") {
       options.timeout = ParseTimeout(value());
     } else if (arg.starts_with("--")) {
@@ -139,12 +122,8 @@ Options ParseCommandLine(int argc, char** argv) {
       options.cases.emplace_back(arg);
     }
   }
-  if (options.command.empty()) throw UsageError("--program is required");
+  if (options.program.empty()) throw UsageError("--program is required");
   if (options.cases.empty()) throw UsageError("no case file given");
-  // The program starts in the case folder: a relative path would miss it.
-  if (options.command.front().find('/') != std::string::npos)
-    options.command.front() = std::filesystem::absolute(options.command.front()).string();
-  options.command.insert(options.command.end(), program_args.begin(), program_args.end());
   return options;
 }
 
@@ -156,36 +135,86 @@ std::string ReadText(const std::filesystem::path& path) {
 
 bool RunsAsRoot() { return geteuid() == 0; }
 
-std::vector<std::string> EnvironmentFor(const Run& run) {
+// Where and as whom one run of the program happens.
+struct Place {
+  bool unprivileged = false;    // as kUnprivilegedId, through setpriv
+  std::string program;          // the program file to start
+  std::filesystem::path home;   // the user's own folder; unprivileged runs only
+};
+
+// PATH, the runner's --env variables, the case's variables (in that order, a
+// later one replacing an earlier one of the same name), and nothing else.
+// As the unprivileged user, --unprivileged-env replaces --env, with {home}
+// standing for that user's folder.
+std::vector<std::string> EnvironmentFor(const Options& options, const Run& run, const Place& place) {
+  std::map<std::string, std::string> variables;
   const char* path = std::getenv("PATH");
-  std::vector<std::string> environment{std::string("PATH=") + (path != nullptr ? path : "/usr/bin:/bin")};
-  for (const auto& [name, value] : run.environment) environment.push_back(name + "=" + value);
+  variables["PATH"] = std::string("PATH=") + (path != nullptr ? path : "/usr/bin:/bin");
+  for (const std::string& assignment : options.environment) variables[NameOf(assignment)] = assignment;
+  if (place.unprivileged) {
+    for (std::string assignment : options.unprivileged_environment) {
+      for (std::size_t at; (at = assignment.find("{home}")) != std::string::npos;)
+        assignment.replace(at, 6, place.home.string());
+      variables[NameOf(assignment)] = assignment;
+    }
+  }
+  for (const auto& [name, value] : run.environment) variables[name] = name + "=" + value;
+  std::vector<std::string> environment;
+  for (auto& [name, assignment] : variables) environment.push_back(std::move(assignment));
   return environment;
 }
 
-// `program`, when given, stands in for the first word of the command.
-std::vector<std::string> CommandFor(const Options& options, const Run& run, const std::string& program) {
+std::vector<std::string> CommandFor(const Options& options, const Place& place) {
   std::vector<std::string> command;
-  if (run.unprivileged && RunsAsRoot()) {
+  if (place.unprivileged) {
     std::string id = std::to_string(kUnprivilegedId);
     command = {"setpriv", "--reuid=" + id, "--regid=" + id, "--clear-groups"};
   }
-  command.insert(command.end(), options.command.begin(), options.command.end());
-  if (!program.empty()) command[command.size() - options.command.size()] = program;
+  command.insert(command.end(), options.launcher.begin(), options.launcher.end());
+  command.push_back(place.program);
+  command.insert(command.end(), options.program_args.begin(), options.program_args.end());
   return command;
 }
 
-// A copy of the program in a folder of the unprivileged user: the build may
-// lie below a folder that only root may enter (a checkout in /root).
-std::string ProgramFor(const Options& options, Sandbox& home) {
-  Entry copy;
-  copy.path = "program";
-  copy.bytes = ReadText(options.command.front());
-  copy.mode = 0755;
-  home.Populate({copy});
-  home.HandOver(kUnprivilegedId, kUnprivilegedId);
-  return (home.path() / copy.path).string();
-}
+// The unprivileged user's own folder, made at its first run and kept for the
+// runner's other runs: a copy of the program under its own name (the build
+// may lie below a folder that only root may enter, a checkout in /root), and
+// whatever the setup command makes there once (an emulator's prefix, say).
+class UnprivilegedHome {
+ public:
+  explicit UnprivilegedHome(const Options& options) {
+    Entry copy;
+    copy.path = std::filesystem::path(options.program).filename().string();
+    copy.bytes = ReadText(options.program);
+    copy.mode = 0755;
+    folder_.Populate({copy});
+    folder_.HandOver(kUnprivilegedId, kUnprivilegedId);
+    place_.unprivileged = true;
+    place_.program = (folder_.path() / copy.path).string();
+    place_.home = folder_.path();
+    if (!options.unprivileged_setup.empty()) RunSetup(options);
+  }
+
+  const Place& place() const { return place_; }
+
+ private:
+  void RunSetup(const Options& options) {
+    std::string id = std::to_string(kUnprivilegedId);
+    Launch launch;
+    launch.command = {"setpriv", "--reuid=" + id, "--regid=" + id, "--clear-groups",
+                      "/bin/sh", "-c", options.unprivileged_setup};
+    launch.environment = EnvironmentFor(options, Run{}, place_);
+    launch.directory = folder_.path();
+    launch.stdin_closed = true;
+    launch.timeout = options.timeout;
+    Outcome outcome = RunProgram(launch);
+    if (outcome.end != Outcome::End::kExited || outcome.code != 0 || !outcome.held_open_by.empty())
+      throw std::runtime_error("--unprivileged-setup failed: " + outcome.err);
+  }
+
+  Sandbox folder_;
+  Place place_;
+};
 
 bool CheckStatus(const Run& run, const Outcome& outcome, std::ostream& report) {
   switch (outcome.end) {
@@ -237,19 +266,21 @@ bool CheckFolder(const Run& run, const std::map<std::string, Found>& found, std:
   return same;
 }
 
-bool RunOnce(const Options& options, const Run& run, std::ostream& report) {
+bool RunOnce(const Options& options, const Run& run, std::optional<UnprivilegedHome>& home,
+             std::ostream& report) {
   Sandbox sandbox;
   sandbox.Populate(run.entries);
-  std::optional<Sandbox> program_home;
-  std::string program;
+  Place place;
+  place.program = options.program;
   if (run.unprivileged && RunsAsRoot()) {
     sandbox.HandOver(kUnprivilegedId, kUnprivilegedId);
-    program = ProgramFor(options, program_home.emplace());
+    if (!home) home.emplace(options);
+    place = home->place();
   }
 
   Launch launch;
-  launch.command = CommandFor(options, run, program);
-  launch.environment = EnvironmentFor(run);
+  launch.command = CommandFor(options, place);
+  launch.environment = EnvironmentFor(options, run, place);
   launch.directory = sandbox.path();
   launch.stdin_closed = run.stdin_closed;
   launch.pieces = run.pieces;
@@ -260,16 +291,22 @@ bool RunOnce(const Options& options, const Run& run, std::ostream& report) {
   bool passed = SameBytes("stdout", run.expected_stdout, outcome.out, report);
   passed = SameBytes("stderr", run.expected_stderr, outcome.err, report) && passed;
   passed = CheckStatus(run, outcome, report) && passed;
+  if (!outcome.held_open_by.empty()) {
+    report << "output pipes still open at the deadline, held by";
+    for (const std::string& holder : outcome.held_open_by) report << " " << holder;
+    report << ": killed\n";
+    passed = false;
+  }
   passed = CheckFolder(run, sandbox.List(), report) && passed;
   return passed;
 }
 
-bool RunCase(const Options& options, const std::filesystem::path& path) {
+bool RunCase(const Options& options, const std::filesystem::path& path, std::optional<UnprivilegedHome>& home) {
   std::vector<Run> runs = ParseCase(ReadText(path));
   bool all_passed = true;
   for (const Run& run : runs) {
     std::ostringstream report;
-    bool passed = RunOnce(options, run, report);
+    bool passed = RunOnce(options, run, home, report);
     std::cout << (passed ? "PASS " : "FAIL ") << path.stem().string();
     if (!run.label.empty()) std::cout << " [" << run.label << "]";
     std::cout << "\n" << report.str() << std::flush;
@@ -286,9 +323,10 @@ int main(int argc, char** argv) {
   try {
     e2e::Options options = e2e::ParseCommandLine(argc, argv);
     bool all_passed = true;
+    std::optional<e2e::UnprivilegedHome> home;
     for (const auto& path : options.cases) {
       try {
-        all_passed = e2e::RunCase(options, path) && all_passed;
+        all_passed = e2e::RunCase(options, path, home) && all_passed;
       } catch (const e2e::CaseError& error) {
         std::cerr << path.string() << ": " << error.what() << "\n";
         return 2;
@@ -297,7 +335,9 @@ int main(int argc, char** argv) {
     return all_passed ? 0 : 1;
   } catch (const e2e::UsageError& error) {
     std::cerr << "e2e_runner: " << error.what() << "\n"
-              << "usage: e2e_runner --program <path> [--program-arg <arg>]... [--timeout <seconds>] <case file>...\n";
+              << "usage: e2e_runner [--launcher <path> [--launcher-arg <arg>]...] --program <path>\n"
+                 "                  [--program-arg <arg>]... [--env NAME[=VALUE]]... [--unprivileged-env NAME=VALUE]...\n"
+                 "                  [--unprivileged-setup <command>] [--timeout <seconds>] <case file>...\n";
     return 2;
   } catch (const std::exception& error) {
     std::cerr << "e2e_runner: " << error.what() << "\n";

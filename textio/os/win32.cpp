@@ -20,6 +20,7 @@
 // rename the layer's own function in this file only.
 #undef GetEnvironmentVariable
 
+#include <cstddef>
 #include <cstring>
 #include <utility>
 
@@ -46,9 +47,13 @@ constexpr std::size_t kMaxTransfer = 0xFFFFFFFFu;
 // The dialog's file buffer: the longest path of the ANSI calls (MAX_PATH).
 constexpr std::size_t kDialogNameCapacity = 260;
 
-#ifndef _WIN64
-static_assert(OPENFILENAME_SIZE_VERSION_400A == 76, "the dialog's first-release structure");
-#endif
+// The structure of the dialog's first release ends with lpTemplateName; the
+// fields added later follow it. Computed here because the system header's
+// own constant for it is not a constant expression in every toolchain.
+constexpr DWORD kFirstReleaseDialogSize =
+    offsetof(OPENFILENAMEA, lpTemplateName) + sizeof(OPENFILENAMEA::lpTemplateName);
+static_assert(sizeof(void*) != 4 || kFirstReleaseDialogSize == 76,
+              "the dialog's first-release structure is 76 bytes in a 32-bit process");
 
 HANDLE NativeOf(Handle handle) { return reinterpret_cast<HANDLE>(handle); }
 
@@ -195,7 +200,7 @@ bool AskFileNameInDialog(std::int32_t unit, const std::string& default_name, std
   // below, and the dialog looks at no other.
   OPENFILENAMEA dialog;
   std::memset(&dialog, 0, sizeof dialog);
-  dialog.lStructSize = OPENFILENAME_SIZE_VERSION_400A;
+  dialog.lStructSize = kFirstReleaseDialogSize;
   dialog.hwndOwner = nullptr;
   dialog.hInstance = nullptr;
   dialog.lpstrFilter = kFilter;

@@ -1,0 +1,4 @@
+# Cross-compiling for 32-bit Windows (i686) with MinGW-w64.
+set(CMAKE_SYSTEM_PROCESSOR i686)
+set(QHFIT_MINGW_PREFIX i686-w64-mingw32)
+include(${CMAKE_CURRENT_LIST_DIR}/mingw-w64.cmake)
