@@ -8,7 +8,7 @@
 # A ```text block that follows a ```sh block directly is that block's
 # standard output, compared line by line with trailing blanks ignored (they
 # are invisible on the screen). Finally the run command must not have looked
-# for GoogleTest.
+# for GoogleTest, and every package the README names must have been made.
 #
 # Usage: readme_commands.sh <source folder>
 set -euo pipefail
@@ -68,4 +68,7 @@ done
 cache=$copy/build/release/CMakeCache.txt
 [ -f "$cache" ] || fail "the README's commands made no build/release"
 ! grep -qi 'gtest' "$cache" || fail "configuring build/release looked for GoogleTest"
+for package in $(grep -o '`qhfit[^` ]*\.\(deb\|tar\.gz\|zip\)`' "$copy/README.md" | tr -d '`'); do
+  [ -f "$copy/build/packages/$package" ] || fail "the README names $package, which its commands did not make"
+done
 echo "$blocks README blocks ran as written"
