@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # For each Windows toolchain in cmake/: an optimised cross-build of the
 # program alone and its .zip, which must hold exactly the install tree's
-# files (qhfit.exe for qhfit), with an .exe that carries no symbols or debug
-# sections and whose version resource names the project's version.
+# files (a program in bin/ as its .exe), with a qhfit.exe that carries no
+# symbols or debug sections and whose version resource names the project's
+# version.
 #
 # Usage: windows_package.sh <source folder> <version> <path>[=<source>]...
 # (the paths as for install_tree.sh).
@@ -19,7 +20,7 @@ make_work_folder
 paths=()
 for entry in "$@"; do
   path=${entry%%=*}
-  [ "$path" = bin/qhfit ] && path=bin/qhfit.exe
+  [[ $path == bin/* ]] && path=$path.exe
   paths+=("$path")
 done
 
