@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# Builds the Linux packages of a build with cpack and checks them: the
+# .tar.gz and the .deb hold exactly the install tree's files, and the .deb
+# names the package, its version and its library dependencies.
+#
+# Usage: packages.sh <build folder> <version> <path>[=<source>]...
+# (the paths as for install_tree.sh).
+set -euo pipefail
+source "$(dirname "$0")/common.sh"
+
+build=$1 version=$2
+shift 2
+need cpack
+need dpkg-deb
+need dpkg-shlibdeps
+make_work_folder
+
+cpack -G "DEB;TGZ" --config "$build/CPackConfig.cmake" -B "$work/packages" >"$work/cpack.log" 2>&1 ||
+  { cat "$work/cpack.log" >&2; fail "cpack failed"; }
+
+paths=()
+for entry in "$@"; do
+  paths+=("${entry%%=*}")
+done
+
+tarball=$(ls "$work/packages"/qhfit-"$version"-*.tar.gz) || fail "no qhfit-$version-*.tar.gz"
+top=$(basename "$tarball" .tar.gz)
+mkdir "$work/tgz"
+tar -xzf "$tarball" -C "$work/tgz"
+[ "$(ls "$work/tgz")" = "$top" ] || fail "the .tar.gz does not hold the one folder $top"
+files_under "$work/tgz/$top" >"$work/found"
+expect_files "the .tar.gz" "$work/found" "${paths[@]}"
+
+deb=$(ls "$work/packages"/qhfit_"$version"_*.deb) || fail "no qhfit_${version}_*.deb"
+[ "$(dpkg-deb -f "$deb" Package)" = qhfit ] || fail "the .deb's package name is not qhfit"
+[ "$(dpkg-deb -f "$deb" Version)" = "$version" ] || fail "the .deb's version is not $version"
+[[ $(dpkg-deb -f "$deb" Depends) == *libc6* ]] || fail "the .deb names no dependency on libc6"
+mkdir "$work/deb"
+dpkg-deb -x "$deb" "$work/deb"
+files_under "$work/deb/usr" >"$work/found"
+expect_files "the .deb's /usr" "$work/found" "${paths[@]}"
+[ -z "$(files_under "$work/deb" | grep -v '^usr/')" ] || fail "the .deb installs files outside /usr"

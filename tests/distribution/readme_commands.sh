@@ -1,0 +1,75 @@
+#!/usr/bin/env bash
+# Runs the commands of README.md as a new user would type them, in order, in
+# a fresh copy of the source tree (what a clone holds: the tracked files and
+# any new ones not ignored). Each ```sh block is one step; it starts in the
+# folder where the previous one left the user, runs under bash -e with
+# HOME in a temporary folder and standard input holding the answers
+# "warta.txt", "2" and the final empty line, and must end with status 0.
+# A ```text block that follows a ```sh block directly is that block's
+# standard output, compared line by line with trailing blanks ignored (they
+# are invisible on the screen). Finally the run command must not have looked
+# for GoogleTest, and every package the README names must have been made.
+#
+# Usage: readme_commands.sh <source folder>
+set -euo pipefail
+source "$(dirname "$0")/common.sh"
+
+source_dir=$1
+# The README's test command runs this check once more in the copy.
+if [ -n "${QHFIT_README_CHECK:-}" ]; then
+  echo "skipped: already inside a check of the README"
+  exit "$skip_status"
+fi
+export QHFIT_README_CHECK=1
+need cmake
+need g++
+need x86_64-w64-mingw32-g++-posix x86_64-w64-mingw32-g++
+need i686-w64-mingw32-g++-posix i686-w64-mingw32-g++
+make_work_folder
+
+copy=$work/qhfit
+mkdir "$copy" "$work/home"
+if git -C "$source_dir" rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+  (cd "$source_dir" && git ls-files -z --cached --others --exclude-standard |
+     tar --null -T - --ignore-failed-read -cf - 2>/dev/null) | tar -xf - -C "$copy"
+else
+  (cd "$source_dir" && tar --exclude=./build -cf - .) | tar -xf - -C "$copy"
+fi
+
+# Cut the README into block files: 1.sh, 1.out (when shown), 2.sh, ...
+awk -v dir="$work" '
+  /^```sh$/   { n++; file = dir "/" n ".sh"; inside = 1; last = "sh"; next }
+  /^```text$/ { file = (last == "sh") ? dir "/" n ".out" : ""; inside = 1; last = ""; next }
+  /^```/      { if (inside) { inside = 0; file = ""; next } last = ""; next }
+  inside      { if (file != "") print > file; next }
+  /[^ ]/      { last = "" }
+' "$copy/README.md"
+blocks=$(ls "$work" | grep -c '\.sh$' || true)
+[ "$blocks" -gt 0 ] || fail "README.md holds no \`\`\`sh block"
+
+printf 'warta.txt\n2\n\n' >"$work/answers"
+folder=$copy
+for ((i = 1; i <= blocks; i++)); do
+  block=$work/$i.sh
+  if ! HOME=$work/home bash -e -c 'cd "$1" && source "$2" && pwd >"$3"' _ \
+         "$folder" "$block" "$work/folder" <"$work/answers" >"$work/$i.stdout" 2>"$work/$i.stderr"; then
+    echo "--- block $i:" >&2; cat "$block" >&2
+    echo "--- its standard output:" >&2; tail -n 40 "$work/$i.stdout" >&2
+    echo "--- its standard error:" >&2; tail -n 40 "$work/$i.stderr" >&2
+    fail "README block $i ended with a failure"
+  fi
+  folder=$(cat "$work/folder")
+  if [ -f "$work/$i.out" ] &&
+     ! diff -u <(sed 's/[ ]*$//' "$work/$i.out") <(sed 's/[ ]*$//' "$work/$i.stdout") >&2; then
+    echo "--- block $i:" >&2; cat "$block" >&2
+    fail "README block $i writes other output than the README shows (diff above: README, then actual)"
+  fi
+done
+
+cache=$copy/build/release/CMakeCache.txt
+[ -f "$cache" ] || fail "the README's commands made no build/release"
+! grep -qi 'gtest' "$cache" || fail "configuring build/release looked for GoogleTest"
+for package in $(grep -o '`qhfit[^` ]*\.\(deb\|tar\.gz\|zip\)`' "$copy/README.md" | tr -d '`'); do
+  [ -f "$copy/build/packages/$package" ] || fail "the README names $package, which its commands did not make"
+done
+echo "$blocks README blocks ran as written"
