@@ -1,6 +1,6 @@
 // The model of one end-to-end case and the parser of its text form.
 //
-// The text form is described at the top of runner.cpp and in README.md.
+// The text form is described in README.md next to this file.
 // Example: the three lines
 //   file dane.txt mode 0444
 //   |1 6\n|
