@@ -62,7 +62,7 @@ std::string UnitOf(char quantity, const std::vector<std::string>& header) {
   return {};
 }
 
-std::string TitleOf(std::string line) {
+std::string Trimmed(std::string line) {
   for (char& c : line) {
     if (c == '\t') c = ' ';
   }
@@ -98,7 +98,11 @@ bool ReadPair(const std::string& line, double& h, double& q, std::string& reason
       return false;
     }
     if (!textio::TextToReal(text, targets[item])) {
+      // A comma separates values, so "1,5" is two numbers: showing the whole
+      // line says how the value was cut out of it.
       reason = "not a number: " + Quoted(text);
+      const std::string whole = Trimmed(line);
+      if (whole != text) reason += " (in " + Quoted(whole) + ")";
       return false;
     }
     if (!std::isfinite(*targets[item])) {
@@ -133,7 +137,7 @@ bool ParseObservations(std::string_view bytes, Gaugings& gaugings, LoadProblem& 
   }
 
   std::vector<std::string> header(cut.lines.begin(), cut.lines.begin() + kHeaderLines);
-  gaugings.title = TitleOf(header.front());
+  gaugings.title = Trimmed(header.front());
   gaugings.h_unit = UnitOf('H', header);
   gaugings.q_unit = UnitOf('Q', header);
   gaugings.h.clear();
