@@ -27,6 +27,29 @@ std::vector<double> MeasureValues(const Measures& m) {
   return {m.residual_sum_of_squares, m.linear_correlation, m.special_correlation, m.variation_coefficient};
 }
 
+// What the text and JSON forms show of one fitted model.
+struct ModelView {
+  const char* name;
+  const char* form;
+  std::vector<std::pair<const char*, double>> parameters;
+  const Measures* on_q;
+  const Measures* on_log_q;  // the power model's line in log space
+};
+
+std::vector<ModelView> ModelsOf(const RunResults& r) {
+  std::vector<ModelView> models;
+  if (r.power) {
+    const PowerModel& p = *r.power;
+    models.push_back({"power", "Q = a*(H-b)^m", {{"b", p.b}, {"a", p.a}, {"m", p.m}}, &p.on_q, &p.on_log_q});
+  }
+  if (r.quadratic) {
+    const QuadraticModel& m = *r.quadratic;
+    models.push_back(
+        {"quadratic", "Q = a0 + a1*H + a2*H^2", {{"a0", m.a0}, {"a1", m.a1}, {"a2", m.a2}}, &m.on_q, nullptr});
+  }
+  return models;
+}
+
 // ---- text
 
 std::string Padded(std::string text, std::size_t width) {
@@ -59,20 +82,11 @@ std::string Text(const RunResults& r) {
   text += TextLine("gaugings", std::to_string(g.h.size()));
   text += TextLine("H", WithUnit(ShortestText(h.min) + " to " + ShortestText(h.max), AsUtf8(g.h_unit)));
   text += TextLine("Q", WithUnit(ShortestText(q.min) + " to " + ShortestText(q.max), AsUtf8(g.q_unit)));
-  if (r.power) {
-    text += "\npower model Q = a*(H-b)^m\n";
-    text += TextLine("  b", ShortestText(r.power->b));
-    text += TextLine("  a", ShortestText(r.power->a));
-    text += TextLine("  m", ShortestText(r.power->m));
-    text += TextMeasures(r.power->on_q, "Q");
-    text += TextMeasures(r.power->on_log_q, "ln Q against ln(H-b)");
-  }
-  if (r.quadratic) {
-    text += "\nquadratic model Q = a0 + a1*H + a2*H^2\n";
-    text += TextLine("  a0", ShortestText(r.quadratic->a0));
-    text += TextLine("  a1", ShortestText(r.quadratic->a1));
-    text += TextLine("  a2", ShortestText(r.quadratic->a2));
-    text += TextMeasures(r.quadratic->on_q, "Q");
+  for (const ModelView& model : ModelsOf(r)) {
+    text += "\n" + std::string(model.name) + " model " + model.form + "\n";
+    for (const auto& [name, value] : model.parameters) text += TextLine(std::string("  ") + name, ShortestText(value));
+    text += TextMeasures(*model.on_q, "Q");
+    if (model.on_log_q) text += TextMeasures(*model.on_log_q, "ln Q against ln(H-b)");
   }
   if (r.table_step) {
     const int decimals = StageDecimals(RangeOf(g.h).min, *r.table_step);
@@ -172,20 +186,12 @@ std::string Json(const RunResults& r) {
       {"h_max", JsonNumber(h.max)},          {"q_min", JsonNumber(q.min)},
       {"q_max", JsonNumber(q.max)},
   };
-  if (r.power) {
-    const PowerModel& p = *r.power;
-    members.emplace_back("power", JsonObject({{"b", JsonNumber(p.b)},
-                                              {"a", JsonNumber(p.a)},
-                                              {"m", JsonNumber(p.m)},
-                                              {"measures", JsonMeasures(p.on_q)},
-                                              {"log_line_measures", JsonMeasures(p.on_log_q)}}));
-  }
-  if (r.quadratic) {
-    const QuadraticModel& m = *r.quadratic;
-    members.emplace_back("quadratic", JsonObject({{"a0", JsonNumber(m.a0)},
-                                                  {"a1", JsonNumber(m.a1)},
-                                                  {"a2", JsonNumber(m.a2)},
-                                                  {"measures", JsonMeasures(m.on_q)}}));
+  for (const ModelView& model : ModelsOf(r)) {
+    std::vector<std::pair<std::string, std::string>> fields;
+    for (const auto& [name, value] : model.parameters) fields.emplace_back(name, JsonNumber(value));
+    fields.emplace_back("measures", JsonMeasures(*model.on_q));
+    if (model.on_log_q) fields.emplace_back("log_line_measures", JsonMeasures(*model.on_log_q));
+    members.emplace_back(model.name, JsonObject(fields));
   }
   if (r.table_step) {
     std::string rows = "[";
