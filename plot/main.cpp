@@ -43,9 +43,10 @@ int Problem(const std::string& where, const std::string& reason) {
 bool CheckPowerData(const std::string& file, const plot::Gaugings& g, double b, int& status) {
   const auto lowest = std::min_element(g.h.begin(), g.h.end());
   if (!(b < *lowest)) {
-    status = Problem(file + ":" + std::to_string(plot::LineOfGauging(lowest - g.h.begin())),
-                     "b = " + plot::ShortestText(b) + " is not below the smallest stage H = " +
-                         plot::ShortestText(*lowest) + " (the power model needs H - b > 0)");
+    status =
+        Problem(file + ":" + std::to_string(plot::LineOfGauging(lowest - g.h.begin())),
+                "b = " + plot::ShortestText(b) + " is not below the smallest stage H = " + plot::ShortestText(*lowest) +
+                    " (the power model needs H - b > 0)");
     return false;
   }
   for (std::size_t i = 0; i < g.q.size(); ++i) {

@@ -132,8 +132,13 @@ std::string Csv(const RunResults& r) {
       "log_rss,log_linear_correlation,log_special_correlation,log_variation_coefficient\n";
   const Range h = RangeOf(g.h);
   const Range q = RangeOf(g.q);
-  const std::vector<std::string> common = {file, CsvField(g.title), "", std::to_string(g.h.size()),
-                                           ShortestText(h.min), ShortestText(h.max), ShortestText(q.min),
+  const std::vector<std::string> common = {file,
+                                           CsvField(g.title),
+                                           "",
+                                           std::to_string(g.h.size()),
+                                           ShortestText(h.min),
+                                           ShortestText(h.max),
+                                           ShortestText(q.min),
                                            ShortestText(q.max)};
   auto row_for = [&](const char* model, std::vector<std::optional<double>> parameters, const Measures& on_q,
                      const Measures* on_log_q) {
@@ -180,11 +185,9 @@ std::string Json(const RunResults& r) {
   const Range h = RangeOf(g.h);
   const Range q = RangeOf(g.q);
   std::vector<std::pair<std::string, std::string>> members = {
-      {"file", JsonString(r.file)},          {"title", JsonString(g.title)},
-      {"h_unit", JsonString(g.h_unit)},      {"q_unit", JsonString(g.q_unit)},
-      {"n", std::to_string(g.h.size())},     {"h_min", JsonNumber(h.min)},
-      {"h_max", JsonNumber(h.max)},          {"q_min", JsonNumber(q.min)},
-      {"q_max", JsonNumber(q.max)},
+      {"file", JsonString(r.file)},     {"title", JsonString(g.title)},    {"h_unit", JsonString(g.h_unit)},
+      {"q_unit", JsonString(g.q_unit)}, {"n", std::to_string(g.h.size())}, {"h_min", JsonNumber(h.min)},
+      {"h_max", JsonNumber(h.max)},     {"q_min", JsonNumber(q.min)},      {"q_max", JsonNumber(q.max)},
   };
   for (const ModelView& model : ModelsOf(r)) {
     std::vector<std::pair<std::string, std::string>> fields;
@@ -212,9 +215,12 @@ std::string Json(const RunResults& r) {
 
 std::string FormatResults(const RunResults& results, Format format) {
   switch (format) {
-    case Format::kCsv: return Csv(results);
-    case Format::kJson: return Json(results);
-    case Format::kText: break;
+    case Format::kCsv:
+      return Csv(results);
+    case Format::kJson:
+      return Json(results);
+    case Format::kText:
+      break;
   }
   return Text(results);
 }

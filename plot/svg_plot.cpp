@@ -36,7 +36,9 @@ std::string N(double v) { return FixedText(v, 1); }
 // Data to page coordinates along one axis.
 struct Scale {
   double data_from, data_to, page_from, page_to;
-  double operator()(double v) const { return page_from + (v - data_from) * (page_to - page_from) / (data_to - data_from); }
+  double operator()(double v) const {
+    return page_from + (v - data_from) * (page_to - page_from) / (data_to - data_from);
+  }
 };
 
 struct Point {
@@ -51,7 +53,7 @@ struct Curve {
   std::string equation;  // XML, may hold a tspan
   std::vector<Point> samples;
   std::vector<double> residuals;
-  bool defined = true;  // false when the fit gave NaN or infinities
+  bool defined = true;         // false when the fit gave NaN or infinities
   bool square_marker = false;  // for its residuals, told apart without colour
 };
 
@@ -99,8 +101,8 @@ std::string Signed(double value, bool first) {
 std::string PowerEquation(const PowerModel& p) {
   std::string base = "H";
   if (p.b != 0) base = "(H" + Signed(-p.b, false) + ")";
-  return "Q = " + RoundedText(p.a, 4) + "\u00b7" + base + "<tspan dy=\"-7\" font-size=\"11\">" +
-         RoundedText(p.m, 4) + "</tspan>";
+  return "Q = " + RoundedText(p.a, 4) + "\u00b7" + base + "<tspan dy=\"-7\" font-size=\"11\">" + RoundedText(p.m, 4) +
+         "</tspan>";
 }
 
 std::string QuadraticEquation(const QuadraticModel& m) {
@@ -146,8 +148,7 @@ void DrawPanel(Page& page, const Axis& h_axis, const Axis& q_axis, const Scale& 
   }
   for (double tick : q_axis.ticks) {
     page.Line(kLeft, y(tick), kRight, y(tick), std::string("stroke=\"") + kGridColour + "\"");
-    page.Text(kLeft - 8, y(tick) + 4.5, FixedText(tick, q_axis.decimals),
-              "text-anchor=\"end\" fill=\"#333\"");
+    page.Text(kLeft - 8, y(tick) + 4.5, FixedText(tick, q_axis.decimals), "text-anchor=\"end\" fill=\"#333\"");
   }
   page.Raw("<rect x=\"" + N(kLeft) + "\" y=\"" + N(top) + "\" width=\"" + N(kRight - kLeft) + "\" height=\"" +
            N(bottom - top) + "\" fill=\"none\" stroke=\"" + kFrameColour + "\"/>");
@@ -230,7 +231,7 @@ std::string DrawRatingCurve(const std::string& file, const Gaugings& g, const st
   Page page;
   const std::string title = g.title.empty() ? file : g.title;
   page.Text(kWidth / 2, 34, XmlText(title), "text-anchor=\"middle\" font-size=\"20\" font-weight=\"bold\"");
-  std::string subtitle = file + " \u00b7 " + std::to_string(g.h.size()) + " gaugings";
+  std::string subtitle = file + " \u00b7 " + std::to_string(g.h.size()) + (g.h.size() == 1 ? " gauging" : " gaugings");
   if (power) subtitle += " \u00b7 b = " + ShortestText(power->b);
   page.Text(kWidth / 2, 58, XmlText(subtitle), "text-anchor=\"middle\" fill=\"#555\"");
 
@@ -256,8 +257,8 @@ std::string DrawRatingCurve(const std::string& file, const Gaugings& g, const st
     if (!curve.defined) continue;
     for (const Stretch& s : SplitAtZero(curve.samples)) {
       page.Raw("<path d=\"" + PathData(s.points, x, y) + "\" fill=\"none\" stroke=\"" + curve.colour +
-               "\" stroke-width=\"2.4\" stroke-linejoin=\"round\"" +
-               (s.negative ? " stroke-dasharray=\"7 5\"" : "") + "/>");
+               "\" stroke-width=\"2.4\" stroke-linejoin=\"round\"" + (s.negative ? " stroke-dasharray=\"7 5\"" : "") +
+               "/>");
     }
   }
   for (std::size_t i = 0; i < g.h.size(); ++i) {
@@ -274,8 +275,9 @@ std::string DrawRatingCurve(const std::string& file, const Gaugings& g, const st
   std::vector<Entry> entries;
   entries.push_back({"point", kPointColour, "gaugings (n = " + std::to_string(g.h.size()) + ")"});
   for (const Curve& curve : curves) {
-    entries.push_back({"line", curve.colour,
-                       curve.name + ": " + (curve.defined ? curve.equation : std::string("not defined for these data"))});
+    entries.push_back(
+        {"line", curve.colour,
+         curve.name + ": " + (curve.defined ? curve.equation : std::string("not defined for these data"))});
   }
   for (const std::string& note : negative_notes) entries.push_back({"shade", kQuadraticColour, XmlText(note)});
   double legend_width = 0;
@@ -296,8 +298,8 @@ std::string DrawRatingCurve(const std::string& file, const Gaugings& g, const st
     } else if (e.marker == "line") {
       page.Line(mx, cy, mx + 28, cy, std::string("stroke=\"") + e.colour + "\" stroke-width=\"2.4\"");
     } else {
-      page.Raw("<rect x=\"" + N(mx) + "\" y=\"" + N(cy - 6) + "\" width=\"28\" height=\"12\" fill=\"" +
-               kNegativeShade + "\"/>");
+      page.Raw("<rect x=\"" + N(mx) + "\" y=\"" + N(cy - 6) + "\" width=\"28\" height=\"12\" fill=\"" + kNegativeShade +
+               "\"/>");
       page.Line(mx, cy, mx + 28, cy,
                 std::string("stroke=\"") + e.colour + "\" stroke-width=\"2.4\" stroke-dasharray=\"7 5\"");
     }
@@ -310,8 +312,8 @@ std::string DrawRatingCurve(const std::string& file, const Gaugings& g, const st
   std::string caption = "residuals: Q observed \u2212 Q fitted";
   for (const Curve& curve : curves) {
     if (!curve.defined) continue;
-    caption += std::string("\u2003\u2003<tspan fill=\"") + curve.colour + "\">" + (curve.square_marker ? "\u25a0" : "\u25cf") +
-               "</tspan> " + curve.name;
+    caption += std::string("\u2003\u2003<tspan fill=\"") + curve.colour + "\">" +
+               (curve.square_marker ? "\u25a0" : "\u25cf") + "</tspan> " + curve.name;
   }
   page.Text(kLeft + 10, kResidualTop + 18, caption, "fill=\"#333\"");
   DrawYTitle(page, kResidualTop, kResidualBottom, AxisTitle("residual", g.q_unit));

@@ -37,7 +37,8 @@ TEST(ParseArgumentsTest, RejectsEveryMalformedCommandLine) {
       {{"d.txt", "--model", "linear"}, "--model is power, quadratic or both, not \"linear\""},
       {{"d.txt", "--b", "0", "--format", "JSON"}, "--format is text, csv or json, not \"JSON\""},
       {{"d.txt"}, "the power model needs --b B (B below the smallest stage), or use --model quadratic"},
-      {{"d.txt", "--model", "power"}, "the power model needs --b B (B below the smallest stage), or use --model quadratic"},
+      {{"d.txt", "--model", "power"},
+       "the power model needs --b B (B below the smallest stage), or use --model quadratic"},
       {{"--b", "0"}, "no FILE given"},
       {{"a.txt", "b.txt", "--b", "0"}, "one FILE only, but also \"b.txt\""},
   };
@@ -49,8 +50,8 @@ TEST(ParseArgumentsTest, RejectsEveryMalformedCommandLine) {
 }
 
 TEST(ParseArgumentsTest, TakesOptionsInAnyOrderAndBothForms) {
-  const Parsed parsed =
-      ParseArguments({"--format=csv", "--table", "0.05", "dane.txt", "--b=-1.5E-1", "--svg", "out.svg", "--model", "power"});
+  const Parsed parsed = ParseArguments(
+      {"--format=csv", "--table", "0.05", "dane.txt", "--b=-1.5E-1", "--svg", "out.svg", "--model", "power"});
   ASSERT_EQ(parsed.action, Parsed::Action::kRun) << parsed.error;
   const Options& o = parsed.options;
   EXPECT_EQ(o.file, "dane.txt");

@@ -34,9 +34,7 @@ TEST(RatingTableTest, RunsFromTheSmallestToTheLargestStage) {
   }
 }
 
-TEST(RatingTableTest, AHugeCountIsReportedNotBuilt) {
-  EXPECT_GT(TableRowCount(0.0, 1.0, 1e-9), kMaxTableRows);
-}
+TEST(RatingTableTest, AHugeCountIsReportedNotBuilt) { EXPECT_GT(TableRowCount(0.0, 1.0, 1e-9), kMaxTableRows); }
 
 TEST(RatingTableTest, StageDecimalsCoverTheStartAndTheStep) {
   EXPECT_EQ(StageDecimals(0.65, 0.1), 2);
