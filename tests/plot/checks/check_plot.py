@@ -172,6 +172,16 @@ class Checks:
         table = list(csv.DictReader(io.StringIO(out)))
         expect([float(r["q_power"]) for r in table] == [r["q_power"] for r in t], "csv and json tables differ")
 
+        # A title with a comma and quotes stays one field, and one JSON string.
+        with open(os.path.join(self.folder, "quoted.txt"), "w") as f:
+            f.write('Warta, "Poznan" \\ most\n' + HEADER.split("\n", 1)[1] + "1 2\n2 3\n3 5\n")
+        status, out, _ = self.plot("quoted.txt", "--model", "quadratic", "--format", "csv")
+        quoted = list(csv.DictReader(io.StringIO(out)))
+        expect(len(quoted) == 1 and quoted[0]["title"] == 'Warta, "Poznan" \\ most' and None not in quoted[0],
+               f"csv title: {quoted}")
+        expect(self.plot_json("quoted.txt", "--model", "quadratic")["title"] == 'Warta, "Poznan" \\ most',
+               "json title")
+
         # Too few gaugings for the quadratic: NaN coefficients are null, not NaN.
         with open(os.path.join(self.folder, "two.txt"), "w") as f:
             f.write(HEADER + "2 1\n3 2\n")
