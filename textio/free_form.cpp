@@ -71,6 +71,11 @@ void FreeFormReader::ReadRealItem(double& target) {
   if (!TextToReal(value_, &target)) ReportIllegalCharacter();
 }
 
+std::string_view FreeFormReader::ReadNumericText() {
+  if (!TransferValue(false)) return {};
+  return value_;
+}
+
 bool FreeFormReader::TransferValue(bool text_item) {
   // A count can be any 32-bit value, so the countdown wraps instead of
   // overflowing.

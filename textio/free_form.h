@@ -29,6 +29,10 @@ class FreeFormReader {
   void ReadTextItem(char* target, std::size_t length);
   void ReadIntegerItem(std::int32_t& target);
   void ReadRealItem(double& target);
+  // The text of the next value for a numeric item, unconverted: empty for a
+  // null value. For a caller that reports a bad value in its own words; the
+  // text stays valid until the next item.
+  std::string_view ReadNumericText();
   void End();
 
  private:

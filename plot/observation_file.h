@@ -1,0 +1,44 @@
+// The observation file read for qhfit-plot: the dialogue's record and value
+// rules (six header lines, then one free-form H, Q pair per line, the same
+// bits for every value), but opened for reading only, and every problem
+// returned as a line number and a reason in plain words instead of ending
+// the run.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace plot {
+
+struct Gaugings {
+  std::string title;   // the first header line, as written
+  std::string h_unit;  // from a header text such as "H [m]"; empty if none
+  std::string q_unit;  // from "Q [m3/s]"
+  std::vector<double> h;
+  std::vector<double> q;
+};
+
+// line 0: the problem has no line of its own.
+struct LoadProblem {
+  int line = 0;
+  std::string reason;
+};
+
+// The line number of gauging i (0-based).
+int LineOfGauging(std::size_t i);
+
+// Parses the bytes of an observation file. Returns false and fills
+// `problem` when the dialogue would fail on the same bytes, or when a value
+// is null, infinite or NaN:
+//   "...6 header lines...\n0.65 4.46\n"   -> one gauging, H 0.65, Q 4.46
+//   header, then "1,2x 3\n"               -> line 7: not a number: "2x"
+//   header, then "0.65\n4.46\n"           -> line 7: only one number on the line ...
+//   header, then "0.65 4.46" (no LF)      -> line 7: the last line has no line end ...
+bool ParseObservations(std::string_view bytes, Gaugings& gaugings, LoadProblem& problem);
+
+// Reads the file `path` without changing it, then parses it. An open or read
+// that fails gives a problem with line 0 and the system's reason.
+bool LoadObservationFile(const std::string& path, Gaugings& gaugings, LoadProblem& problem);
+
+}  // namespace plot

@@ -1,0 +1,37 @@
+// The results of one run on standard output, as text for people, as CSV
+// rows that concatenate over many files, or as one JSON object per line.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "plot/arguments.h"
+#include "plot/models.h"
+#include "plot/observation_file.h"
+#include "plot/rating_table.h"
+
+namespace plot {
+
+struct RunResults {
+  std::string file;  // as given on the command line
+  const Gaugings* gaugings = nullptr;
+  std::optional<PowerModel> power;
+  std::optional<QuadraticModel> quadratic;
+  std::optional<double> table_step;
+  std::vector<TableRow> table;  // meaningful with table_step
+};
+
+// Text: the data, each model's parameters and measures, then the table.
+// CSV: without --table the summary, one header line and one row per model:
+//   file,title,model,n,h_min,h_max,q_min,q_max,b,a,m,a0,a1,a2,
+//   rss,linear_correlation,special_correlation,variation_coefficient,
+//   log_rss,log_linear_correlation,log_special_correlation,log_variation_coefficient
+// (a field that does not belong to the row's model is empty; the log_
+// measures are the power model's in log space); with --table the table
+// instead, one header line and one row per stage: file,h,q_power,q_quadratic.
+// JSON: one object on one line, a model's key only when it was fitted, NaN
+// and infinities as null. Every number is the shortest text of its double.
+std::string FormatResults(const RunResults& results, Format format);
+
+}  // namespace plot

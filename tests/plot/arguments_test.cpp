@@ -1,0 +1,87 @@
+#include "plot/arguments.h"
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "textio/numbers.h"
+
+namespace plot {
+namespace {
+
+using Arguments = std::vector<std::string>;
+
+TEST(ParseArgumentsTest, RejectsEveryMalformedCommandLine) {
+  const struct {
+    Arguments arguments;
+    const char* error;
+  } cases[] = {
+      {{"d.txt", "--b", "0.3", "--colour"}, "unknown option \"--colour\""},
+      {{"d.txt", "-b", "0.3"}, "unknown option \"-b\""},
+      {{"d.txt", "--b"}, "--b needs a value"},
+      {{"d.txt", "--model", "quadratic", "--svg"}, "--svg needs a value"},
+      {{"d.txt", "--model", "quadratic", "--svg="}, "--svg needs a file name"},
+      {{"d.txt", "--b", "abc"}, "--b needs a number, not \"abc\""},
+      {{"d.txt", "--b", "0,5"}, "--b needs a number, not \"0,5\""},
+      {{"d.txt", "--b", "1.2.3"}, "--b needs a number, not \"1.2.3\""},
+      {{"d.txt", "--b", "nan"}, "--b needs a number, not \"nan\""},
+      {{"d.txt", "--b", "."}, "--b needs a number, not \".\""},
+      {{"d.txt", "--b", "1e"}, "--b needs a number, not \"1e\""},
+      {{"d.txt", "--b=", "--model", "power"}, "--b needs a number, not \"\""},
+      {{"d.txt", "--b", "0", "--table", "0"}, "--table needs a STEP above 0, not \"0\""},
+      {{"d.txt", "--b", "0", "--table", "-0.1"}, "--table needs a STEP above 0, not \"-0.1\""},
+      {{"d.txt", "--b", "0", "--table", "1e400"}, "--table needs a STEP above 0, not \"1e400\""},
+      {{"d.txt", "--model", "linear"}, "--model is power, quadratic or both, not \"linear\""},
+      {{"d.txt", "--b", "0", "--format", "JSON"}, "--format is text, csv or json, not \"JSON\""},
+      {{"d.txt"}, "the power model needs --b B (B below the smallest stage), or use --model quadratic"},
+      {{"d.txt", "--model", "power"},
+       "the power model needs --b B (B below the smallest stage), or use --model quadratic"},
+      {{"--b", "0"}, "no FILE given"},
+      {{"a.txt", "b.txt", "--b", "0"}, "one FILE only, but also \"b.txt\""},
+  };
+  for (const auto& c : cases) {
+    const Parsed parsed = ParseArguments(c.arguments);
+    EXPECT_EQ(parsed.action, Parsed::Action::kUsageError) << c.error;
+    EXPECT_EQ(parsed.error, c.error);
+  }
+}
+
+TEST(ParseArgumentsTest, TakesOptionsInAnyOrderAndBothForms) {
+  const Parsed parsed = ParseArguments(
+      {"--format=csv", "--table", "0.05", "dane.txt", "--b=-1.5E-1", "--svg", "out.svg", "--model", "power"});
+  ASSERT_EQ(parsed.action, Parsed::Action::kRun) << parsed.error;
+  const Options& o = parsed.options;
+  EXPECT_EQ(o.file, "dane.txt");
+  EXPECT_EQ(o.format, Format::kCsv);
+  EXPECT_TRUE(o.power);
+  EXPECT_FALSE(o.quadratic);
+  EXPECT_EQ(o.svg, "out.svg");
+  EXPECT_EQ(o.b, -0.15);
+  EXPECT_EQ(o.table_step, 0.05);
+
+  const Parsed defaults = ParseArguments({"--b", "0.3", "--", "-dane.txt"});
+  ASSERT_EQ(defaults.action, Parsed::Action::kRun) << defaults.error;
+  EXPECT_EQ(defaults.options.file, "-dane.txt");
+  EXPECT_TRUE(defaults.options.power && defaults.options.quadratic);
+  EXPECT_EQ(defaults.options.format, Format::kText);
+  EXPECT_FALSE(defaults.options.svg || defaults.options.table_step);
+
+  EXPECT_EQ(ParseArguments({"d.txt", "--bogus", "--help"}).action, Parsed::Action::kHelp);
+  EXPECT_EQ(ParseArguments({"--version"}).action, Parsed::Action::kVersion);
+}
+
+TEST(ParseArgumentsTest, BHasTheBitsTheDialogueReadsFromTheSameText) {
+  for (const char* text : {"0.3", "-1.25", "0.1D1", "1.5+3", "123456789012345678901"}) {
+    double dialogue = 0.0;
+    ASSERT_TRUE(textio::TextToReal(text, &dialogue));
+    const Parsed parsed = ParseArguments({"d.txt", "--b", text});
+    ASSERT_EQ(parsed.action, Parsed::Action::kRun) << text << ": " << parsed.error;
+    EXPECT_EQ(std::bit_cast<std::uint64_t>(*parsed.options.b), std::bit_cast<std::uint64_t>(dialogue)) << text;
+  }
+}
+
+}  // namespace
+}  // namespace plot

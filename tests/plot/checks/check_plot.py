@@ -1,0 +1,341 @@
+#!/usr/bin/env python3
+"""End-to-end checks of qhfit-plot, one CTest test per check:
+
+  dialogue  every number equals what the dialogue prints for the same file
+  formats   csv and json parse, agree with each other and concatenate
+  svg       the picture is well-formed, self-contained and not blank
+  errors    bad command lines and bad files give their messages and status
+
+Each check runs in its own temporary folder, removed afterwards."""
+
+import argparse
+import csv
+import io
+import json
+import os
+import shutil
+import struct
+import subprocess
+import sys
+import tempfile
+import zlib
+
+HEADER = "naglowek\n" * 5 + "H [m] Q [m3/s]\n"
+
+# name -> data lines after the header
+DATA_SETS = {
+    # On Q = 2*H^1.5 and on Q = 1 + 2H + 3H^2: fits exact to the last digit.
+    "power_exact.txt": "1 2\n2 5.656854249492381\n3 10.392304845413264\n4 16\n5 22.360679774997898\n",
+    "quadratic_exact.txt": "1 6\n2 17\n3 34\n4 57\n5 86\n",
+    # A curve that dips below Q = 0 between the gaugings.
+    "dips.txt": "0.2 0.96\n0.4 0.24\n1.1 0.24\n1.3 0.96\n1.6 2.64\n",
+}
+
+failures = []
+
+
+def expect(condition, message):
+    if not condition:
+        failures.append(message)
+
+
+def run(command, stdin=b"", cwd=None):
+    result = subprocess.run(command, input=stdin, capture_output=True, cwd=cwd, timeout=60)
+    return result.returncode, result.stdout.decode("utf-8"), result.stderr.decode("utf-8")
+
+
+def no_constants(name):
+    raise ValueError("not JSON: " + name)
+
+
+def parse_json(text):
+    return json.loads(text, parse_constant=no_constants)
+
+
+def bits(value):
+    return struct.pack(">d", value).hex().upper()
+
+
+class Checks:
+    def __init__(self, options, folder):
+        self.o = options
+        self.folder = folder
+        shutil.copy(os.path.join(options.examples, "warta.txt"), folder)
+        for name, data in DATA_SETS.items():
+            with open(os.path.join(folder, name), "w", newline="\n") as f:
+                f.write(HEADER + data)
+
+    def plot(self, *arguments):
+        return run([self.o.plot, *arguments], cwd=self.folder)
+
+    def plot_json(self, *arguments):
+        status, out, err = self.plot(*arguments, "--format", "json")
+        expect(status == 0, f"{arguments}: status {status}: {err}")
+        return parse_json(out)
+
+    # ---- dialogue
+
+    def dialogue_fields(self, name, answers):
+        """The fields the dialogue prints, by label: parameters f25.10, measures g12.4."""
+        status, out, err = run([self.o.qhfit], stdin=(name + "\n" + answers).encode(), cwd=self.folder)
+        expect(status == 0, f"qhfit {name} {answers!r}: status {status}: {err}")
+        fields = {}
+        for line in out.split("\r\n"):
+            for label in ("a=", "m=", "a0=", "a1=", "a2="):
+                if line.startswith(" " + label):
+                    fields[label[:-1]] = line[4:29]
+            if "wsp. korelacji liniowej:" in line:
+                fields["linear"] = line[27:39]
+            if "specjalny wsp. korelacji:" in line:
+                fields["special"] = line[27:39]
+        return fields
+
+    def rendered(self, values):
+        """values: list of (layout, float) -> the dialogue's field texts."""
+        arguments = []
+        for layout, value in values:
+            arguments += [layout, bits(value)]
+        status, out, _ = run([self.o.render, *arguments])
+        expect(status == 0, "render_field failed")
+        return [line[1:-1] for line in out.splitlines()]
+
+    def compare(self, what, dialogue, ours):
+        names = list(ours)
+        rendered = self.rendered([ours[n] for n in names])
+        for name, text in zip(names, rendered):
+            expect(dialogue.get(name) == text,
+                   f"{what} {name}: dialogue {dialogue.get(name)!r}, qhfit-plot {text!r}")
+
+    def check_dialogue(self):
+        cases = [("warta.txt", "0.3"), ("warta.txt", "0"), ("warta.txt", "-1.25"), ("power_exact.txt", "0"),
+                 ("dips.txt", "0.1")]
+        for name, b in cases:
+            p = self.plot_json(name, "--model", "power", "--b", b)["power"]
+            self.compare(f"{name} b={b}", self.dialogue_fields(name, f"1\n{b}\n\n"), {
+                "a": ("f25.10", p["a"]), "m": ("f25.10", p["m"]),
+                "linear": ("g12.4", p["log_line_measures"]["linear_correlation"]),
+                "special": ("g12.4", p["log_line_measures"]["special_correlation"])})
+            expect(p["b"] == float(b), f"{name}: b {p['b']} for {b}")
+        for name in ("warta.txt", "quadratic_exact.txt", "dips.txt"):
+            q = self.plot_json(name, "--model", "quadratic")["quadratic"]
+            self.compare(name, self.dialogue_fields(name, "2\n\n"), {
+                "a0": ("f25.10", q["a0"]), "a1": ("f25.10", q["a1"]), "a2": ("f25.10", q["a2"]),
+                "linear": ("g12.4", q["measures"]["linear_correlation"]),
+                "special": ("g12.4", q["measures"]["special_correlation"])})
+        exact = self.plot_json("quadratic_exact.txt", "--model", "quadratic")["quadratic"]
+        expect((exact["a0"], exact["a1"], exact["a2"]) == (1, 2, 3), f"exact quadratic: {exact}")
+        expect(exact["measures"]["residual_sum_of_squares"] == 0, f"exact quadratic rss: {exact}")
+
+    # ---- formats
+
+    COLUMNS = ("file,title,model,n,h_min,h_max,q_min,q_max,b,a,m,a0,a1,a2,"
+               "rss,linear_correlation,special_correlation,variation_coefficient,"
+               "log_rss,log_linear_correlation,log_special_correlation,log_variation_coefficient").split(",")
+
+    def check_formats(self):
+        # Rows of two runs concatenate under one header.
+        text = ""
+        for name in ("warta.txt", "dips.txt"):
+            status, out, err = self.plot(name, "--b", "0.1", "--format", "csv")
+            expect(status == 0, f"csv {name}: {err}")
+            text += out if not text else out.split("\n", 1)[1]
+        rows = list(csv.DictReader(io.StringIO(text)))
+        expect(list(rows[0].keys()) == self.COLUMNS, f"csv columns: {list(rows[0].keys())}")
+        expect([(r["file"], r["model"]) for r in rows] ==
+               [("warta.txt", "power"), ("warta.txt", "quadratic"), ("dips.txt", "power"), ("dips.txt", "quadratic")],
+               f"csv rows: {rows}")
+        expect(all(None not in r for r in rows), "a csv row has more fields than the header")
+
+        j = self.plot_json("warta.txt", "--b", "0.1")
+        power, quadratic = rows[0], rows[1]
+        expect(quadratic["b"] == quadratic["a"] == quadratic["log_rss"] == "", f"quadratic row: {quadratic}")
+        for key in ("b", "a", "m"):
+            expect(float(power[key]) == j["power"][key], f"power {key}: csv {power[key]}, json {j['power'][key]}")
+        for key in ("a0", "a1", "a2"):
+            expect(float(quadratic[key]) == j["quadratic"][key], f"quadratic {key} differs between csv and json")
+        for csv_key, json_key in (("rss", "residual_sum_of_squares"), ("variation_coefficient", "variation_coefficient")):
+            expect(float(power[csv_key]) == j["power"]["measures"][json_key], f"power {csv_key}")
+            expect(float(power["log_" + csv_key]) == j["power"]["log_line_measures"][json_key], f"power log {csv_key}")
+        expect((j["n"], j["h_min"], j["h_max"], j["q_min"], j["q_max"]) == (28, 0.65, 3.23, 4.46, 186.37),
+               f"json ranges: {j}")
+        expect((j["h_unit"], j["q_unit"]) == ("m", "m3/s"), f"json units: {j}")
+
+        # The text format shows the same shortest texts.
+        status, out, _ = self.plot("warta.txt", "--b", "0.1")
+        for key in ("a", "m"):
+            expect(f"\n  {key}".ljust(29) + repr(j["power"][key]) + "\n" in out, f"text {key}: {out}")
+
+        # The table: from the smallest to the largest stage, in every format.
+        t = self.plot_json("warta.txt", "--b", "0.1", "--table", "0.5")["table"]
+        expect([row["h"] for row in t] == [0.65, 1.15, 1.65, 2.15, 2.65, 3.15, 3.23], f"table stages: {t}")
+        status, out, _ = self.plot("warta.txt", "--b", "0.1", "--table", "0.5", "--format", "csv")
+        table = list(csv.DictReader(io.StringIO(out)))
+        expect([float(r["q_power"]) for r in table] == [r["q_power"] for r in t], "csv and json tables differ")
+
+        # A title with a comma and quotes stays one field, and one JSON string.
+        with open(os.path.join(self.folder, "quoted.txt"), "w") as f:
+            f.write('Warta, "Poznan" \\ most\n' + HEADER.split("\n", 1)[1] + "1 2\n2 3\n3 5\n")
+        status, out, _ = self.plot("quoted.txt", "--model", "quadratic", "--format", "csv")
+        quoted = list(csv.DictReader(io.StringIO(out)))
+        expect(len(quoted) == 1 and quoted[0]["title"] == 'Warta, "Poznan" \\ most' and None not in quoted[0],
+               f"csv title: {quoted}")
+        expect(self.plot_json("quoted.txt", "--model", "quadratic")["title"] == 'Warta, "Poznan" \\ most',
+               "json title")
+
+        # Too few gaugings for the quadratic: NaN coefficients are null, not NaN.
+        with open(os.path.join(self.folder, "two.txt"), "w") as f:
+            f.write(HEADER + "2 1\n3 2\n")
+        q = self.plot_json("two.txt", "--model", "quadratic")["quadratic"]
+        expect(q["a0"] is None, f"two gaugings: {q}")
+
+    # ---- svg
+
+    def check_svg(self):
+        svg = os.path.join(self.folder, "warta.svg")
+        status, _, err = self.plot("warta.txt", "--b", "0.3", "--svg", "warta.svg")
+        expect(status == 0, f"--svg: {err}")
+        status, _, err = run([self.o.xmllint, "--noout", svg])
+        expect(status == 0, f"xmllint: {err}")
+        with open(svg, encoding="utf-8") as f:
+            text = f.read()
+        for outside in ("href", "<script", "@import", "url(", "<image"):
+            expect(outside not in text, f"the SVG refers outside itself: {outside}")
+        expect("Rzeka Warta - posterunek przykladowy (dane cwiczeniowe)" in text, "title missing")
+        png = os.path.join(self.folder, "warta.png")
+        status, _, err = run([self.o.rsvg_convert, svg, "-o", png])
+        expect(status == 0, f"rsvg-convert: {err}")
+        width, height, pixels = read_png(png)
+        expect((width, height) == (960, 820), f"PNG size {width}x{height}")
+
+        def count(colour, tolerance=40):
+            return sum(1 for p in pixels if all(abs(a - b) <= tolerance for a, b in zip(p, colour)))
+
+        ink = sum(1 for p in pixels if p[:3] != (255, 255, 255))
+        expect(ink > width * height // 50, f"PNG nearly blank: {ink} pixels drawn")
+        expect(count((0x1F, 0x5F, 0xA8)) > 1000, "no power curve in the PNG")
+        expect(count((0xD9, 0x60, 0x0C)) > 1000, "no quadratic curve in the PNG")
+
+        # The shading under Q = 0 appears only where a curve goes there.
+        status, _, err = self.plot("dips.txt", "--model", "quadratic", "--svg", "dips.svg")
+        with open(os.path.join(self.folder, "dips.svg"), encoding="utf-8") as f:
+            dips = f.read()
+        expect("quadratic gives Q &lt; 0 for H 0.5\u20131" in dips, "negative stretch not named")
+        expect("Q &lt; 0" not in text, "warta: a negative stretch named")
+
+    # ---- errors
+
+    def check_errors(self):
+        usage = ("usage: qhfit-plot FILE [--model power|quadratic|both] [--b B] [--svg OUT.svg] "
+                 "[--table STEP] [--format text|csv|json]\n")
+        bad = [
+            (["warta.txt", "--b", "0.3", "--colour", "red"], 'unknown option "--colour"'),
+            (["warta.txt", "--b"], "--b needs a value"),
+            (["warta.txt", "--b", "abc"], '--b needs a number, not "abc"'),
+            (["warta.txt", "--b", "0,3"], '--b needs a number, not "0,3"'),
+            (["warta.txt", "--b", "0.3", "--table", "0"], '--table needs a STEP above 0, not "0"'),
+            (["warta.txt", "--b", "0.3", "--table", "-1"], '--table needs a STEP above 0, not "-1"'),
+            (["warta.txt", "--model", "cubic"], '--model is power, quadratic or both, not "cubic"'),
+            (["warta.txt", "--b", "0.3", "--format", "xml"], '--format is text, csv or json, not "xml"'),
+            (["warta.txt"], "the power model needs --b B (B below the smallest stage), or use --model quadratic"),
+            (["--b", "0.3"], "no FILE given"),
+            (["warta.txt", "dips.txt", "--b", "0.1"], 'one FILE only, but also "dips.txt"'),
+        ]
+        for arguments, message in bad:
+            status, out, err = self.plot(*arguments)
+            expect((status, out, err) == (2, "", f"qhfit-plot: {message}\n{usage}"),
+                   f"{arguments}: status {status}, stderr {err!r}")
+
+        status, out, _ = self.plot("--help")
+        expect(status == 0 and out.startswith(usage), f"--help: {status} {out!r}")
+        status, out, _ = self.plot("--version")
+        expect(status == 0 and out.startswith("qhfit-plot ") and out.endswith("\n"), f"--version: {out!r}")
+
+        with open(os.path.join(self.folder, "bad.txt"), "w") as f:
+            f.write(HEADER + "0.5 1\n1,2x\n")
+        os.chmod(os.path.join(self.folder, "warta.txt"), 0o444)
+        before = sorted(os.listdir(self.folder))
+        problems = [
+            (["bad.txt", "--model", "quadratic"], 'bad.txt:8: not a number: "2x" (in "1,2x")'),
+            (["nosuch.txt", "--model", "quadratic"], "nosuch.txt: cannot open: No such file or directory"),
+            (["warta.txt", "--b", "0.65"],
+             "warta.txt:7: b = 0.65 is not below the smallest stage H = 0.65 (the power model needs H - b > 0)"),
+            (["warta.txt", "--b", "0.3", "--svg", "warta.txt"],
+             "warta.txt: is the observation file itself; it is never overwritten"),
+        ]
+        for arguments, message in problems:
+            status, out, err = self.plot(*arguments)
+            expect((status, out, err) == (1, "", f"qhfit-plot: {message}\n"),
+                   f"{arguments}: status {status}, stderr {err!r}")
+        # A read-only file is read; nothing is created, not even a missing file.
+        status, _, err = self.plot("warta.txt", "--b", "0.3", "--table", "0.1")
+        expect(status == 0, f"read-only file: {status} {err}")
+        expect(sorted(os.listdir(self.folder)) == before, f"files changed: {sorted(os.listdir(self.folder))}")
+
+
+def read_png(path):
+    """Width, height and the pixels as (r, g, b) tuples of an 8-bit RGB or RGBA PNG."""
+    with open(path, "rb") as f:
+        data = f.read()
+    assert data[:8] == b"\x89PNG\r\n\x1a\n"
+    offset, chunks, idat = 8, {}, b""
+    while offset < len(data):
+        length, kind = struct.unpack(">I4s", data[offset:offset + 8])
+        body = data[offset + 8:offset + 8 + length]
+        if kind == b"IDAT":
+            idat += body
+        else:
+            chunks[kind] = body
+        offset += 12 + length
+    width, height, depth, colour, _, _, interlace = struct.unpack(">IIBBBBB", chunks[b"IHDR"])
+    assert depth == 8 and colour in (2, 6) and interlace == 0, "unexpected PNG form"
+    channels = 4 if colour == 6 else 3
+    raw = zlib.decompress(idat)
+    stride = width * channels
+    previous = bytearray(stride)
+    pixels = []
+    position = 0
+    for _ in range(height):
+        kind = raw[position]
+        line = bytearray(raw[position + 1:position + 1 + stride])
+        position += 1 + stride
+        for i in range(stride):
+            left = line[i - channels] if i >= channels else 0
+            up = previous[i]
+            corner = previous[i - channels] if i >= channels else 0
+            if kind == 1:
+                line[i] = (line[i] + left) & 0xFF
+            elif kind == 2:
+                line[i] = (line[i] + up) & 0xFF
+            elif kind == 3:
+                line[i] = (line[i] + (left + up) // 2) & 0xFF
+            elif kind == 4:
+                estimate = left + up - corner
+                pa, pb, pc = abs(estimate - left), abs(estimate - up), abs(estimate - corner)
+                predictor = left if pa <= pb and pa <= pc else up if pb <= pc else corner
+                line[i] = (line[i] + predictor) & 0xFF
+        for i in range(0, stride, channels):
+            alpha = line[i + 3] if channels == 4 else 255
+            # Composited on white, as a viewer shows it.
+            pixels.append(tuple((line[i + k] * alpha + 255 * (255 - alpha)) // 255 for k in range(3)))
+        previous = line
+    return width, height, pixels
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("check", choices=["dialogue", "formats", "svg", "errors"])
+    for name in ("plot", "qhfit", "render", "examples", "xmllint", "rsvg_convert"):
+        parser.add_argument("--" + name.replace("_", "-"), dest=name)
+    options = parser.parse_args()
+    folder = tempfile.mkdtemp(prefix="qhfit-plot-check-")
+    try:
+        getattr(Checks(options, folder), "check_" + options.check)()
+    finally:
+        shutil.rmtree(folder, ignore_errors=True)
+    for failure in failures:
+        print("FAIL:", failure)
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,51 @@
+#include "plot/output_text.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <string>
+
+namespace plot {
+namespace {
+
+TEST(OutputTextTest, Numbers) {
+  EXPECT_EQ(ShortestText(0.1), "0.1");
+  EXPECT_EQ(ShortestText(29.31894186118669), "29.31894186118669");
+  EXPECT_EQ(ShortestText(1 - 0x1p-51), "0.9999999999999996");
+  EXPECT_EQ(ShortestText(std::nan("")), "NaN");
+  EXPECT_EQ(ShortestText(-std::numeric_limits<double>::infinity()), "-Inf");
+  EXPECT_EQ(RoundedText(12.3456, 4), "12.35");
+  EXPECT_EQ(RoundedText(-0.5, 3), "\u22120.5");
+  EXPECT_EQ(RoundedText(-0.0, 3), "0");
+  EXPECT_EQ(FixedText(-0.001, 2), "0.00");
+  EXPECT_EQ(FixedText(2.5, 1), "2.5");
+}
+
+TEST(OutputTextTest, StringsForEachFormat) {
+  const struct {
+    const char* bytes;
+    const char* utf8;
+    const char* json;
+    const char* csv;
+    const char* xml;
+  } cases[] = {
+      {"Warta", "Warta", "\"Warta\"", "Warta", "Warta"},
+      {"a,\"b\"", "a,\"b\"", "\"a,\\\"b\\\"\"", "\"a,\"\"b\"\"\"", "a,&quot;b&quot;"},
+      {"H<Q & b>0", "H<Q & b>0", "\"H<Q & b>0\"", "H<Q & b>0", "H&lt;Q &amp; b&gt;0"},
+      {"\xC5\x81" "eba", "\xC5\x81" "eba", "\"\xC5\x81" "eba\"", "\xC5\x81" "eba", "\xC5\x81" "eba"},
+      // An 8-bit code page byte becomes the Latin-1 character of its code.
+      {"\xA3" "eba", "\xC2\xA3" "eba", "\"\xC2\xA3" "eba\"", "\xC2\xA3" "eba", "\xC2\xA3" "eba"},
+      {"\xE2\x82", "\xC3\xA2\xC2\x82", "\"\xC3\xA2\xC2\x82\"", "\xC3\xA2\xC2\x82", "\xC3\xA2\xC2\x82"},
+      {"a\x01" "b\\", "a\x01" "b\\", "\"a\\u0001b\\\\\"", "a\x01" "b\\", "ab\\"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(AsUtf8(c.bytes), c.utf8) << c.bytes;
+    EXPECT_EQ(JsonString(c.bytes), c.json) << c.bytes;
+    EXPECT_EQ(CsvField(c.bytes), c.csv) << c.bytes;
+    EXPECT_EQ(XmlText(c.bytes), c.xml) << c.bytes;
+  }
+}
+
+}  // namespace
+}  // namespace plot
