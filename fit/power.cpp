@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <limits>
 
+#include "textio/os/platform.h"
+
 namespace fit {
 
 namespace {
@@ -52,10 +54,9 @@ double power(double v, double p) {
   if (std::isnan(v) || std::isnan(p)) return v + p;
   if (v == 0.0) return p > 0.0 ? 0.0 : kInfinity;
   if (v < 0.0 || v == kInfinity) return default_nan();
-  // The extended-precision 2^(p * log2 v) is accurate to the last bit;
-  // the same formula in 64-bit steps loses up to some 25 units in the last
-  // place for large results, while the library power stays within one.
-  return std::pow(v, p);
+  // Not the library power: its last bits differ from one system's library
+  // to the next (and from these steps).
+  return textio::os::PowerExtended(v, p);
 }
 
 double natural_log(double v) {
@@ -77,7 +78,7 @@ double exponential(double v) {
   // 2^t scaled by 2^r with t = +-infinity: the remainder t - r is
   // infinity minus infinity.
   if (std::isinf(v)) return default_nan();
-  return std::exp(v);
+  return textio::os::ExponentialExtended(v);
 }
 
 }  // namespace fit

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -46,6 +47,12 @@ TEST(Power, FollowsTheFirstRuleThatApplies) {
       {0.0, -0.5, kPlusInfinityBits},
       {-8.0, 1.0 / 3.0, kDefaultNanBits},
       {kInf, 0.5, kDefaultNanBits},
+      // 2^(p * log2 v) with 64-bit significands, rounded once: one unit away
+      // from the library's power in both cases.
+      {std::bit_cast<double>(std::uint64_t{0x40572C914C862694}),
+       std::bit_cast<double>(std::uint64_t{0x3FFAD6D83F97D691}), 0x409F26B12B93AC30},
+      {std::bit_cast<double>(std::uint64_t{0x4062B93D2AAC6B7E}),
+       std::bit_cast<double>(std::uint64_t{0x3FE7A40E636EA5E2}), 0x40443CDE56D5E642},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(Bits(fit::power(c.v, c.p)), c.expected) << "power(" << c.v << ", " << c.p << ")";
@@ -87,6 +94,11 @@ TEST(Exponential, GivesTheStatedSpecialResults) {
       {710.0, kPlusInfinityBits},
       {-745.0, 0x0000000000000001},  // the smallest subnormal number
       {-750.0, Bits(0.0)},
+      // 2^(t - r) * 2^r with 64-bit significands, rounded once: one unit away
+      // from the library's exponential in each case.
+      {std::bit_cast<double>(std::uint64_t{0xC06D963627AC8852}), 0x2A96FBFEAD47B95D},
+      {std::bit_cast<double>(std::uint64_t{0xC0728E31A9834F51}), 0x2529AD5EFCA6C192},
+      {std::bit_cast<double>(std::uint64_t{0xC0812B5AFF3CABC9}), 0x0E6477D9AEAC8E2A},
   };
   for (const auto& c : cases) EXPECT_EQ(Bits(fit::exponential(c.v)), c.expected) << "exp " << c.v;
   EXPECT_TRUE(std::isnan(fit::exponential(kNan)));
