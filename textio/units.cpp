@@ -384,9 +384,13 @@ void OpenUnit(std::int32_t unit, std::string_view name) {
   std::memcpy(file_name, trimmed.data(), trimmed.size());
   file_name[trimmed.size()] = '\0';
 
-  const bool exists = os::ProbeExists(file_name);
+  // Every file is opened for reading and writing, and must be writable; a
+  // stream only for reading, so that the unit is never one of its writers.
+  const os::Probed probed = os::Probe(file_name);
   std::uint32_t error = 0;
-  os::Handle handle = os::OpenReadWrite(file_name, exists, &error);
+  os::Handle handle = probed == os::Probed::kStream
+                          ? os::OpenForReading(file_name, &error)
+                          : os::OpenReadWrite(file_name, probed == os::Probed::kFile, &error);
   if (handle == os::kInvalidHandle) {
     os::FreeStorage(file_name);
     ReportFailure(static_cast<FailureCode>(error), context);
