@@ -1,6 +1,7 @@
 #include "textio/units.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <new>
 #include <string>
@@ -276,18 +277,29 @@ std::string_view TrimBlanks(std::string_view name) {
   return name.substr(first, last - first + 1);
 }
 
-// Room for `more` bytes after the current record, grown in whole steps.
+// Room for `more` bytes after the current record, in whole steps: at least
+// as many as the buffer already holds, so that a long record costs a number
+// of reallocations (and copies) that grows with the logarithm of its length,
+// not with the length. When storage is short for that, the fewest steps that
+// fit are tried before the record is given up.
 void MakeRoom(std::size_t more, const StatementContext& context) {
   RecordBuffer& record = layer.record;
   std::size_t needed = record.length + more;
   if (needed <= record.capacity) return;
   if (needed < record.length) ReportFailure(Message::kBufferAllocationFailed, context);
-  std::size_t steps = (needed - record.capacity + kRecordGrowthStep - 1) / kRecordGrowthStep;
-  std::size_t capacity = record.capacity + steps * kRecordGrowthStep;
-  void* text = capacity < needed ? nullptr : os::ReallocateStorage(record.text, capacity);
-  if (text == nullptr) ReportFailure(Message::kBufferAllocationFailed, context);
-  record.text = static_cast<char*>(text);
-  record.capacity = capacity;
+  const std::size_t fewest = (needed - record.capacity + kRecordGrowthStep - 1) / kRecordGrowthStep;
+  const std::size_t held = (record.capacity + kRecordGrowthStep - 1) / kRecordGrowthStep;
+  auto grow = [&record](std::size_t steps) {
+    if (steps > (SIZE_MAX - record.capacity) / kRecordGrowthStep) return false;
+    std::size_t capacity = record.capacity + steps * kRecordGrowthStep;
+    void* text = os::ReallocateStorage(record.text, capacity);
+    if (text == nullptr) return false;
+    record.text = static_cast<char*>(text);
+    record.capacity = capacity;
+    return true;
+  };
+  if (held > fewest && grow(held)) return;
+  if (!grow(fewest)) ReportFailure(Message::kBufferAllocationFailed, context);
 }
 
 void AppendBytes(const char* bytes, std::size_t size, const StatementContext& context) {
