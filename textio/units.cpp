@@ -38,9 +38,7 @@ struct UnitConnection {
   std::size_t cursor = 0;
   std::uint64_t chunks_read = 0;
   bool at_end = false;
-  // The largest size the system has reported. While fewer bytes have been
-  // consumed the file is not at its end (files do not shrink under their
-  // reader), so the size need not be asked for again.
+  // The largest size the system has reported (see AtEndOfFile).
   std::uint64_t size_seen = 0;
   std::uint32_t last_error = 0;
 };
@@ -470,6 +468,13 @@ bool AtEndOfFile(std::int32_t unit) {
   if (connection->chunks_read > 0) {
     consumed = (connection->chunks_read - 1) * connection->capacity + connection->cursor;
   }
+  // The size is asked for only once the records have consumed the largest
+  // size seen so far: asking at every query, that is for every record of the
+  // counting pass, makes the pass about five times slower. The price: a file
+  // that another process truncates during the pass is read on to its real
+  // end, where the next read fails with end of file; a fresh size at every
+  // query would have ended the count once the records had consumed the new
+  // size.
   if (consumed < connection->size_seen) return false;
   std::uint64_t size = connection->disk ? os::FileSize(connection->handle) : 0;
   if (size > connection->size_seen) connection->size_seen = size;
