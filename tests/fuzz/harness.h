@@ -45,6 +45,10 @@ Run Play(std::string_view console, Body&& body) {
     body();
   } catch (const RunEnded& end) {
     return EndPlay(true, end.status);
+  } catch (...) {
+    // Anything else is a finding: it must reach the real standard error.
+    EndPlay(false, 0);
+    throw;
   }
   return EndPlay(false, 0);
 }
