@@ -1,13 +1,19 @@
 // Failure reports: each case runs in a death-test child and must leave
 // exactly the report's bytes on standard error and exit status -1 (255).
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "fixture.h"
 #include "textio/arrays.h"
@@ -149,6 +155,44 @@ TEST_F(RecordsDeathTest, WriteOnlyFileIsNeverEmptied) {
   EXPECT_EQ(ReadFile(path), "keep\n");
 }
 
+TEST_F(RecordsDeathTest, FifoEndsWithItsLastWriter) {
+  // Opened for writing as well, the unit would be a writer of its own FIFO,
+  // and a read past the data would wait for ever; the alarm turns such a
+  // hang into a failed test.
+  struct Case {
+    const char* what;
+    std::string_view written;  // by a writer gone before the first read
+    std::vector<std::string_view> records;
+  };
+  const Case cases[] = {
+      {"no writer ever", "", {}},
+      {"a writer that wrote two lines and left", "a\r\nb\n", {"a", "b"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string path = PathOf("fifo");
+    ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+    EXPECT_EXIT(
+        {
+          alarm(10);
+          int writer = -1;
+          if (!c.written.empty()) {
+            // Read and write: a FIFO opened so does not wait for a reader.
+            writer = open(path.c_str(), O_RDWR);
+            if (write(writer, c.written.data(), c.written.size()) < 0) std::abort();
+          }
+          textio::OpenUnit(kDataUnit, NameText(path));
+          if (writer != -1) close(writer);
+          for (std::string_view record : c.records) {
+            if (textio::ReadRecord(kDataUnit) != record) std::abort();
+          }
+          textio::ReadRecord(kDataUnit);
+        },
+        ExitedWithCode(255), Eq(kReadPastEndOnData));
+    std::filesystem::remove(path);
+  }
+}
+
 TEST(UnitDeathTest, IllegalAndUnconnectedUnits) {
   const std::string illegal = RuntimeError("Unconnected or illegal unit specified");
   EXPECT_EXIT(textio::OpenUnit(-2, "data.txt"), ExitedWithCode(255),
@@ -217,6 +261,42 @@ TEST(ReportDeathTest, ReportLayout) {
 }
 
 TEST(ReportDeathTest, NormalEndWritesNothing) {
+  EXPECT_EXIT(textio::EndRun(), ExitedWithCode(0), Eq(""));
+}
+
+struct RunEnded {
+  int status;
+};
+
+[[noreturn]] void ThrowRunEnded(int status) { throw RunEnded{status}; }
+
+// The seam the fuzz targets play whole runs through: the run is over (report
+// written, units closed) when the handler takes the status.
+TEST_F(RecordsDeathTest, RunEndHandlerTakesTheStatusOfAFinishedRun) {
+  std::string path = WriteFile("data.txt", "a\nb\n");
+  textio::SetRunEndHandler(ThrowRunEnded);
+  auto status_of = [](auto run) {
+    try {
+      run();
+    } catch (const RunEnded& end) {
+      return end.status;
+    }
+    return 1;
+  };
+  textio::OpenUnit(kDataUnit, NameText(path));
+  EXPECT_EQ(textio::ReadRecord(kDataUnit), "a");
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(status_of([] {
+              textio::ReportFailure(textio::Message::kReadPastEndOfFile,
+                                    {StatementKind::kRead, kDataUnit, false, false});
+            }),
+            -1);
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), kReadPastEndOnData);
+  textio::OpenUnit(kDataUnit, NameText(path));
+  EXPECT_EQ(textio::ReadRecord(kDataUnit), "a") << "the failure closed the unit";
+  EXPECT_EQ(status_of([] { textio::EndRun(); }), 0);
+
+  textio::SetRunEndHandler(nullptr);
   EXPECT_EXIT(textio::EndRun(), ExitedWithCode(0), Eq(""));
 }
 
