@@ -5,6 +5,9 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <iomanip>
+#include <ios>
+#include <sstream>
 #include <vector>
 
 #include "fit/agreement_measures.h"
@@ -18,6 +21,26 @@ using fit_test::FromBits;
 struct Coefficients {
   double a0, a1, a2;
 };
+
+using CoefficientBits = std::array<std::uint64_t, 3>;
+
+CoefficientBits BitsOf(const Coefficients& c) { return {Bits(c.a0), Bits(c.a1), Bits(c.a2)}; }
+
+// Whether a0, a1 and a2 have exactly the bit patterns `expected`; a failure
+// names every coefficient that differs, with both patterns in hexadecimal.
+::testing::AssertionResult HasBits(const Coefficients& actual, const CoefficientBits& expected) {
+  const CoefficientBits bits = BitsOf(actual);
+  const double values[] = {actual.a0, actual.a1, actual.a2};
+  std::ostringstream differences;
+  differences << std::hex << std::uppercase << std::setfill('0');
+  for (std::size_t i = 0; i < bits.size(); ++i) {
+    if (bits[i] == expected[i]) continue;
+    differences << "\n  a" << i << " is 0x" << std::setw(16) << bits[i] << " (" << std::defaultfloat
+                << std::setprecision(17) << values[i] << std::hex << "), expected 0x" << std::setw(16) << expected[i];
+  }
+  if (differences.str().empty()) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << "coefficients differ:" << differences.str();
+}
 
 Coefficients Fit(const std::vector<double>& h, const std::vector<double>& q) {
   Coefficients c{};
@@ -44,9 +67,7 @@ TEST(QuadraticFit, SolvesSmallSystemsExactly) {
   };
   for (const auto& c : cases) {
     const Coefficients a = Fit(c.h, c.q);
-    EXPECT_EQ(Bits(a.a0), Bits(c.expected.a0)) << c.h.size() << " points from H = " << c.h[0];
-    EXPECT_EQ(Bits(a.a1), Bits(c.expected.a1)) << c.h.size() << " points from H = " << c.h[0];
-    EXPECT_EQ(Bits(a.a2), Bits(c.expected.a2)) << c.h.size() << " points from H = " << c.h[0];
+    EXPECT_TRUE(HasBits(a, BitsOf(c.expected))) << c.h.size() << " points from H = " << c.h[0];
   }
 }
 
@@ -73,7 +94,7 @@ struct DatumCase {
   std::vector<double> h, q;
   Coefficients least_squares;
   double least_rss;
-  std::array<std::uint64_t, 3> bits;
+  CoefficientBits bits;
 };
 
 const DatumCase kDatumCases[] = {
@@ -108,9 +129,7 @@ const DatumCase kDatumCases[] = {
 TEST(QuadraticFit, FarFromTheDatumGivesTheLeastSquaresSolution) {
   for (const DatumCase& c : kDatumCases) {
     const Coefficients a = Fit(c.h, c.q);
-    EXPECT_EQ(Bits(a.a0), c.bits[0]) << c.name;
-    EXPECT_EQ(Bits(a.a1), c.bits[1]) << c.name;
-    EXPECT_EQ(Bits(a.a2), c.bits[2]) << c.name;
+    EXPECT_TRUE(HasBits(a, c.bits)) << c.name;
     EXPECT_NEAR(a.a0, c.least_squares.a0, std::abs(c.least_squares.a0) * 1e-12) << c.name;
     EXPECT_NEAR(a.a1, c.least_squares.a1, std::abs(c.least_squares.a1) * 1e-12) << c.name;
     EXPECT_NEAR(a.a2, c.least_squares.a2, std::abs(c.least_squares.a2) * 1e-12) << c.name;
@@ -130,7 +149,7 @@ TEST(QuadraticFit, SoundRawArithmeticStands) {
   // than the margins allow for: the raw coefficients are kept bit for bit.
   const struct {
     std::vector<double> h, q;
-    std::array<std::uint64_t, 3> bits;
+    CoefficientBits bits;
   } cases[] = {
       // 1.7e-9 relatively above the centred sum: needs both margins.
       {{30.05, 30.17, 30.24, 30.58, 30.62, 32.07, 32.36, 32.42}, {1.83, 1.68, 1.8, 3.09, 2.88, 8.62, 10.39, 10.54},
@@ -141,9 +160,7 @@ TEST(QuadraticFit, SoundRawArithmeticStands) {
   };
   for (const auto& c : cases) {
     const Coefficients a = Fit(c.h, c.q);
-    EXPECT_EQ(Bits(a.a0), c.bits[0]) << "from H = " << c.h[0];
-    EXPECT_EQ(Bits(a.a1), c.bits[1]) << "from H = " << c.h[0];
-    EXPECT_EQ(Bits(a.a2), c.bits[2]) << "from H = " << c.h[0];
+    EXPECT_TRUE(HasBits(a, c.bits)) << "from H = " << c.h[0];
   }
 }
 
@@ -152,7 +169,7 @@ TEST(QuadraticFit, FewerThanThreeDistinctStagesKeepTheRawResidues) {
   // system has no solution to mend.
   const struct {
     std::vector<double> h, q;
-    std::array<std::uint64_t, 3> bits;
+    CoefficientBits bits;
   } cases[] = {
       {{12.04, 12.04, 12.263, 12.04}, {30.76, 69.72, 31.51, 69.48},
        {0x40335C8000000000, 0x3FEBAA0000000000, 0x3FC3A18000000000}},
@@ -161,9 +178,7 @@ TEST(QuadraticFit, FewerThanThreeDistinctStagesKeepTheRawResidues) {
   };
   for (const auto& c : cases) {
     const Coefficients a = Fit(c.h, c.q);
-    EXPECT_EQ(Bits(a.a0), c.bits[0]) << "from H = " << c.h[0];
-    EXPECT_EQ(Bits(a.a1), c.bits[1]) << "from H = " << c.h[0];
-    EXPECT_EQ(Bits(a.a2), c.bits[2]) << "from H = " << c.h[0];
+    EXPECT_TRUE(HasBits(a, c.bits)) << "from H = " << c.h[0];
   }
 }
 

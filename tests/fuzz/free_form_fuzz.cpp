@@ -17,6 +17,7 @@
 #include <string_view>
 #include <vector>
 
+#include "failure_reports.h"
 #include "harness.h"
 #include "textio/failure.h"
 #include "textio/free_form.h"
@@ -24,7 +25,10 @@
 
 namespace {
 
-constexpr std::int32_t kUnit = 1011;
+using test_support::kDataUnit;
+using test_support::RuntimeError;
+using test_support::UnitLine;
+
 constexpr std::size_t kMostItems = 64;
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
@@ -176,11 +180,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       [&]() -> std::string_view {
         if (next == records.size()) {
           textio::ReportFailure(textio::Message::kReadPastEndOfFile,
-                                {textio::StatementKind::kRead, kUnit});
+                                {textio::StatementKind::kRead, kDataUnit});
         }
         return records[next++];
       },
-      kUnit);
+      kDataUnit);
   fuzz::Run run = fuzz::Play("", [&] {
     for (const std::string& read : plan) {
       reader.Begin();
@@ -202,8 +206,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   });
   if (!run.ended) return 0;
   if (run.status != -1 ||
-      (run.err != fuzz::Report("Attempt to read past end of file", "READ", "1011") &&
-       run.err != fuzz::Report("Illegal character in numeric input", "READ", "1011"))) {
+      (run.err != RuntimeError("Attempt to read past end of file") + UnitLine("READ", "1011") &&
+       run.err != RuntimeError("Illegal character in numeric input") + UnitLine("READ", "1011"))) {
     fuzz::Fail("a READ ended otherwise than with a report of its own");
   }
   return 0;

@@ -102,14 +102,6 @@ std::string ReadFile(std::string_view name) {
   return bytes;
 }
 
-std::string Report(std::string_view message, std::string_view statement, std::string_view unit) {
-  std::string report = "? QUELMAR Runtime Error:\r\n? " + std::string(message) + "\r\n";
-  if (!statement.empty()) {
-    report += "? " + std::string(statement) + "(UNIT=" + std::string(unit) + ",...\n";
-  }
-  return report;
-}
-
 bool IsFailureReport(std::string_view err) {
   auto take_line = [&err](std::string_view end) {
     std::size_t at = err.find(end);

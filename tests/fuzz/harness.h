@@ -62,10 +62,6 @@ void WriteFile(std::string_view name, std::string_view bytes);
 // The bytes of the file `name` in the private folder, empty when missing.
 std::string ReadFile(std::string_view name);
 
-// The failure report of the layer for a layer message (`statement`/`unit`
-// empty: no unit line), byte for byte.
-std::string Report(std::string_view message, std::string_view statement, std::string_view unit);
-
 // True when `err` is a whole failure report: two lines "? text" CR LF, the
 // first a header, then optionally a unit line "? STATEMENT(UNIT=u,..." LF.
 bool IsFailureReport(std::string_view err);

@@ -14,12 +14,16 @@
 #include <string_view>
 #include <vector>
 
+#include "failure_reports.h"
 #include "harness.h"
 #include "textio/units.h"
 
 namespace {
 
-constexpr std::int32_t kUnit = 1011;
+using test_support::kDataUnit;
+using test_support::RuntimeError;
+using test_support::UnitLine;
+
 constexpr const char* kFile = "records.dat";
 // Files whose TABs would widen to more blanks than this are not played (a
 // width of 2^31 - 1 takes gigabytes for one TAB); their settings are parsed
@@ -96,11 +100,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::vector<std::string> records;
   bool at_end_at_once = false;
   fuzz::Run run = fuzz::Play("", [&] {
-    textio::OpenUnit(kUnit, path);
-    at_end_at_once = textio::AtEndOfFile(kUnit);
+    textio::OpenUnit(kDataUnit, path);
+    at_end_at_once = textio::AtEndOfFile(kDataUnit);
     do {
-      records.emplace_back(textio::ReadRecord(kUnit));
-    } while (!textio::AtEndOfFile(kUnit));
+      records.emplace_back(textio::ReadRecord(kDataUnit));
+    } while (!textio::AtEndOfFile(kDataUnit));
   });
 
   if (at_end_at_once != input.empty()) fuzz::Fail("the query before any read");
@@ -108,7 +112,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (ends_with_line_end) {
     if (run.ended || !run.err.empty()) fuzz::Fail("a file ending in a line end must end the loop");
   } else {
-    const std::string report = fuzz::Report("Attempt to read past end of file", "READ", "1011");
+    const std::string report =
+        RuntimeError("Attempt to read past end of file") + UnitLine("READ", "1011");
     if (!run.ended || run.status != -1 || run.err != report) fuzz::Fail("the end-of-file report");
   }
   return 0;

@@ -10,12 +10,15 @@
 #include <utility>
 #include <vector>
 
+#include "failure_reports.h"
 #include "textio/failure.h"
 
 namespace textio {
 namespace {
 
-constexpr std::int32_t kDataUnit = 1011;
+using test_support::kDataUnit;
+using test_support::RuntimeError;
+using test_support::UnitLine;
 
 // A reader over a fixed list of records that, like a file, ends the run when
 // a record is asked for past the last one.
@@ -300,45 +303,42 @@ TEST(FreeFormReadTest, EmptyReadConsumesOneRecordWhateverItHolds) {
   EXPECT_EQ(ReadInteger(input, 777), 5);
 }
 
-const char kIllegalOnData[] =
-    "\\? QUELMAR Runtime Error:\r\n\\? Illegal character in numeric input\r\n"
-    "\\? READ\\(UNIT=1011,\\.\\.\\.\n";
-const char kEndOfData[] =
-    "\\? QUELMAR Runtime Error:\r\n\\? Attempt to read past end of file\r\n"
-    "\\? READ\\(UNIT=1011,\\.\\.\\.\n";
+const std::string kIllegalOnData =
+    RuntimeError("Illegal character in numeric input") + UnitLine("READ", "1011");
+const std::string kEndOfData =
+    RuntimeError("Attempt to read past end of file") + UnitLine("READ", "1011");
 
 TEST(FreeFormDeathTest, IllegalCharacterInInteger) {
   for (const char* text : {"1.0", "1e0", "abc", "'1'", "0x1"}) {
-    EXPECT_EXIT(
+    EXPECT_FAILURE_REPORT(
         {
           Input input({text});
           ReadInteger(input, 0);
         },
-        ::testing::ExitedWithCode(255), kIllegalOnData)
+        kIllegalOnData)
         << text;
   }
 }
 
 TEST(FreeFormDeathTest, IllegalCharacterInReal) {
   for (const char* text : {"1.5x", "0x10", "12.5;3.75", "'12.5' 3", "12.5 x"}) {
-    EXPECT_EXIT(
+    EXPECT_FAILURE_REPORT(
         {
           Input input({text});
           ReadPair(input);
         },
-        ::testing::ExitedWithCode(255), kIllegalOnData)
+        kIllegalOnData)
         << text;
   }
 }
 
 TEST(FreeFormDeathTest, ReportNamesTheConsoleUnit) {
-  EXPECT_EXIT(
+  EXPECT_FAILURE_REPORT(
       {
         Input input({"abc"}, kDefaultUnit);
         ReadInteger(input, 0);
       },
-      ::testing::ExitedWithCode(255),
-      "Illegal character in numeric input\r\n\\? READ\\(UNIT=\\*,\\.\\.\\.\n");
+      RuntimeError("Illegal character in numeric input") + UnitLine("READ", "*"));
 }
 
 struct EndCase {
@@ -356,7 +356,7 @@ TEST(FreeFormDeathTest, EndOfRecords) {
       {{}, false},                 // even an empty READ needs its record
   };
   for (const EndCase& c : cases) {
-    EXPECT_EXIT(
+    EXPECT_FAILURE_REPORT(
         {
           Input input(c.records);
           if (c.text) {
@@ -365,7 +365,7 @@ TEST(FreeFormDeathTest, EndOfRecords) {
             ReadPair(input);
           }
         },
-        ::testing::ExitedWithCode(255), kEndOfData)
+        kEndOfData)
         << (c.records.empty() ? "(no records)" : c.records[0]);
   }
 }

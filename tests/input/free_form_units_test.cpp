@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "failure_reports.h"
 #include "temp_folder.h"
 #include "textio/free_form.h"
 #include "textio/units.h"
@@ -12,7 +13,10 @@
 namespace textio {
 namespace {
 
-constexpr std::int32_t kDataUnit = 1011;
+using test_support::kDataUnit;
+using test_support::RuntimeError;
+using test_support::UnitLine;
+
 constexpr std::int32_t kOtherUnit = 9;
 
 class FreeFormUnitsTest : public test_support::TempFolderTest {
@@ -82,7 +86,7 @@ TEST_F(FreeFormUnitsTest, AlternatingUnitsKeepTheirPositions) {
 
 TEST_F(FreeFormUnitsTest, EndOfTheFileEndsTheRun) {
   Connect(kDataUnit, "12.5\n");
-  EXPECT_EXIT(
+  EXPECT_FAILURE_REPORT(
       {
         double x = 0.0;
         double y = 0.0;
@@ -90,20 +94,18 @@ TEST_F(FreeFormUnitsTest, EndOfTheFileEndsTheRun) {
         ReadRealItem(x);
         ReadRealItem(y);
       },
-      ::testing::ExitedWithCode(255),
-      "\\? Attempt to read past end of file\r\n\\? READ\\(UNIT=1011,\\.\\.\\.\n");
+      RuntimeError("Attempt to read past end of file") + UnitLine("READ", "1011"));
 }
 
 TEST_F(FreeFormUnitsTest, IllegalCharacterNamesTheUnit) {
   Connect(kOtherUnit, "12.5;3.75\n");
-  EXPECT_EXIT(
+  EXPECT_FAILURE_REPORT(
       {
         double x = 0.0;
         BeginFreeFormRead(kOtherUnit);
         ReadRealItem(x);
       },
-      ::testing::ExitedWithCode(255),
-      "\\? Illegal character in numeric input\r\n\\? READ\\(UNIT=9,\\.\\.\\.\n");
+      RuntimeError("Illegal character in numeric input") + UnitLine("READ", "9"));
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include <string>
 #include <string_view>
 
+#include "failure_reports.h"
 #include "fixture.h"
 #include "textio/failure.h"
 #include "textio/units.h"
@@ -21,7 +22,11 @@
 namespace records_test {
 namespace {
 
-constexpr std::int32_t kDataUnit = 1011;
+using test_support::kDataUnit;
+using test_support::kFailureStatus;
+using test_support::RuntimeError;
+using test_support::SystemError;
+using test_support::UnitLine;
 
 // Every record followed by '|' on standard output, until the query is true.
 [[noreturn]] void CopyRecords(std::int32_t unit) {
@@ -110,17 +115,17 @@ class ChildProcessTest : public TempFolderTest {
   }
 };
 
-const std::string kReadPastEnd =
-    "? QUELMAR Runtime Error:\r\n? Attempt to read past end of file\r\n";
-const std::string kBadName = "? QUELMAR Runtime Error:\r\n? Bad file specification\r\n";
+const std::string kReadPastEnd = RuntimeError("Attempt to read past end of file");
+const std::string kBadNameOnData =
+    RuntimeError("Bad file specification") + UnitLine("OPEN", "1011");
 const std::string kNamePrompt = "QUELMAR I/O LIBRARY - file name needed for OPEN(UNIT=1011? ";
 
 TEST_F(ChildProcessTest, EndOfFileReportLeavesStandardOutputAlone) {
   std::string file = WriteFile("data.txt", "a\r\nb");
   ChildRun run = Run("copy-file", file, "", "</dev/null");
   EXPECT_EQ(run.out, "a|");
-  EXPECT_EQ(run.err, kReadPastEnd + "? READ(UNIT=1011,...\n");
-  EXPECT_EQ(run.status, 255);
+  EXPECT_EQ(run.err, kReadPastEnd + UnitLine("READ", "1011"));
+  EXPECT_EQ(run.status, kFailureStatus);
 
   WriteFile("data.txt", "a\r\nb\r\n");
   run = Run("copy-file", file, "", "</dev/null");
@@ -169,8 +174,8 @@ TEST_F(ChildProcessTest, ConsoleRecordsUntilTheInputEnds) {
   std::string input = WriteFile("input.txt", "abc\r\n\tx\n" + long_line + "\n\nunfinished");
   ChildRun run = Run("copy-console", "", "", "<" + Quoted(input));
   EXPECT_EQ(run.out, "abc|        x|" + long_line + "||");
-  EXPECT_EQ(run.err, kReadPastEnd + "? READ(UNIT=*,...\n");
-  EXPECT_EQ(run.status, 255);
+  EXPECT_EQ(run.err, kReadPastEnd + UnitLine("READ", "*"));
+  EXPECT_EQ(run.status, kFailureStatus);
 }
 
 TEST_F(ChildProcessTest, RefusedConsoleReadsEndTheInput) {
@@ -179,8 +184,8 @@ TEST_F(ChildProcessTest, RefusedConsoleReadsEndTheInput) {
     SCOPED_TRACE(input);
     ChildRun run = Run("copy-console", "", "", input);
     EXPECT_EQ(run.out, "");
-    EXPECT_EQ(run.err, kReadPastEnd + "? READ(UNIT=*,...\n");
-    EXPECT_EQ(run.status, 255);
+    EXPECT_EQ(run.err, kReadPastEnd + UnitLine("READ", "*"));
+    EXPECT_EQ(run.status, kFailureStatus);
   }
 }
 
@@ -196,11 +201,11 @@ TEST_F(ChildProcessTest, MissingNameIsAskedForOnTheConsole) {
   const Case cases[] = {
       {"reply ended by LF", file + "\n", kNamePrompt + "x|", "", 0},
       {"reply ended by CR LF", file + "\r\n", kNamePrompt + "x|", "", 0},
-      {"blanks around, more lines after", "  " + file + "  \r\nnot read\n", kNamePrompt + "x|",
-       "", 0},
-      {"empty reply", "\r\n", kNamePrompt, kBadName + "? OPEN(UNIT=1011,...\n", 255},
-      {"blank reply", "   \n", kNamePrompt, kBadName + "? OPEN(UNIT=1011,...\n", 255},
-      {"no reply at all", "", kNamePrompt, kBadName + "? OPEN(UNIT=1011,...\n", 255},
+      {"blanks around, more lines after", "  " + file + "  \r\nnot read\n", kNamePrompt + "x|", "",
+       0},
+      {"empty reply", "\r\n", kNamePrompt, kBadNameOnData, kFailureStatus},
+      {"blank reply", "   \n", kNamePrompt, kBadNameOnData, kFailureStatus},
+      {"no reply at all", "", kNamePrompt, kBadNameOnData, kFailureStatus},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -217,8 +222,8 @@ TEST_F(ChildProcessTest, MissingNameWithoutConsoleInput) {
   // no prompt.
   ChildRun run = Run("ask-name", "", "", "<&-");
   EXPECT_EQ(run.out, "");
-  EXPECT_EQ(run.err, kBadName + "? OPEN(UNIT=1011,...\n");
-  EXPECT_EQ(run.status, 255);
+  EXPECT_EQ(run.err, kBadNameOnData);
+  EXPECT_EQ(run.status, kFailureStatus);
 }
 
 TEST_F(ChildProcessTest, RefusedConsoleWrites) {
@@ -238,8 +243,8 @@ TEST_F(ChildProcessTest, RefusedConsoleWrites) {
       continue;
     }
     ChildRun run = Run("write-a-lot", "", "", "</dev/null", c.output);
-    EXPECT_EQ(run.err, "? System Error:\r\n? " + std::string(c.text) + "\r\n? WRITE(UNIT=*,...\n");
-    EXPECT_EQ(run.status, 255);
+    EXPECT_EQ(run.err, SystemError(c.text) + UnitLine("WRITE", "*"));
+    EXPECT_EQ(run.status, kFailureStatus);
   }
 }
 

@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "failure_reports.h"
 #include "fixture.h"
 #include "textio/arrays.h"
 #include "textio/failure.h"
@@ -24,24 +25,15 @@
 namespace records_test {
 namespace {
 
+using test_support::kDataUnit;
+using test_support::RuntimeError;
+using test_support::SystemError;
+using test_support::UnitLine;
 using ::testing::Eq;
 using ::testing::ExitedWithCode;
 using textio::StatementKind;
 
-constexpr std::int32_t kDataUnit = 1011;
 constexpr std::string_view kHeader = "h1\nh2\nh3\nh4\nh5\nh6\n";
-
-std::string RuntimeError(std::string_view text) {
-  return "? QUELMAR Runtime Error:\r\n? " + std::string(text) + "\r\n";
-}
-
-std::string SystemError(std::string_view text) {
-  return "? System Error:\r\n? " + std::string(text) + "\r\n";
-}
-
-std::string UnitLine(std::string_view statement, std::string_view unit) {
-  return "? " + std::string(statement) + "(UNIT=" + std::string(unit) + ",...\n";
-}
 
 const std::string kReadPastEndOnData =
     RuntimeError("Attempt to read past end of file") + UnitLine("READ", "1011");
@@ -64,23 +56,23 @@ TEST_F(RecordsDeathTest, CountingPassRunsIntoTheEndOfTheFile) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     std::string path = WriteFile("data.txt", c.bytes);
-    EXPECT_EXIT(
+    EXPECT_FAILURE_REPORT(
         {
           textio::OpenUnit(kDataUnit, NameText(path));
           CountLikeLoader(kDataUnit);
         },
-        ExitedWithCode(255), Eq(kReadPastEndOnData));
+        kReadPastEndOnData);
   }
 }
 
 TEST_F(RecordsDeathTest, MissingFileIsLeftEmptyAfterTheFailure) {
   std::string path = PathOf("new.txt");
-  EXPECT_EXIT(
+  EXPECT_FAILURE_REPORT(
       {
         textio::OpenUnit(kDataUnit, NameText(path));
         CountLikeLoader(kDataUnit);
       },
-      ExitedWithCode(255), Eq(kReadPastEndOnData));
+      kReadPastEndOnData);
   ASSERT_TRUE(std::filesystem::is_regular_file(path));
   EXPECT_EQ(std::filesystem::file_size(path), 0u);
 }
@@ -107,7 +99,7 @@ TEST_F(RecordsDeathTest, RefusedOpens) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    EXPECT_EXIT(textio::OpenUnit(kDataUnit, c.name), ExitedWithCode(255), Eq(c.report));
+    EXPECT_FAILURE_REPORT(textio::OpenUnit(kDataUnit, c.name), c.report);
   }
 }
 
@@ -116,14 +108,13 @@ TEST_F(RecordsDeathTest, RefusedFileRead) {
   // the process itself, where address 0 is never mapped.
   const char* kUnreadable = "/proc/self/mem";
   if (!std::filesystem::exists(kUnreadable)) GTEST_SKIP() << "no " << kUnreadable << " here";
-  EXPECT_EXIT(
+  EXPECT_FAILURE_REPORT(
       {
         textio::OpenUnit(kDataUnit, NameText(kUnreadable));
         textio::ReadRecord(kDataUnit);
       },
-      ExitedWithCode(255),
-      Eq(SystemError("The request could not be performed because of an I/O device error.") +
-         UnitLine("READ", "1011")));
+      SystemError("The request could not be performed because of an I/O device error.") +
+          UnitLine("READ", "1011"));
 }
 
 // Whether a file without write permission can be written all the same (it
@@ -136,8 +127,8 @@ TEST_F(RecordsDeathTest, ReadOnlyFileIsRefused) {
   std::string path = WriteFile("data.txt", "x\n");
   std::filesystem::permissions(path, std::filesystem::perms::owner_read);
   if (CanWriteDespitePermissions(path)) GTEST_SKIP() << "permissions are not enforced here";
-  EXPECT_EXIT(textio::OpenUnit(kDataUnit, NameText(path)), ExitedWithCode(255),
-              Eq(SystemError("Access Denied.") + UnitLine("OPEN", "1011")));
+  EXPECT_FAILURE_REPORT(textio::OpenUnit(kDataUnit, NameText(path)),
+                        SystemError("Access Denied.") + UnitLine("OPEN", "1011"));
 }
 
 TEST_F(RecordsDeathTest, WriteOnlyFileIsNeverEmptied) {
@@ -172,7 +163,7 @@ TEST_F(RecordsDeathTest, FifoEndsWithItsLastWriter) {
     SCOPED_TRACE(c.what);
     std::string path = PathOf("fifo");
     ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
-    EXPECT_EXIT(
+    EXPECT_FAILURE_REPORT(
         {
           alarm(10);
           int writer = -1;
@@ -188,44 +179,41 @@ TEST_F(RecordsDeathTest, FifoEndsWithItsLastWriter) {
           }
           textio::ReadRecord(kDataUnit);
         },
-        ExitedWithCode(255), Eq(kReadPastEndOnData));
+        kReadPastEndOnData);
     std::filesystem::remove(path);
   }
 }
 
 TEST(UnitDeathTest, IllegalAndUnconnectedUnits) {
   const std::string illegal = RuntimeError("Unconnected or illegal unit specified");
-  EXPECT_EXIT(textio::OpenUnit(-2, "data.txt"), ExitedWithCode(255),
-              Eq(illegal + UnitLine("OPEN", "-2")));
-  EXPECT_EXIT(textio::CloseUnit(-2), ExitedWithCode(255), Eq(illegal + UnitLine("CLOSE", "-2")));
-  EXPECT_EXIT(textio::ReadRecord(INT32_MIN), ExitedWithCode(255),
-              Eq(illegal + UnitLine("READ", "-2147483648")));
-  EXPECT_EXIT(textio::ReadRecord(9), ExitedWithCode(255), Eq(illegal + UnitLine("READ", "9")));
-  EXPECT_EXIT(textio::ReadRecord(6), ExitedWithCode(255), Eq(illegal + UnitLine("READ", "6")));
+  EXPECT_FAILURE_REPORT(textio::OpenUnit(-2, "data.txt"), illegal + UnitLine("OPEN", "-2"));
+  EXPECT_FAILURE_REPORT(textio::CloseUnit(-2), illegal + UnitLine("CLOSE", "-2"));
+  EXPECT_FAILURE_REPORT(textio::ReadRecord(INT32_MIN), illegal + UnitLine("READ", "-2147483648"));
+  EXPECT_FAILURE_REPORT(textio::ReadRecord(9), illegal + UnitLine("READ", "9"));
+  EXPECT_FAILURE_REPORT(textio::ReadRecord(6), illegal + UnitLine("READ", "6"));
   // The query belongs to no unit statement: no unit line.
-  EXPECT_EXIT(textio::AtEndOfFile(9), ExitedWithCode(255), Eq(illegal));
-  EXPECT_EXIT(textio::AtEndOfFile(-2), ExitedWithCode(255), Eq(illegal));
+  EXPECT_FAILURE_REPORT(textio::AtEndOfFile(9), illegal);
+  EXPECT_FAILURE_REPORT(textio::AtEndOfFile(-2), illegal);
 }
 
 TEST(ArraysDeathTest, FailuresHaveNoUnitLine) {
-  EXPECT_EXIT(
+  EXPECT_FAILURE_REPORT(
       {
         textio::AllocatableArray x;
         textio::AllocatableArray y;
         textio::AllocateArrays(x, y, 3);
         textio::AllocateArrays(x, y, 3);
       },
-      ExitedWithCode(255), Eq(RuntimeError("An allocatable array has already been allocated")));
-  EXPECT_EXIT(
+      RuntimeError("An allocatable array has already been allocated"));
+  EXPECT_FAILURE_REPORT(
       {
         textio::AllocatableArray x;
         textio::AllocatableArray y;
         textio::DeallocateArrays(x, y);
       },
-      ExitedWithCode(255),
-      Eq(RuntimeError("Cannot DEALLOCATE disassociated pointer or unallocated array")));
-  EXPECT_EXIT(textio::CountOneMoreRecord(INT32_MAX), ExitedWithCode(255),
-              Eq(RuntimeError("Buffer allocation failed")));
+      RuntimeError("Cannot DEALLOCATE disassociated pointer or unallocated array"));
+  EXPECT_FAILURE_REPORT(textio::CountOneMoreRecord(INT32_MAX),
+                        RuntimeError("Buffer allocation failed"));
 }
 
 TEST(ReportDeathTest, ReportLayout) {
@@ -256,7 +244,7 @@ TEST(ReportDeathTest, ReportLayout) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.code);
-    EXPECT_EXIT(textio::ReportFailure(c.code, c.context), ExitedWithCode(255), Eq(c.report));
+    EXPECT_FAILURE_REPORT(textio::ReportFailure(c.code, c.context), c.report);
   }
 }
 

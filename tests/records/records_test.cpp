@@ -13,13 +13,14 @@
 #include <string_view>
 #include <vector>
 
+#include "failure_reports.h"
 #include "fixture.h"
 #include "textio/units.h"
 
 namespace records_test {
 namespace {
 
-constexpr std::int32_t kDataUnit = 1011;
+using test_support::kDataUnit;
 constexpr std::string_view kHeader = "h1\nh2\nh3\nh4\nh5\nh6\n";
 constexpr std::string_view kHeaderCrLf = "h1\r\nh2\r\nh3\r\nh4\r\nh5\r\nh6\r\n";
 
