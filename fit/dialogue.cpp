@@ -15,6 +15,7 @@
 #include "textio/layout.h"
 #include "textio/os/platform.h"
 #include "textio/output.h"
+#include "textio/units.h"
 
 namespace fit {
 

@@ -1,6 +1,5 @@
 #include "fit/observations.h"
 
-#include "textio/failure.h"
 #include "textio/free_form.h"
 #include "textio/layout.h"
 #include "textio/output.h"

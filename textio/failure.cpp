@@ -6,7 +6,6 @@
 
 #include "textio/decimal_text.h"
 #include "textio/os/platform.h"
-#include "textio/units.h"
 
 namespace textio {
 
@@ -41,7 +40,15 @@ class ReportBytes {
   std::size_t size_ = 0;
 };
 
+// The unit number a unit line shows as `*`: the default unit.
+constexpr std::int32_t kStarUnit = -1;
+
+RunCleanup run_cleanup = nullptr;
 RunEndHandler run_end_handler = nullptr;
+
+void CleanUpRun() {
+  if (run_cleanup != nullptr) run_cleanup();
+}
 
 [[noreturn]] void EndProcess(int status) {
   if (run_end_handler != nullptr) run_end_handler(status);
@@ -57,7 +64,7 @@ void WriteReportLine(std::string_view text) {
 }  // namespace
 
 void ReportFailure(FailureCode code, StatementContext context) {
-  CloseAllUnits();
+  CleanUpRun();
   if (IsLayerMessage(code)) {
     WriteReportLine("QUELMAR Runtime Error:");
     WriteReportLine(MessageText(code - kMessageBase));
@@ -73,7 +80,7 @@ void ReportFailure(FailureCode code, StatementContext context) {
     ReportBytes tail;
     if (context.internal) {
       tail << "INTERNAL";
-    } else if (context.unit == kDefaultUnit) {
+    } else if (context.unit == kStarUnit) {
       tail << "*";
     } else {
       tail << DecimalText(context.unit).view();
@@ -89,9 +96,11 @@ void ReportFailure(Message message, StatementContext context) {
 }
 
 void EndRun() {
-  CloseAllUnits();
+  CleanUpRun();
   EndProcess(0);
 }
+
+void SetRunCleanup(RunCleanup cleanup) { run_cleanup = cleanup; }
 
 void SetRunEndHandler(RunEndHandler handler) { run_end_handler = handler; }
 

@@ -7,23 +7,20 @@
 
 namespace textio {
 
-// The default unit, written `*`: standard input in a READ, standard output
-// in a WRITE. Any number below it is illegal.
-inline constexpr std::int32_t kDefaultUnit = -1;
-
 // In the order of the report's statement names.
 enum class StatementKind { kRewind, kBackspace, kOpen, kClose, kInquire, kRead, kWrite, kEndfile };
 
 // What the unit line of a report names.
 struct StatementContext {
   StatementKind statement = StatementKind::kRead;
-  std::int32_t unit = kDefaultUnit;  // kDefaultUnit shows as `*`
-  bool internal = false;             // an internal text unit: shows as INTERNAL
-  bool no_unit_line = false;         // a failure outside any unit statement
+  std::int32_t unit = -1;     // -1 (kDefaultUnit, units.h) shows as `*`
+  bool internal = false;      // an internal text unit: shows as INTERNAL
+  bool no_unit_line = false;  // a failure outside any unit statement
 };
 
-// Closes every unit, writes the report for `code` to standard error and ends
-// the process with status -1. Example, end of the observation file:
+// Runs the run's cleanup (see SetRunCleanup), writes the report for `code` to
+// standard error and ends the process with status -1. Example, end of the
+// observation file:
 //   "? QUELMAR Runtime Error:\r\n"
 //   "? Attempt to read past end of file\r\n"
 //   "? READ(UNIT=1011,...\n"
@@ -33,9 +30,16 @@ struct StatementContext {
 // Shorthand for a failure with a layer message.
 [[noreturn]] void ReportFailure(Message message, StatementContext context);
 
-// The normal end: closes every unit (files kept, nothing written) and ends
-// the process with status 0. Never returns.
+// The normal end: runs the run's cleanup (nothing is written) and ends the
+// process with status 0. Never returns.
 [[noreturn]] void EndRun();
+
+// What a run leaves open, to be closed before its process ends. This file
+// knows nothing of units: the units layer registers its close-all here when
+// the first statement of a run begins, and ReportFailure and EndRun call it
+// before anything else. nullptr, the state at start, means nothing is open.
+using RunCleanup = void (*)();
+void SetRunCleanup(RunCleanup cleanup);
 
 // A seam for harnesses that play many runs in one process (the fuzz targets
 // in tests/fuzz): once ReportFailure or EndRun has done everything else, the

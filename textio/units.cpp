@@ -80,9 +80,10 @@ void RejectIllegalUnit(std::int32_t unit, const StatementContext& context) {
 }
 
 // Every statement starts here: the record buffer lives from the first one
-// to CloseAllUnits.
+// to CloseAllUnits, which from then on is the run's cleanup.
 void BeginStatement(const StatementContext& context) {
   if (layer.record.text != nullptr) return;
+  SetRunCleanup(CloseAllUnits);
   void* text = os::AllocateStorage(kFirstRecordCapacity);
   if (text == nullptr) ReportFailure(Message::kBufferAllocationFailed, context);
   layer.record.text = static_cast<char*>(text);
@@ -217,10 +218,13 @@ UnitConnection* Console(Source source, const StatementContext& context) {
 }
 
 // The connection a READ takes its records from: a connected file first, then
-// the console for `*` and 5. Units 6 and 0 have no input connection.
+// the console for `*` and standard input. The units of standard output and
+// standard error have no input connection.
 UnitConnection* ForReading(std::int32_t unit, const StatementContext& context) {
   if (UnitConnection* file = FindFile(unit)) return file;
-  if (unit == kDefaultUnit || unit == 5) return Console(Source::kStandardInput, context);
+  if (unit == kDefaultUnit || unit == kStandardInputUnit) {
+    return Console(Source::kStandardInput, context);
+  }
   return nullptr;
 }
 
@@ -228,11 +232,11 @@ UnitConnection* ForQuery(std::int32_t unit, const StatementContext& context) {
   if (UnitConnection* file = FindFile(unit)) return file;
   switch (unit) {
     case kDefaultUnit:
-    case 5:
+    case kStandardInputUnit:
       return Console(Source::kStandardInput, context);
-    case 6:
+    case kStandardOutputUnit:
       return Console(Source::kStandardOutput, context);
-    case 0:
+    case kStandardErrorUnit:
       return Console(Source::kStandardError, context);
     default:
       return nullptr;

@@ -13,10 +13,15 @@
 namespace textio {
 
 // Unit numbers: kDefaultUnit (`*`) reads standard input and writes standard
-// output, 5 is standard input, 6 standard output, 0 standard error; these
-// console connections are made by the first statement that needs them. Every
-// other number is unconnected until OpenUnit, and a number below kDefaultUnit
-// is illegal in every statement ("Unconnected or illegal unit specified").
+// output; 5, 6 and 0 are standard input, standard output and standard error.
+// These console connections are made by the first statement that needs them.
+// Every other number is unconnected until OpenUnit, and a number below
+// kDefaultUnit is illegal in every statement ("Unconnected or illegal unit
+// specified").
+inline constexpr std::int32_t kDefaultUnit = -1;
+inline constexpr std::int32_t kStandardInputUnit = 5;
+inline constexpr std::int32_t kStandardOutputUnit = 6;
+inline constexpr std::int32_t kStandardErrorUnit = 0;
 
 // Connects `unit` to the file `name` (a text of fixed length, 100 characters
 // in this program, passed unchanged): leading and trailing blanks are
@@ -73,7 +78,9 @@ void WriteToConsole(std::string_view bytes);
 
 // Closes every connection (files kept, standard streams left open) and
 // releases the record buffer; the next statement starts afresh, with the
-// tab width taken from TABSIZE again. Cannot fail.
+// tab width taken from TABSIZE again. The first statement of a run registers
+// it as the run's cleanup (SetRunCleanup, textio/failure.h), so that a
+// failure report or the end of the run calls it. Cannot fail.
 void CloseAllUnits();
 
 }  // namespace textio

@@ -12,6 +12,7 @@
 
 #include "failure_reports.h"
 #include "textio/failure.h"
+#include "textio/units.h"
 
 namespace textio {
 namespace {
