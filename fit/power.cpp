@@ -41,7 +41,7 @@ double PowerByRepeatedSquaring(double v, std::int64_t k) {
 
 double default_nan() { return std::bit_cast<double>(std::uint64_t{0xFFF8000000000000}); }
 
-double power(double v, double p) {
+double power_by_rules(double v, double p) {
   if (p == 0.0) return 1.0;
   if (v == 1.0) return 1.0;
   if (IsWholeBelowLimit(p)) {
