@@ -1,6 +1,7 @@
 #include "textio/units.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <new>
 #include <string>
@@ -37,9 +38,7 @@ struct UnitConnection {
   std::size_t cursor = 0;
   std::uint64_t chunks_read = 0;
   bool at_end = false;
-  // The largest size the system has reported. While fewer bytes have been
-  // consumed the file is not at its end (files do not shrink under their
-  // reader), so the size need not be asked for again.
+  // The largest size the system has reported (see AtEndOfFile).
   std::uint64_t size_seen = 0;
   std::uint32_t last_error = 0;
 };
@@ -276,18 +275,29 @@ std::string_view TrimBlanks(std::string_view name) {
   return name.substr(first, last - first + 1);
 }
 
-// Room for `more` bytes after the current record, grown in whole steps.
+// Room for `more` bytes after the current record, in whole steps: at least
+// as many as the buffer already holds, so that a long record costs a number
+// of reallocations (and copies) that grows with the logarithm of its length,
+// not with the length. When storage is short for that, the fewest steps that
+// fit are tried before the record is given up.
 void MakeRoom(std::size_t more, const StatementContext& context) {
   RecordBuffer& record = layer.record;
   std::size_t needed = record.length + more;
   if (needed <= record.capacity) return;
   if (needed < record.length) ReportFailure(Message::kBufferAllocationFailed, context);
-  std::size_t steps = (needed - record.capacity + kRecordGrowthStep - 1) / kRecordGrowthStep;
-  std::size_t capacity = record.capacity + steps * kRecordGrowthStep;
-  void* text = capacity < needed ? nullptr : os::ReallocateStorage(record.text, capacity);
-  if (text == nullptr) ReportFailure(Message::kBufferAllocationFailed, context);
-  record.text = static_cast<char*>(text);
-  record.capacity = capacity;
+  const std::size_t fewest = (needed - record.capacity + kRecordGrowthStep - 1) / kRecordGrowthStep;
+  const std::size_t held = (record.capacity + kRecordGrowthStep - 1) / kRecordGrowthStep;
+  auto grow = [&record](std::size_t steps) {
+    if (steps > (SIZE_MAX - record.capacity) / kRecordGrowthStep) return false;
+    std::size_t capacity = record.capacity + steps * kRecordGrowthStep;
+    void* text = os::ReallocateStorage(record.text, capacity);
+    if (text == nullptr) return false;
+    record.text = static_cast<char*>(text);
+    record.capacity = capacity;
+    return true;
+  };
+  if (held > fewest && grow(held)) return;
+  if (!grow(fewest)) ReportFailure(Message::kBufferAllocationFailed, context);
 }
 
 void AppendBytes(const char* bytes, std::size_t size, const StatementContext& context) {
@@ -384,9 +394,13 @@ void OpenUnit(std::int32_t unit, std::string_view name) {
   std::memcpy(file_name, trimmed.data(), trimmed.size());
   file_name[trimmed.size()] = '\0';
 
-  const bool exists = os::ProbeExists(file_name);
+  // Every file is opened for reading and writing, and must be writable; a
+  // stream only for reading, so that the unit is never one of its writers.
+  const os::Probed probed = os::Probe(file_name);
   std::uint32_t error = 0;
-  os::Handle handle = os::OpenReadWrite(file_name, exists, &error);
+  os::Handle handle = probed == os::Probed::kStream
+                          ? os::OpenForReading(file_name, &error)
+                          : os::OpenReadWrite(file_name, probed == os::Probed::kFile, &error);
   if (handle == os::kInvalidHandle) {
     os::FreeStorage(file_name);
     ReportFailure(static_cast<FailureCode>(error), context);
@@ -454,6 +468,13 @@ bool AtEndOfFile(std::int32_t unit) {
   if (connection->chunks_read > 0) {
     consumed = (connection->chunks_read - 1) * connection->capacity + connection->cursor;
   }
+  // The size is asked for only once the records have consumed the largest
+  // size seen so far: asking at every query, that is for every record of the
+  // counting pass, makes the pass about five times slower. The price: a file
+  // that another process truncates during the pass is read on to its real
+  // end, where the next read fails with end of file; a fresh size at every
+  // query would have ended the count once the records had consumed the new
+  // size.
   if (consumed < connection->size_seen) return false;
   std::uint64_t size = connection->disk ? os::FileSize(connection->handle) : 0;
   if (size > connection->size_seen) connection->size_seen = size;

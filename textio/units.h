@@ -25,8 +25,9 @@ namespace textio {
 // "QUELMAR I/O LIBRARY - file name needed for OPEN(UNIT=1011? ", the reply up
 // to its first CR or LF), else in the platform's save dialog. An existing
 // file is opened for reading and writing and never changed, a missing one is
-// created empty and left on disk; reading starts at its first byte. A unit
-// already connected to a file is disconnected first.
+// created empty and left on disk; a FIFO, pipe or device is opened for
+// reading only, without waiting for a writer. Reading starts at the first
+// byte. A unit already connected to a file is disconnected first.
 //   OpenUnit(1011, "  data.txt" + 90 blanks) -> 1011 reads data.txt
 // Fails (statement OPEN, the unit stays unconnected) with
 // "Bad file specification" for a blank name, an empty reply or a failed

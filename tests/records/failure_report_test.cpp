@@ -1,13 +1,19 @@
 // Failure reports: each case runs in a death-test child and must leave
 // exactly the report's bytes on standard error and exit status -1 (255).
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "fixture.h"
 #include "textio/arrays.h"
@@ -147,6 +153,44 @@ TEST_F(RecordsDeathTest, WriteOnlyFileIsNeverEmptied) {
       [](int) { return true; }, "");
   std::filesystem::permissions(path, std::filesystem::perms::owner_all);
   EXPECT_EQ(ReadFile(path), "keep\n");
+}
+
+TEST_F(RecordsDeathTest, FifoEndsWithItsLastWriter) {
+  // Opened for writing as well, the unit would be a writer of its own FIFO,
+  // and a read past the data would wait for ever; the alarm turns such a
+  // hang into a failed test.
+  struct Case {
+    const char* what;
+    std::string_view written;  // by a writer gone before the first read
+    std::vector<std::string_view> records;
+  };
+  const Case cases[] = {
+      {"no writer ever", "", {}},
+      {"a writer that wrote two lines and left", "a\r\nb\n", {"a", "b"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string path = PathOf("fifo");
+    ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+    EXPECT_EXIT(
+        {
+          alarm(10);
+          int writer = -1;
+          if (!c.written.empty()) {
+            // Read and write: a FIFO opened so does not wait for a reader.
+            writer = open(path.c_str(), O_RDWR);
+            if (write(writer, c.written.data(), c.written.size()) < 0) std::abort();
+          }
+          textio::OpenUnit(kDataUnit, NameText(path));
+          if (writer != -1) close(writer);
+          for (std::string_view record : c.records) {
+            if (textio::ReadRecord(kDataUnit) != record) std::abort();
+          }
+          textio::ReadRecord(kDataUnit);
+        },
+        ExitedWithCode(255), Eq(kReadPastEndOnData));
+    std::filesystem::remove(path);
+  }
 }
 
 TEST(UnitDeathTest, IllegalAndUnconnectedUnits) {

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -135,6 +137,59 @@ TEST_F(RecordsTest, RecordsLongerThanTheBufferAndAcrossChunks) {
     EXPECT_EQ(AllRecords(kDataUnit), c.records);
     textio::CloseUnit(kDataUnit);
   }
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+#define QHFIT_ALLOCATION_HOOKS 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define QHFIT_ALLOCATION_HOOKS 1
+#endif
+#endif
+
+#ifdef QHFIT_ALLOCATION_HOOKS
+// The address sanitizer's runtime calls these on every allocation and
+// release, a reallocation included (it never resizes in place).
+extern "C" int __sanitizer_install_malloc_and_free_hooks(
+    void (*malloc_hook)(const volatile void*, std::size_t),
+    void (*free_hook)(const volatile void*));
+
+std::atomic<bool> counting_blocks{false};
+std::atomic<int> large_blocks{0};
+
+void CountLargeBlock(const volatile void*, std::size_t size) {
+  if (counting_blocks && size >= (std::size_t{64} << 10)) ++large_blocks;
+}
+
+void IgnoreRelease(const volatile void*) {}
+#endif
+
+TEST_F(RecordsTest, LongRecordGrowsTheBufferGeometrically) {
+  // In fixed steps, an 8 MiB record would take about a thousand blocks of
+  // 64 KiB or more, each copied from the last: quadratic in the length of
+  // the record wherever the heap cannot resize a block in place.
+#ifndef QHFIT_ALLOCATION_HOOKS
+  GTEST_SKIP() << "the allocations are counted through the address sanitizer";
+#else
+  static const bool installed =
+      __sanitizer_install_malloc_and_free_hooks(CountLargeBlock, IgnoreRelease) != 0;
+  ASSERT_TRUE(installed);
+  const std::string line(std::size_t{8} << 20, 'x');
+  textio::OpenUnit(kDataUnit, NameText(WriteFile("long.txt", line + "\n" + line + "y\n")));
+  large_blocks = 0;
+  counting_blocks = true;
+  std::string_view first = textio::ReadRecord(kDataUnit);
+  counting_blocks = false;
+  EXPECT_LE(large_blocks, 16);
+  EXPECT_TRUE(first == line);
+
+  large_blocks = 0;
+  counting_blocks = true;
+  std::string_view second = textio::ReadRecord(kDataUnit);
+  counting_blocks = false;
+  EXPECT_LE(large_blocks, 2) << "the buffer is kept from record to record";
+  EXPECT_TRUE(second == line + "y");
+#endif
 }
 
 TEST_F(RecordsTest, QueryTurnsTrueWithTheLastLineEnd) {

@@ -25,14 +25,29 @@ enum class StandardStream { kInput, kOutput, kError };
 // POSIX: the descriptor is not open).
 Handle GetStandardHandle(StandardStream stream);
 
-// True when `name` can be opened for reading right now. Any failure (missing
-// file, no permission, malformed name) answers false; nothing is reported.
-bool ProbeExists(const char* name);
+// What the existence probe found under a name.
+enum class Probed {
+  kNothing,  // nothing that can be opened for reading right now
+  kFile,     // a file (or a directory, which the open then refuses)
+  kStream,   // a FIFO, pipe, socket or device: its data end when its writer is done
+};
+
+// Opens `name` for reading and closes it at once, to tell what it is. Any
+// failure (missing file, no permission, malformed name) answers kNothing;
+// nothing is reported. Never waits for the writer of a FIFO.
+Probed Probe(const char* name);
 
 // Opens `name` for reading and writing. When `exists` is false the file is
 // created empty if missing; an existing file is never truncated. On failure
 // returns kInvalidHandle and stores the error code in *error.
 Handle OpenReadWrite(const char* name, bool exists, std::uint32_t* error);
+
+// Opens the existing stream `name` for reading only: were the unit a writer
+// of its own FIFO, a read past the data would wait for ever. Does not wait
+// for a writer either: a FIFO that nobody has open for writing reads as at
+// its end. On failure returns kInvalidHandle and stores the error code in
+// *error.
+Handle OpenForReading(const char* name, std::uint32_t* error);
 
 // True when `handle` is a regular disk file (the only kind with a size).
 bool IsDiskFile(Handle handle);
@@ -50,7 +65,7 @@ std::int64_t Read(Handle handle, void* buffer, std::size_t capacity, std::uint32
 // *error. A closed pipe is reported as a failure, never a signal.
 bool Write(Handle handle, const void* bytes, std::size_t size, std::uint32_t* error);
 
-// Closes a handle from OpenReadWrite. On failure returns false and stores
+// Closes a handle from OpenReadWrite or OpenForReading. On failure returns false and stores
 // the error code in *error.
 bool Close(Handle handle, std::uint32_t* error);
 

@@ -69,26 +69,7 @@ void IgnoreBrokenPipeOnce() {
   (void)ignored;
 }
 
-}  // namespace
-
-Handle GetStandardHandle(StandardStream stream) {
-  int descriptor = stream == StandardStream::kInput ? 0 : stream == StandardStream::kOutput ? 1 : 2;
-  if (fcntl(descriptor, F_GETFD) == -1) return kInvalidHandle;
-  return descriptor;
-}
-
-bool ProbeExists(const char* name) {
-  // O_NONBLOCK: the probe of a FIFO must not wait for a writer; for every
-  // other kind of file it changes nothing.
-  int descriptor = open(name, O_RDONLY | O_NONBLOCK);
-  if (descriptor == -1) return false;
-  close(descriptor);
-  return true;
-}
-
-Handle OpenReadWrite(const char* name, bool exists, std::uint32_t* error) {
-  // Never O_TRUNC: a file the probe could not read may still exist.
-  int flags = exists ? O_RDWR : (O_RDWR | O_CREAT);
+Handle OpenWithFlags(const char* name, int flags, std::uint32_t* error) {
   int descriptor;
   do {
     descriptor = open(name, flags, 0666);
@@ -98,6 +79,50 @@ Handle OpenReadWrite(const char* name, bool exists, std::uint32_t* error) {
     return kInvalidHandle;
   }
   return descriptor;
+}
+
+}  // namespace
+
+Handle GetStandardHandle(StandardStream stream) {
+  int descriptor = stream == StandardStream::kInput ? 0 : stream == StandardStream::kOutput ? 1 : 2;
+  if (fcntl(descriptor, F_GETFD) == -1) return kInvalidHandle;
+  return descriptor;
+}
+
+Probed Probe(const char* name) {
+  // O_NONBLOCK: the probe of a FIFO must not wait for a writer; for every
+  // other kind of file it changes nothing.
+  std::uint32_t ignored = 0;
+  Handle handle = OpenWithFlags(name, O_RDONLY | O_NONBLOCK, &ignored);
+  if (handle == kInvalidHandle) return Probed::kNothing;
+  // A directory counts as a file: the open for reading and writing then
+  // refuses it (EISDIR, "Access Denied."), as every other system does.
+  struct stat status;
+  bool stream = fstat(DescriptorOf(handle), &status) == 0 && !S_ISREG(status.st_mode) &&
+                !S_ISDIR(status.st_mode);
+  close(DescriptorOf(handle));
+  return stream ? Probed::kStream : Probed::kFile;
+}
+
+Handle OpenReadWrite(const char* name, bool exists, std::uint32_t* error) {
+  // Never O_TRUNC: a file the probe could not read may still exist.
+  int flags = exists ? O_RDWR : (O_RDWR | O_CREAT);
+  return OpenWithFlags(name, flags, error);
+}
+
+Handle OpenForReading(const char* name, std::uint32_t* error) {
+  // Without O_NONBLOCK the open of a FIFO would wait for a writer, for ever
+  // if none comes. Cleared afterwards, so that reads wait for the data of a
+  // writer that is there, and see the end once the last writer has gone.
+  Handle handle = OpenWithFlags(name, O_RDONLY | O_NONBLOCK, error);
+  if (handle == kInvalidHandle) return handle;
+  int flags = fcntl(DescriptorOf(handle), F_GETFL);
+  if (flags == -1 || fcntl(DescriptorOf(handle), F_SETFL, flags & ~O_NONBLOCK) == -1) {
+    *error = ErrorCodeOf(errno);
+    close(DescriptorOf(handle));
+    return kInvalidHandle;
+  }
+  return handle;
 }
 
 bool IsDiskFile(Handle handle) {

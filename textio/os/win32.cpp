@@ -54,6 +54,17 @@ HANDLE NativeOf(Handle handle) { return reinterpret_cast<HANDLE>(handle); }
 
 Handle HandleOf(HANDLE native) { return reinterpret_cast<Handle>(native); }
 
+// CreateFileA with the sharing, attributes and template of every open here.
+Handle Create(const char* name, DWORD access, DWORD disposition, std::uint32_t* error) {
+  HANDLE native = ::CreateFileA(name, access, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                disposition, 0, nullptr);
+  if (native == INVALID_HANDLE_VALUE) {
+    *error = ::GetLastError();
+    return kInvalidHandle;
+  }
+  return HandleOf(native);
+}
+
 }  // namespace
 
 Handle GetStandardHandle(StandardStream stream) {
@@ -67,12 +78,15 @@ Handle GetStandardHandle(StandardStream stream) {
   return HandleOf(native);
 }
 
-bool ProbeExists(const char* name) {
-  HANDLE native = ::CreateFileA(name, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                                OPEN_EXISTING, 0, nullptr);
-  if (native == INVALID_HANDLE_VALUE) return false;
-  ::CloseHandle(native);
-  return true;
+Probed Probe(const char* name) {
+  std::uint32_t ignored = 0;
+  Handle handle = Create(name, GENERIC_READ, OPEN_EXISTING, &ignored);
+  if (handle == kInvalidHandle) return Probed::kNothing;
+  // A named pipe or a device: FILE_TYPE_DISK is a file, and so is whatever
+  // the system cannot tell (FILE_TYPE_UNKNOWN).
+  DWORD type = ::GetFileType(NativeOf(handle));
+  ::CloseHandle(NativeOf(handle));
+  return type == FILE_TYPE_PIPE || type == FILE_TYPE_CHAR ? Probed::kStream : Probed::kFile;
 }
 
 Handle OpenReadWrite(const char* name, bool exists, std::uint32_t* error) {
@@ -80,15 +94,11 @@ Handle OpenReadWrite(const char* name, bool exists, std::uint32_t* error) {
   // probe also fails for a file that exists but cannot be read right now,
   // and CREATE_ALWAYS would empty it. OPEN_ALWAYS creates a missing file
   // empty and leaves an existing one as it is.
-  DWORD disposition = exists ? OPEN_EXISTING : OPEN_ALWAYS;
-  HANDLE native = ::CreateFileA(name, GENERIC_READ | GENERIC_WRITE,
-                                FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, disposition, 0,
-                                nullptr);
-  if (native == INVALID_HANDLE_VALUE) {
-    *error = ::GetLastError();
-    return kInvalidHandle;
-  }
-  return HandleOf(native);
+  return Create(name, GENERIC_READ | GENERIC_WRITE, exists ? OPEN_EXISTING : OPEN_ALWAYS, error);
+}
+
+Handle OpenForReading(const char* name, std::uint32_t* error) {
+  return Create(name, GENERIC_READ, OPEN_EXISTING, error);
 }
 
 bool IsDiskFile(Handle handle) { return ::GetFileType(NativeOf(handle)) == FILE_TYPE_DISK; }
