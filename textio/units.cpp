@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "textio/decimal_text.h"
+#include "textio/line_scan.h"
 #include "textio/os/platform.h"
 
 namespace textio {
@@ -54,6 +55,10 @@ struct RecordBuffer {
 struct UnitLayer {
   UnitConnection* first = nullptr;
   UnitConnection* last = nullptr;
+  // The connection the last ReadRecord found for its unit: the loader reads
+  // millions of records from one unit. Forgotten whenever the table changes.
+  UnitConnection* last_read = nullptr;
+  std::int32_t last_read_unit = 0;
   RecordBuffer record;
   bool tab_width_known = false;
   int tab_width = kDefaultTabWidth;
@@ -121,6 +126,7 @@ void Append(UnitConnection* connection) {
     }
     layer.tab_width_known = true;
   }
+  layer.last_read = nullptr;
   if (layer.last == nullptr) {
     layer.first = connection;
   } else {
@@ -130,6 +136,7 @@ void Append(UnitConnection* connection) {
 }
 
 void Unlink(UnitConnection* connection) {
+  layer.last_read = nullptr;
   UnitConnection* previous = nullptr;
   for (UnitConnection* c = layer.first; c != nullptr; previous = c, c = c->next) {
     if (c != connection) continue;
@@ -171,7 +178,7 @@ UnitConnection* NewConnection(Source source, std::size_t capacity) {
   UnitConnection* connection = new (storage) UnitConnection;
   connection->source = source;
   if (capacity == 0) return connection;
-  connection->chunk = static_cast<char*>(os::AllocateStorage(capacity));
+  connection->chunk = static_cast<char*>(os::AllocateStorage(capacity + kLineScanSlack));
   if (connection->chunk == nullptr) {
     Release(connection);
     return nullptr;
@@ -432,10 +439,29 @@ void CloseUnit(std::int32_t unit) {
 
 std::string_view ReadRecord(std::int32_t unit) {
   const StatementContext context = On(StatementKind::kRead, unit);
-  RejectIllegalUnit(unit, context);
-  BeginStatement(context);
-  UnitConnection* connection = ForReading(unit, context);
-  if (connection == nullptr) ReportFailure(Message::kUnconnectedOrIllegalUnit, context);
+  UnitConnection* connection = layer.last_read;
+  if (connection == nullptr || layer.last_read_unit != unit) {
+    RejectIllegalUnit(unit, context);
+    BeginStatement(context);
+    connection = ForReading(unit, context);
+    if (connection == nullptr) ReportFailure(Message::kUnconnectedOrIllegalUnit, context);
+    layer.last_read = connection;
+    layer.last_read_unit = unit;
+  }
+
+  // Most records lie whole in the chunk and hold no byte to drop or widen
+  // but a CR before their LF: they are handed out where they lie.
+  if (connection->cursor < connection->count) {
+    const char* from = connection->chunk + connection->cursor;
+    const char* end = connection->chunk + connection->count;
+    const char* stop = FindLineByte(from, end, layer.tab_width > 0);
+    const char* line_end = stop;
+    if (stop != end && *stop == '\r' && stop + 1 != end && stop[1] == '\n') line_end = stop + 1;
+    if (line_end != end && *line_end == '\n') {
+      connection->cursor = static_cast<std::size_t>(line_end - connection->chunk) + 1;
+      return {from, static_cast<std::size_t>(stop - from)};
+    }
+  }
 
   layer.record.length = 0;
   for (;;) {

@@ -48,7 +48,8 @@ void CloseUnit(std::int32_t unit);
 // was made, default 8; 0 keeps TABs).
 //   "a\tb\r\n"   -> "a       b"
 //   "1.5\r2.5\n"  -> "1.52.5"
-// The text stays valid until the next ReadRecord or CloseAllUnits. Fails
+// The text stays valid until the next ReadRecord, the CloseUnit of `unit`,
+// or CloseAllUnits (it may lie in the unit's own buffer). Fails
 // (statement READ) with "Attempt to read past end of file" when the data
 // ends before a LF (the bytes gathered are dropped; a refused console read
 // counts as the end of the input), with the system's code when a file read
