@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <limits>
 
+#include "fit/double_double_log.h"
+
 namespace fit {
 
 namespace {
@@ -59,6 +61,12 @@ double power_by_rules(double v, double p) {
 }
 
 double natural_log(double v) {
+  double quick = 0.0;
+  if (double_double_log(v, &quick)) return quick;
+  return natural_log_extended(v);
+}
+
+double natural_log_extended(double v) {
   if (std::isnan(v)) return v;
   if (v < 0.0) return default_nan();
   if (v == 0.0) return -kInfinity;

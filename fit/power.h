@@ -32,7 +32,13 @@ inline double power(double v, double p) {
 // ln v, as the 64-bit ln 2 times log2 v.  natural_log(2.0) -> 0x3FE62E42FEFA39EF
 // ln 0 -> -infinity; ln of a negative number -> the default NaN (bits
 // 0xFFF8000000000000); ln NaN -> NaN; ln +infinity -> +infinity.
+// Cannot fail. Most values take the double-double way
+// (fit/double_double_log.h) to the same bits.
 double natural_log(double v);
+
+// natural_log the extended-precision way for every v: the reference that
+// the double-double way is checked against.
+double natural_log_extended(double v);
 
 // e^v.  exponential(0.0) -> 1.0;  exponential(710.0) -> +infinity
 // e^NaN -> NaN; e^(+-infinity) -> the default NaN (bits
