@@ -40,6 +40,8 @@ std::int32_t RepeatCount(std::string_view text) {
 FreeFormReader::FreeFormReader(std::function<std::string_view()> next_record, std::int32_t unit)
     : next_record_(std::move(next_record)), unit_(unit) {}
 
+FreeFormReader::FreeFormReader(std::int32_t unit) : unit_(unit) {}
+
 void FreeFormReader::Begin() {
   TakeRecord();
   repeat_ = 0;
@@ -91,7 +93,7 @@ void FreeFormReader::ScanValue(bool text_item) {
 }
 
 void FreeFormReader::ScanValueText(bool text_item) {
-  value_.clear();
+  value_ = {};
   for (;;) {
     char c;
     for (;;) {
@@ -121,11 +123,12 @@ void FreeFormReader::ScanValueText(bool text_item) {
     }
     if (!ScanUndelimited()) return;
     repeat_ = RepeatCount(value_);
-    value_.clear();
+    value_ = {};
   }
 }
 
 void FreeFormReader::ScanQuoted(char quote) {
+  quoted_.clear();
   for (;;) {
     if (cursor_ == record_.size()) {
       // The record break adds nothing: the pieces join directly.
@@ -134,21 +137,22 @@ void FreeFormReader::ScanQuoted(char quote) {
     }
     const std::size_t close = record_.find(quote, cursor_);
     if (close == std::string_view::npos) {
-      value_.append(record_.substr(cursor_));
+      quoted_.append(record_.substr(cursor_));
       cursor_ = record_.size();
       continue;
     }
-    value_.append(record_.substr(cursor_, close - cursor_));
+    quoted_.append(record_.substr(cursor_, close - cursor_));
     cursor_ = close + 1;
     if (cursor_ < record_.size() && record_[cursor_] == quote) {
-      value_ += quote;
+      quoted_ += quote;
       ++cursor_;
       continue;
     }
     break;
   }
   // Empty quotes are a blank, not a null value.
-  if (value_.empty()) value_ = ' ';
+  if (quoted_.empty()) quoted_ = ' ';
+  value_ = quoted_;
   if (cursor_ == record_.size()) {
     ended_at_record_end_ = true;
     return;
@@ -169,7 +173,7 @@ bool FreeFormReader::ScanUndelimited() {
   const std::size_t start = cursor_ - 1;
   std::size_t end = cursor_;
   while (end < record_.size() && !EndsUndelimited(record_[end])) ++end;
-  value_.assign(record_.data() + start, end - start);
+  value_ = record_.substr(start, end - start);
   cursor_ = end;
   if (cursor_ == record_.size()) {
     ended_at_record_end_ = true;
@@ -190,7 +194,7 @@ void FreeFormReader::SkipSeparator() {
 }
 
 void FreeFormReader::TakeRecord() {
-  record_ = next_record_();
+  record_ = next_record_ ? next_record_() : ReadRecord(unit_);
   cursor_ = 0;
 }
 
@@ -208,7 +212,7 @@ FreeFormReader& ReaderFor(std::int32_t unit) {
   static std::optional<FreeFormReader> reader;
   static std::int32_t reader_unit = 0;
   if (!reader || reader_unit != unit) {
-    reader.emplace([unit] { return ReadRecord(unit); }, unit);
+    reader.emplace(unit);
     reader_unit = unit;
   }
   return *reader;

@@ -22,6 +22,9 @@ class FreeFormReader {
   // `next_record` delivers the source's next record (and ends the run when
   // there is none); `unit` is the source's unit for failure reports.
   FreeFormReader(std::function<std::string_view()> next_record, std::int32_t unit);
+  // Records straight from ReadRecord on `unit`, with no call through a
+  // function object for each.
+  explicit FreeFormReader(std::int32_t unit);
 
   void Begin();
   // Fills the first `length` characters of `target` (blank-padded) unless
@@ -48,13 +51,16 @@ class FreeFormReader {
   void TakeRecord();
   [[noreturn]] void ReportIllegalCharacter() const;
 
-  std::function<std::string_view()> next_record_;
+  std::function<std::string_view()> next_record_;  // empty: ReadRecord(unit_)
   std::int32_t unit_;
   std::string_view record_;
   std::size_t cursor_ = 0;
+  // The value text: an undelimited value where it lies in the record (it is
+  // used up before the next record is taken), a quoted one in quoted_.
+  std::string_view value_;
   // Reused from value to value so that reading costs no allocation once it
-  // has grown to the longest value.
-  std::string value_;
+  // has grown to the longest quoted value.
+  std::string quoted_;
   std::int32_t repeat_ = 0;
   bool ended_at_record_end_ = false;
 };
