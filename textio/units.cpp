@@ -376,6 +376,37 @@ bool Refill(UnitConnection& connection, const StatementContext& context) {
   return true;
 }
 
+// ReadRecord for every record that is not handed out in place: the unit
+// looked up (and remembered), the record gathered into the record buffer.
+[[gnu::noinline]] std::string_view GatherRecord(std::int32_t unit) {
+  const StatementContext context = On(StatementKind::kRead, unit);
+  UnitConnection* connection = layer.last_read;
+  if (connection == nullptr || layer.last_read_unit != unit) {
+    RejectIllegalUnit(unit, context);
+    BeginStatement(context);
+    connection = ForReading(unit, context);
+    if (connection == nullptr) ReportFailure(Message::kUnconnectedOrIllegalUnit, context);
+    layer.last_read = connection;
+    layer.last_read_unit = unit;
+  }
+
+  layer.record.length = 0;
+  for (;;) {
+    if (connection->cursor == connection->count && !Refill(*connection, context)) {
+      ReportFailure(Message::kReadPastEndOfFile, context);
+    }
+    const char* from = connection->chunk + connection->cursor;
+    const char* end = connection->chunk + connection->count;
+    const char* line_end = Next(from, end, '\n');
+    AppendLinePart(from, line_end, context);
+    if (line_end != end) {
+      connection->cursor = static_cast<std::size_t>(line_end - connection->chunk) + 1;
+      return {layer.record.text, layer.record.length};
+    }
+    connection->cursor = connection->count;
+  }
+}
+
 }  // namespace
 
 void OpenUnit(std::int32_t unit, std::string_view name) {
@@ -438,20 +469,11 @@ void CloseUnit(std::int32_t unit) {
 }
 
 std::string_view ReadRecord(std::int32_t unit) {
-  const StatementContext context = On(StatementKind::kRead, unit);
-  UnitConnection* connection = layer.last_read;
-  if (connection == nullptr || layer.last_read_unit != unit) {
-    RejectIllegalUnit(unit, context);
-    BeginStatement(context);
-    connection = ForReading(unit, context);
-    if (connection == nullptr) ReportFailure(Message::kUnconnectedOrIllegalUnit, context);
-    layer.last_read = connection;
-    layer.last_read_unit = unit;
-  }
-
   // Most records lie whole in the chunk and hold no byte to drop or widen
-  // but a CR before their LF: they are handed out where they lie.
-  if (connection->cursor < connection->count) {
+  // but a CR before their LF: they are handed out where they lie, by a path
+  // kept small enough to cost little more than the scan.
+  UnitConnection* connection = layer.last_read;
+  if (connection != nullptr && layer.last_read_unit == unit && connection->cursor < connection->count) {
     const char* from = connection->chunk + connection->cursor;
     const char* end = connection->chunk + connection->count;
     const char* stop = FindLineByte(from, end, layer.tab_width > 0);
@@ -462,22 +484,7 @@ std::string_view ReadRecord(std::int32_t unit) {
       return {from, static_cast<std::size_t>(stop - from)};
     }
   }
-
-  layer.record.length = 0;
-  for (;;) {
-    if (connection->cursor == connection->count && !Refill(*connection, context)) {
-      ReportFailure(Message::kReadPastEndOfFile, context);
-    }
-    const char* from = connection->chunk + connection->cursor;
-    const char* end = connection->chunk + connection->count;
-    const char* line_end = Next(from, end, '\n');
-    AppendLinePart(from, line_end, context);
-    if (line_end != end) {
-      connection->cursor = static_cast<std::size_t>(line_end - connection->chunk) + 1;
-      return {layer.record.text, layer.record.length};
-    }
-    connection->cursor = connection->count;
-  }
+  return GatherRecord(unit);
 }
 
 bool AtEndOfFile(std::int32_t unit) {
