@@ -376,20 +376,25 @@ bool Refill(UnitConnection& connection, const StatementContext& context) {
   return true;
 }
 
-// ReadRecord for every record that is not handed out in place: the unit
-// looked up (and remembered), the record gathered into the record buffer.
+// The connection a READ on `unit` takes its records from, remembered for
+// the next one.
+UnitConnection* ReadingConnection(std::int32_t unit, const StatementContext& context) {
+  UnitConnection* connection = layer.last_read;
+  if (connection != nullptr && layer.last_read_unit == unit) return connection;
+  RejectIllegalUnit(unit, context);
+  BeginStatement(context);
+  connection = ForReading(unit, context);
+  if (connection == nullptr) ReportFailure(Message::kUnconnectedOrIllegalUnit, context);
+  layer.last_read = connection;
+  layer.last_read_unit = unit;
+  return connection;
+}
+
+// ReadRecord for every record that is not handed out in place: the record
+// gathered into the record buffer.
 [[gnu::noinline]] std::string_view GatherRecord(std::int32_t unit) {
   const StatementContext context = On(StatementKind::kRead, unit);
-  UnitConnection* connection = layer.last_read;
-  if (connection == nullptr || layer.last_read_unit != unit) {
-    RejectIllegalUnit(unit, context);
-    BeginStatement(context);
-    connection = ForReading(unit, context);
-    if (connection == nullptr) ReportFailure(Message::kUnconnectedOrIllegalUnit, context);
-    layer.last_read = connection;
-    layer.last_read_unit = unit;
-  }
-
+  UnitConnection* connection = ReadingConnection(unit, context);
   layer.record.length = 0;
   for (;;) {
     if (connection->cursor == connection->count && !Refill(*connection, context)) {
@@ -485,6 +490,23 @@ std::string_view ReadRecord(std::int32_t unit) {
     }
   }
   return GatherRecord(unit);
+}
+
+void SkipRecord(std::int32_t unit) {
+  const StatementContext context = On(StatementKind::kRead, unit);
+  UnitConnection* connection = ReadingConnection(unit, context);
+  for (;;) {
+    if (connection->cursor == connection->count && !Refill(*connection, context)) {
+      ReportFailure(Message::kReadPastEndOfFile, context);
+    }
+    const char* end = connection->chunk + connection->count;
+    const char* line_end = Next(connection->chunk + connection->cursor, end, '\n');
+    if (line_end != end) {
+      connection->cursor = static_cast<std::size_t>(line_end - connection->chunk) + 1;
+      return;
+    }
+    connection->cursor = connection->count;
+  }
 }
 
 bool AtEndOfFile(std::int32_t unit) {

@@ -58,6 +58,12 @@ void CloseUnit(std::int32_t unit);
 // connection (6 and 0 included).
 std::string_view ReadRecord(std::int32_t unit);
 
+// Passes over the next record of `unit`, as ReadRecord would cut it, without
+// storing it: the loader's empty READs, which never look at a record. Fails
+// like ReadRecord, except that "Buffer allocation failed" cannot arise from
+// a long record (nothing of it is kept).
+void SkipRecord(std::int32_t unit);
+
 // True once every byte of `unit`'s file has been consumed by records: true
 // at once for an empty file, true as soon as the last LF is consumed, false
 // while bytes after the last LF are unread. Always true for a connection that
