@@ -57,43 +57,48 @@ void FreeFormReader::End() {
 }
 
 void FreeFormReader::ReadTextItem(char* target, std::size_t length) {
-  if (!TransferValue(true)) return;
+  if (!TransferValue(ItemKind::kText)) return;
   const std::size_t copied = std::min(length, value_.size());
   std::copy_n(value_.data(), copied, target);
   std::fill_n(target + copied, length - copied, ' ');
 }
 
 void FreeFormReader::ReadIntegerItem(std::int32_t& target) {
-  if (!TransferValue(false)) return;
+  if (!TransferValue(ItemKind::kInteger)) return;
   if (!TextToInteger(value_, &target)) ReportIllegalCharacter();
 }
 
 void FreeFormReader::ReadRealItem(double& target) {
-  if (!TransferValue(false)) return;
+  if (!TransferValue(ItemKind::kReal)) return;
+  if (value_is_plain_) {
+    target = PlainDecimalValue(plain_);
+    return;
+  }
   if (!TextToReal(value_, &target)) ReportIllegalCharacter();
 }
 
-bool FreeFormReader::TransferValue(bool text_item) {
+bool FreeFormReader::TransferValue(ItemKind kind) {
   // A count can be any 32-bit value, so the countdown wraps instead of
   // overflowing.
   repeat_ = static_cast<std::int32_t>(static_cast<std::uint32_t>(repeat_) - 1u);
-  if (repeat_ <= 0) ScanValue(text_item);
+  if (repeat_ <= 0) ScanValue(kind);
   return !value_.empty();
 }
 
-void FreeFormReader::ScanValue(bool text_item) {
+void FreeFormReader::ScanValue(ItemKind kind) {
   // The value text is the one piece of storage a READ takes for itself (a
   // quoted value may span any number of records); when it cannot grow, the
   // READ fails like any other.
   try {
-    ScanValueText(text_item);
+    ScanValueText(kind);
   } catch (const std::bad_alloc&) {
     ReportFailure(Message::kBufferAllocationFailed, {StatementKind::kRead, unit_});
   }
 }
 
-void FreeFormReader::ScanValueText(bool text_item) {
+void FreeFormReader::ScanValueText(ItemKind kind) {
   value_ = {};
+  value_is_plain_ = false;
   for (;;) {
     char c;
     for (;;) {
@@ -117,13 +122,14 @@ void FreeFormReader::ScanValueText(bool text_item) {
       ended_at_record_end_ = false;
       continue;
     }
-    if (text_item && (c == '\'' || c == '"')) {
+    if (kind == ItemKind::kText && (c == '\'' || c == '"')) {
       ScanQuoted(c);
       return;
     }
-    if (!ScanUndelimited()) return;
+    if (!ScanUndelimited(kind)) return;
     repeat_ = RepeatCount(value_);
     value_ = {};
+    value_is_plain_ = false;
   }
 }
 
@@ -167,11 +173,19 @@ void FreeFormReader::ScanQuoted(char quote) {
   }
 }
 
-bool FreeFormReader::ScanUndelimited() {
+bool FreeFormReader::ScanUndelimited(ItemKind kind) {
   // The first character is never a separator, so a value may begin with an
   // asterisk.
   const std::size_t start = cursor_ - 1;
   std::size_t end = cursor_;
+  if (kind == ItemKind::kReal) {
+    const char* const record_end = record_.data() + record_.size();
+    bool fits = false;
+    const char* stop = GatherPlainDecimal(record_.data() + start, record_end, &plain_, &fits);
+    const std::size_t gathered = static_cast<std::size_t>(stop - record_.data());
+    value_is_plain_ = fits && gathered > start && (stop == record_end || EndsUndelimited(*stop));
+    end = std::max(end, gathered);
+  }
   while (end < record_.size() && !EndsUndelimited(record_[end])) ++end;
   value_ = record_.substr(start, end - start);
   cursor_ = end;

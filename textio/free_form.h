@@ -14,6 +14,8 @@
 #include <string>
 #include <string_view>
 
+#include "textio/plain_decimal.h"
+
 namespace textio {
 
 // The reader's state during one READ, over any source of records.
@@ -35,17 +37,20 @@ class FreeFormReader {
   void End();
 
  private:
+  enum class ItemKind { kText, kInteger, kReal };
+
   // Item transfer: uses the value last scanned once more while a repeat
   // count lasts, else scans a new one. False for a null value.
-  bool TransferValue(bool text_item);
+  bool TransferValue(ItemKind kind);
   // Leaves the next value in value_, empty for a null value; quotes open a
   // value only for text items.
-  void ScanValue(bool text_item);
-  void ScanValueText(bool text_item);
+  void ScanValue(ItemKind kind);
+  void ScanValueText(ItemKind kind);
   void ScanQuoted(char quote);
   // The value whose first character was just taken, up to its separator.
-  // True when an asterisk ended it: value_ then holds a repeat count.
-  bool ScanUndelimited();
+  // True when an asterisk ended it: value_ then holds a repeat count. For a
+  // real item a plain decimal is gathered on the way (value_is_plain_).
+  bool ScanUndelimited(ItemKind kind);
   // The rest of a separator that began with a blank or tab.
   void SkipSeparator();
   void TakeRecord();
@@ -61,6 +66,10 @@ class FreeFormReader {
   // Reused from value to value so that reading costs no allocation once it
   // has grown to the longest quoted value.
   std::string quoted_;
+  // value_ as gathered while it was scanned, when it is a plain decimal
+  // that converts quickly: the conversion then needs no second walk.
+  PlainDecimal plain_;
+  bool value_is_plain_ = false;
   std::int32_t repeat_ = 0;
   bool ended_at_record_end_ = false;
 };

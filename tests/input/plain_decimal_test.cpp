@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "input/value_texts.h"
 #include "random_inputs.h"
 #include "textio/numbers.h"
 
@@ -54,31 +55,13 @@ TEST(PlainDecimalTest, TakesOnlyPlainDecimalsThatFitExactly) {
   }
 }
 
-// Random texts shaped like data values, and some shaped like nothing in
-// particular: TextToReal must give the bits and the answer of the general
-// conversion for every one.
+// Every text of the generator: TextToReal must give the bits and the
+// answer of the general conversion.
 TEST(PlainDecimalTest, TextToRealGivesTheBitsOfTheGeneralConversion) {
   test_support::RandomBits random(6);
   const std::uint64_t inputs = test_support::FastPathInputs(1'000'000);
-  const std::string_view any = "0123456789000.+-eEdDqQ";
-  std::string text;
   for (std::uint64_t i = 0; i < inputs; ++i) {
-    text.clear();
-    if (random.Below(8) == 0) {
-      for (std::uint64_t n = random.Below(24); n > 0; --n) text += any[random.Below(any.size())];
-    } else {
-      const std::uint64_t sign = random.Below(4);
-      if (sign == 1) text += '-';
-      if (sign == 2) text += '+';
-      // Zeros are drawn often: leading, inner and trailing zeros are where
-      // the mantissa rules differ from a plain reading.
-      auto digit = [&] { return random.Below(3) == 0 ? '0' : static_cast<char>('0' + random.Below(10)); };
-      for (std::uint64_t n = random.Below(12); n > 0; --n) text += digit();
-      if (random.Below(5) != 0) {
-        text += '.';
-        for (std::uint64_t n = random.Below(14); n > 0; --n) text += digit();
-      }
-    }
+    const std::string text = test_support::RandomValueText(random);
     double quick = 7.0;
     double reference = 7.0;
     const bool quick_ok = TextToReal(text, &quick);
