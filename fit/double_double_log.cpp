@@ -189,17 +189,20 @@ Pair FastTwoSum(double a, double b) {
 __attribute__((target("fma"))) bool LogWithFusedMultiplyAdd(double v, double* ln) {
   // v = 2^k * m with m in [1 - 2^-10, 2 - 2^-9): m next to 2 is taken as
   // m / 2 next to 1, so that k ln 2 never cancels against ln c.
+  // c = 1 + i/256 next to m, i from the top fraction bits rounded; m - c
+  // is exact (both within a factor of 2), and t = (m - c) / c is carried in
+  // two parts.
   const std::uint64_t bits = std::bit_cast<std::uint64_t>(v);
+  const std::uint64_t fraction = bits & 0x000FFFFFFFFFFFFFu;
   int k = static_cast<int>(bits >> 52) - 1023;
-  double m = std::bit_cast<double>((bits & 0x000FFFFFFFFFFFFFu) | 0x3FF0000000000000u);
-  if (m >= 2.0 - 0x1p-9) {
+  double m = std::bit_cast<double>(fraction | 0x3FF0000000000000u);
+  std::uint64_t i = (fraction + (std::uint64_t{1} << 43)) >> 44;
+  if (i == 256) {
     m = m * 0.5;
     ++k;
+    i = 0;
   }
-  // c = 1 + i/256 next to m; m - c is exact (both within a factor of 2),
-  // and t = (m - c) / c is carried in two parts.
-  const int i = static_cast<int>(((m - 1.0) * 256.0) + 0.5);
-  const double c = 1.0 + (i * 0x1p-8);
+  const double c = 1.0 + (static_cast<double>(i) * 0x1p-8);
   const double d = m - c;
   const double t = d * kInverse[i];
   const double t_lo = std::fma(-t, c, d) * kInverse[i];
@@ -208,13 +211,13 @@ __attribute__((target("fma"))) bool LogWithFusedMultiplyAdd(double v, double* ln
   // the first two terms in two parts, the rest in one.
   const double square = t * t;
   const double square_lo = std::fma(t, t, -square) + ((2.0 * t) * t_lo);
-  double series = 1.0 / 9.0;
-  series = std::fma(series, t, -1.0 / 8.0);
-  series = std::fma(series, t, 1.0 / 7.0);
-  series = std::fma(series, t, -1.0 / 6.0);
-  series = std::fma(series, t, 1.0 / 5.0);
-  series = std::fma(series, t, -1.0 / 4.0);
-  series = std::fma(series, t, 1.0 / 3.0);
+  // The series in pairs of terms, so that its steps do not wait on each
+  // other one by one.
+  const double pair01 = std::fma(-1.0 / 4.0, t, 1.0 / 3.0);
+  const double pair23 = std::fma(-1.0 / 6.0, t, 1.0 / 5.0);
+  const double pair45 = std::fma(-1.0 / 8.0, t, 1.0 / 7.0);
+  const double upper = std::fma(std::fma(1.0 / 9.0, square, pair45), square, pair23);
+  const double series = std::fma(upper, square, pair01);
   const Pair head = FastTwoSum(t, -0.5 * square);
   const double tail = ((head.lo + t_lo) - (0.5 * square_lo)) + (series * (square * t));
 
