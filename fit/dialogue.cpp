@@ -1,6 +1,8 @@
 #include "fit/dialogue.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <iterator>
 #include <string_view>
 
 #include "fit/agreement_measures.h"
@@ -123,6 +125,14 @@ void RunQuadraticBranch() {
 }
 
 }  // namespace
+
+void reset_dialogue() {
+  std::fill(std::begin(data_file_name), std::end(data_file_name), '\0');
+  model_choice = 0;
+  power_fit = PowerFit{};
+  quadratic_fit = QuadraticFit{};
+  forget_observations();
+}
 
 void run_dialogue() {
   textio::os::SetFloatingPointMode();

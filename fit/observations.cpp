@@ -57,6 +57,12 @@ void load_observations(std::string_view data_file_name) {
 
 void release_observations() { textio::DeallocateArrays(observations.x, observations.y); }
 
+void forget_observations() {
+  textio::ForgetArray(observations.x);
+  textio::ForgetArray(observations.y);
+  observations.n = 0;
+}
+
 void list_observations() {
   static const textio::Layout kHeading = textio::ParseLayout("(1x,a10,2a15)");
   static const textio::Layout kPair = textio::ParseLayout("(1x,i10,2f15.3)");

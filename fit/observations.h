@@ -29,6 +29,10 @@ void load_observations(std::string_view data_file_name);
 // Frees x and y; n keeps its value.
 void release_observations();
 
+// Forgets the observations whatever their state (arrays released if
+// allocated, n = 0), as at the start of the process. Cannot fail.
+void forget_observations();
+
 // The data check: the count and every pair, on standard output.
 void list_observations();
 

@@ -35,8 +35,7 @@ void Allocate(AllocatableArray& array, std::int32_t extent) {
 
 void Deallocate(AllocatableArray& array) {
   if (!array.allocated) ReportFailure(Message::kDeallocateUnallocated, WithoutUnitLine());
-  os::FreeStorage(array.storage);
-  array = AllocatableArray{};
+  ForgetArray(array);
 }
 
 }  // namespace
@@ -49,6 +48,11 @@ void AllocateArrays(AllocatableArray& x, AllocatableArray& y, std::int32_t exten
 void DeallocateArrays(AllocatableArray& x, AllocatableArray& y) {
   Deallocate(x);
   Deallocate(y);
+}
+
+void ForgetArray(AllocatableArray& array) {
+  os::FreeStorage(array.storage);
+  array = AllocatableArray{};
 }
 
 std::int32_t CountOneMoreRecord(std::int32_t count) {

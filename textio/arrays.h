@@ -29,6 +29,11 @@ void AllocateArrays(AllocatableArray& x, AllocatableArray& y, std::int32_t exten
 // array that is not allocated.
 void DeallocateArrays(AllocatableArray& x, AllocatableArray& y);
 
+// Releases the storage of `array` if it has any and marks it unallocated,
+// whatever its state. For a harness that starts runs afresh in one process;
+// the program releases its arrays with DeallocateArrays. Cannot fail.
+void ForgetArray(AllocatableArray& array);
+
 // count + 1: CountOneMoreRecord(5) -> 6. A count of records that would pass
 // 2^31 - 1 cannot size an array: fails, with no unit line, with
 // "Buffer allocation failed".

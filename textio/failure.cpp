@@ -41,6 +41,13 @@ class ReportBytes {
   std::size_t size_ = 0;
 };
 
+RunEndHandler run_end_handler = nullptr;
+
+[[noreturn]] void EndProcess(int status) {
+  if (run_end_handler != nullptr) run_end_handler(status);
+  os::ExitProcess(status);
+}
+
 void WriteReportLine(std::string_view text) {
   ReportBytes line;
   line << "? " << text << "\r\n";
@@ -74,7 +81,7 @@ void ReportFailure(FailureCode code, StatementContext context) {
     tail << ",...\n";
     tail.WriteToStandardError();
   }
-  os::ExitProcess(-1);
+  EndProcess(-1);
 }
 
 void ReportFailure(Message message, StatementContext context) {
@@ -83,7 +90,9 @@ void ReportFailure(Message message, StatementContext context) {
 
 void EndRun() {
   CloseAllUnits();
-  os::ExitProcess(0);
+  EndProcess(0);
 }
+
+void SetRunEndHandler(RunEndHandler handler) { run_end_handler = handler; }
 
 }  // namespace textio

@@ -37,4 +37,14 @@ struct StatementContext {
 // the process with status 0. Never returns.
 [[noreturn]] void EndRun();
 
+// A seam for harnesses that play many runs in one process (the fuzz targets
+// in tests/fuzz): once ReportFailure or EndRun has done everything else, the
+// handler is called with the exit status in place of ending the process. It
+// must leave by throwing or jumping back to the harness; should it return,
+// the process ends as it would have without it. The program itself never
+// sets one, so a run of the program always ends its process. nullptr
+// restores that.
+using RunEndHandler = void (*)(int status);
+void SetRunEndHandler(RunEndHandler handler);
+
 }  // namespace textio

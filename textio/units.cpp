@@ -294,7 +294,7 @@ void MakeRoom(std::size_t more, const StatementContext& context) {
   if (needed < record.length) ReportFailure(Message::kBufferAllocationFailed, context);
   const std::size_t fewest = (needed - record.capacity + kRecordGrowthStep - 1) / kRecordGrowthStep;
   const std::size_t held = (record.capacity + kRecordGrowthStep - 1) / kRecordGrowthStep;
-  auto grow = [&record](std::size_t steps) {
+  auto grow = [&](std::size_t steps) {
     if (steps > (SIZE_MAX - record.capacity) / kRecordGrowthStep) return false;
     std::size_t capacity = record.capacity + steps * kRecordGrowthStep;
     void* text = os::ReallocateStorage(record.text, capacity);
@@ -555,6 +555,9 @@ void CloseAllUnits() {
   }
   os::FreeStorage(layer.record.text);
   layer.record = RecordBuffer{};
+  // A run ends here; whatever runs next reads TABSIZE afresh.
+  layer.tab_width_known = false;
+  layer.tab_width = kDefaultTabWidth;
 }
 
 }  // namespace textio

@@ -79,7 +79,8 @@ bool AtEndOfFile(std::int32_t unit);
 void WriteToConsole(std::string_view bytes);
 
 // Closes every connection (files kept, standard streams left open) and
-// releases the record buffer; the next statement starts afresh. Cannot fail.
+// releases the record buffer; the next statement starts afresh, with the
+// tab width taken from TABSIZE again. Cannot fail.
 void CloseAllUnits();
 
 }  // namespace textio

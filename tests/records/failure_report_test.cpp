@@ -264,5 +264,41 @@ TEST(ReportDeathTest, NormalEndWritesNothing) {
   EXPECT_EXIT(textio::EndRun(), ExitedWithCode(0), Eq(""));
 }
 
+struct RunEnded {
+  int status;
+};
+
+[[noreturn]] void ThrowRunEnded(int status) { throw RunEnded{status}; }
+
+// The seam the fuzz targets play whole runs through: the run is over (report
+// written, units closed) when the handler takes the status.
+TEST_F(RecordsDeathTest, RunEndHandlerTakesTheStatusOfAFinishedRun) {
+  std::string path = WriteFile("data.txt", "a\nb\n");
+  textio::SetRunEndHandler(ThrowRunEnded);
+  auto status_of = [](auto run) {
+    try {
+      run();
+    } catch (const RunEnded& end) {
+      return end.status;
+    }
+    return 1;
+  };
+  textio::OpenUnit(kDataUnit, NameText(path));
+  EXPECT_EQ(textio::ReadRecord(kDataUnit), "a");
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(status_of([] {
+              textio::ReportFailure(textio::Message::kReadPastEndOfFile,
+                                    {StatementKind::kRead, kDataUnit, false, false});
+            }),
+            -1);
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), kReadPastEndOnData);
+  textio::OpenUnit(kDataUnit, NameText(path));
+  EXPECT_EQ(textio::ReadRecord(kDataUnit), "a") << "the failure closed the unit";
+  EXPECT_EQ(status_of([] { textio::EndRun(); }), 0);
+
+  textio::SetRunEndHandler(nullptr);
+  EXPECT_EXIT(textio::EndRun(), ExitedWithCode(0), Eq(""));
+}
+
 }  // namespace
 }  // namespace records_test

@@ -318,6 +318,27 @@ TEST_F(RecordsTest, UnitsKeepTheirOwnFilesAndPositions) {
   EXPECT_EQ(textio::ReadRecord(kDataUnit), "n1");
 }
 
+TEST_F(RecordsTest, TabWidthIsTakenAgainAfterCloseAllUnits) {
+  const char* before = std::getenv("TABSIZE");
+  const std::string saved = before == nullptr ? "" : before;
+  std::string path = WriteFile("tab.txt", "a\tb\n");
+  setenv("TABSIZE", "4", 1);
+  textio::OpenUnit(kDataUnit, NameText(path));
+  EXPECT_EQ(textio::ReadRecord(kDataUnit), "a   b");
+  setenv("TABSIZE", "2", 1);
+  textio::CloseUnit(kDataUnit);
+  textio::OpenUnit(kDataUnit, NameText(path));
+  EXPECT_EQ(textio::ReadRecord(kDataUnit), "a   b") << "fixed for the rest of the run";
+  textio::CloseAllUnits();
+  textio::OpenUnit(kDataUnit, NameText(path));
+  EXPECT_EQ(textio::ReadRecord(kDataUnit), "a b");
+  if (before == nullptr) {
+    unsetenv("TABSIZE");
+  } else {
+    setenv("TABSIZE", saved.c_str(), 1);
+  }
+}
+
 TEST_F(RecordsTest, CloseAllUnitsThenStartAgain) {
   std::string path = WriteFile("data.txt", "a\nb\n");
   textio::OpenUnit(kDataUnit, NameText(path));

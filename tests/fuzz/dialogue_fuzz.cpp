@@ -1,0 +1,47 @@
+// The whole dialogue in process over an arbitrary observation file and
+// console input: every run ends with status 0 and nothing on standard error,
+// or with status -1 and one whole failure report; the observation file is
+// never changed.
+//
+// Input: the console input after the file name, up to the first NUL; the
+// rest is the observation file. The dialogue is given the file's name on
+// the first console line.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "fit/dialogue.h"
+#include "harness.h"
+
+namespace {
+
+constexpr const char* kFile = "obs.txt";
+constexpr std::string_view kFirstPrompt = " podaj nazwe pliku z danymi: ";
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  std::string_view input(reinterpret_cast<const char*>(data), size);
+  const std::size_t split = input.find('\0');
+  if (split == std::string_view::npos) return 0;
+  const std::string_view file = input.substr(split + 1);
+  fuzz::WriteFile(kFile, file);
+  // Quoted: the path holds slashes, which end an undelimited value.
+  static const std::string name_line = "'" + fuzz::PathOf(kFile) + "'\n";
+  const std::string console = name_line + std::string(input.substr(0, split));
+
+  fit::reset_dialogue();
+  fuzz::Run run = fuzz::Play(console, [] { fit::run_dialogue(); });
+
+  if (!run.ended) fuzz::Fail("the dialogue returned");
+  if (!run.out.starts_with(kFirstPrompt)) fuzz::Fail("the first prompt");
+  if (run.status == 0) {
+    if (!run.err.empty()) fuzz::Fail("a normal end with bytes on standard error");
+  } else if (run.status != -1 || !fuzz::IsFailureReport(run.err)) {
+    fuzz::Fail("a failure without its report");
+  }
+  if (fuzz::ReadFile(kFile) != file) fuzz::Fail("the observation file changed");
+  return 0;
+}
