@@ -29,25 +29,21 @@ const char* GatherPlainDecimal(const char* from, const char* end, PlainDecimal* 
   std::uint64_t m = 0;
   for (; p != end && DigitAt(p) < 10; ++p) m = m * 10 + DigitAt(p);
   std::size_t digits = static_cast<std::size_t>(p - first_digit);
-  // Zeros that end the fraction take no part: the mantissa and the scale
-  // stop at its last non-zero digit.
-  std::uint64_t kept = m;
   unsigned scale = 0;
   if (p != end && *p == '.') {
     ++p;
     const char* point = p;
-    for (; p != end && DigitAt(p) < 10; ++p) {
-      const unsigned digit = DigitAt(p);
-      m = m * 10 + digit;
-      // Selections, not branches: zeros fall anywhere.
-      kept = digit != 0 ? m : kept;
-      scale = digit != 0 ? static_cast<unsigned>(p - point) + 1 : scale;
-    }
+    for (; p != end && DigitAt(p) < 10; ++p) m = m * 10 + DigitAt(p);
     digits += static_cast<std::size_t>(p - point);
+    scale = static_cast<unsigned>(p - point);
+    // Zeros that end the fraction take no part: the mantissa and the scale
+    // stop at its last non-zero digit. They are rare in data, so they are
+    // divided out afterwards rather than watched for at every digit.
+    for (const char* last = p - 1; scale != 0 && *last == '0'; --last, --scale) m /= 10;
   }
-  decimal->mantissa = kept;
+  decimal->mantissa = m;
   decimal->scale = scale;
-  *fits = digits <= kMostDigits && kept < kExactLimit;
+  *fits = digits <= kMostDigits && m < kExactLimit;
   return p;
 }
 
