@@ -376,14 +376,20 @@ bool Refill(UnitConnection& connection, const StatementContext& context) {
   return true;
 }
 
+// The connection the last READ on `unit` found, or nullptr. It is also the
+// one the end-of-file query looks for: both find a file first, and the
+// console input for `*` and 5.
+UnitConnection* Remembered(std::int32_t unit) {
+  return layer.last_read_unit == unit ? layer.last_read : nullptr;
+}
+
 // The connection a READ on `unit` takes its records from, remembered for
 // the next one.
 UnitConnection* ReadingConnection(std::int32_t unit, const StatementContext& context) {
-  UnitConnection* connection = layer.last_read;
-  if (connection != nullptr && layer.last_read_unit == unit) return connection;
+  if (UnitConnection* remembered = Remembered(unit)) return remembered;
   RejectIllegalUnit(unit, context);
   BeginStatement(context);
-  connection = ForReading(unit, context);
+  UnitConnection* connection = ForReading(unit, context);
   if (connection == nullptr) ReportFailure(Message::kUnconnectedOrIllegalUnit, context);
   layer.last_read = connection;
   layer.last_read_unit = unit;
@@ -477,8 +483,8 @@ std::string_view ReadRecord(std::int32_t unit) {
   // Most records lie whole in the chunk and hold no byte to drop or widen
   // but a CR before their LF: they are handed out where they lie, by a path
   // kept small enough to cost little more than the scan.
-  UnitConnection* connection = layer.last_read;
-  if (connection != nullptr && layer.last_read_unit == unit && connection->cursor < connection->count) {
+  UnitConnection* connection = Remembered(unit);
+  if (connection != nullptr && connection->cursor < connection->count) {
     const char* from = connection->chunk + connection->cursor;
     const char* end = connection->chunk + connection->count;
     const char* stop = FindLineByte(from, end, layer.tab_width > 0);
@@ -493,11 +499,11 @@ std::string_view ReadRecord(std::int32_t unit) {
 }
 
 void SkipRecord(std::int32_t unit) {
-  const StatementContext context = On(StatementKind::kRead, unit);
-  UnitConnection* connection = ReadingConnection(unit, context);
+  UnitConnection* connection = Remembered(unit);
+  if (connection == nullptr) connection = ReadingConnection(unit, On(StatementKind::kRead, unit));
   for (;;) {
-    if (connection->cursor == connection->count && !Refill(*connection, context)) {
-      ReportFailure(Message::kReadPastEndOfFile, context);
+    if (connection->cursor == connection->count && !Refill(*connection, On(StatementKind::kRead, unit))) {
+      ReportFailure(Message::kReadPastEndOfFile, On(StatementKind::kRead, unit));
     }
     const char* end = connection->chunk + connection->count;
     const char* line_end = Next(connection->chunk + connection->cursor, end, '\n');
@@ -510,11 +516,14 @@ void SkipRecord(std::int32_t unit) {
 }
 
 bool AtEndOfFile(std::int32_t unit) {
-  const StatementContext context = WithoutUnitLine();
-  RejectIllegalUnit(unit, context);
-  BeginStatement(context);
-  UnitConnection* connection = ForQuery(unit, context);
-  if (connection == nullptr) ReportFailure(Message::kUnconnectedOrIllegalUnit, context);
+  UnitConnection* connection = Remembered(unit);
+  if (connection == nullptr) {
+    const StatementContext context = WithoutUnitLine();
+    RejectIllegalUnit(unit, context);
+    BeginStatement(context);
+    connection = ForQuery(unit, context);
+    if (connection == nullptr) ReportFailure(Message::kUnconnectedOrIllegalUnit, context);
+  }
   if (connection->at_end) return true;
 
   // Every chunk but the last is full, so this is the count of bytes that
