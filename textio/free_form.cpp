@@ -8,6 +8,7 @@
 
 #include "textio/failure.h"
 #include "textio/numbers.h"
+#include "textio/plain_decimal_block.h"
 #include "textio/units.h"
 
 namespace textio {
@@ -40,7 +41,7 @@ std::int32_t RepeatCount(std::string_view text) {
 FreeFormReader::FreeFormReader(std::function<std::string_view()> next_record, std::int32_t unit)
     : next_record_(std::move(next_record)), unit_(unit) {}
 
-FreeFormReader::FreeFormReader(std::int32_t unit) : unit_(unit) {}
+FreeFormReader::FreeFormReader(std::int32_t unit) : records_have_slack_(true), unit_(unit) {}
 
 void FreeFormReader::Begin() {
   TakeRecord();
@@ -179,9 +180,17 @@ bool FreeFormReader::ScanUndelimited(ItemKind kind) {
   const std::size_t start = cursor_ - 1;
   std::size_t end = cursor_;
   if (kind == ItemKind::kReal) {
+    const char* const first = record_.data() + start;
     const char* const record_end = record_.data() + record_.size();
     bool fits = false;
-    const char* stop = GatherPlainDecimal(record_.data() + start, record_end, &plain_, &fits);
+    std::size_t length = 0;
+    const char* stop = nullptr;
+    if (records_have_slack_ && GatherPlainDecimalBlock(first, record_.size() - start, &plain_, &length)) {
+      stop = first + length;
+      fits = true;
+    } else {
+      stop = GatherPlainDecimal(first, record_end, &plain_, &fits);
+    }
     const std::size_t gathered = static_cast<std::size_t>(stop - record_.data());
     value_is_plain_ = fits && gathered > start && (stop == record_end || EndsUndelimited(*stop));
     end = std::max(end, gathered);

@@ -57,6 +57,9 @@ class FreeFormReader {
   [[noreturn]] void ReportIllegalCharacter() const;
 
   std::function<std::string_view()> next_record_;  // empty: ReadRecord(unit_)
+  // ReadRecord's records may be read a block past their end; other sources
+  // promise nothing of the kind.
+  bool records_have_slack_ = false;
   std::int32_t unit_;
   std::string_view record_;
   std::size_t cursor_ = 0;

@@ -88,7 +88,9 @@ void RejectIllegalUnit(std::int32_t unit, const StatementContext& context) {
 // to CloseAllUnits.
 void BeginStatement(const StatementContext& context) {
   if (layer.record.text != nullptr) return;
-  void* text = os::AllocateStorage(kFirstRecordCapacity);
+  // Every buffer a record may lie in has kLineScanSlack bytes more than
+  // its capacity: scans read whole blocks past a record's end.
+  void* text = os::AllocateStorage(kFirstRecordCapacity + kLineScanSlack);
   if (text == nullptr) ReportFailure(Message::kBufferAllocationFailed, context);
   layer.record.text = static_cast<char*>(text);
   layer.record.capacity = kFirstRecordCapacity;
@@ -297,7 +299,8 @@ void MakeRoom(std::size_t more, const StatementContext& context) {
   auto grow = [&](std::size_t steps) {
     if (steps > (SIZE_MAX - record.capacity) / kRecordGrowthStep) return false;
     std::size_t capacity = record.capacity + steps * kRecordGrowthStep;
-    void* text = os::ReallocateStorage(record.text, capacity);
+    if (capacity > SIZE_MAX - kLineScanSlack) return false;
+    void* text = os::ReallocateStorage(record.text, capacity + kLineScanSlack);
     if (text == nullptr) return false;
     record.text = static_cast<char*>(text);
     record.capacity = capacity;

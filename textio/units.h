@@ -49,7 +49,9 @@ void CloseUnit(std::int32_t unit);
 //   "a\tb\r\n"   -> "a       b"
 //   "1.5\r2.5\n"  -> "1.52.5"
 // The text stays valid until the next ReadRecord, the CloseUnit of `unit`,
-// or CloseAllUnits (it may lie in the unit's own buffer). Fails
+// or CloseAllUnits (it may lie in the unit's own buffer). The 15 bytes after
+// it may be read (kLineScanSlack, textio/line_scan.h); they are no part of
+// the record. Fails
 // (statement READ) with "Attempt to read past end of file" when the data
 // ends before a LF (the bytes gathered are dropped; a refused console read
 // counts as the end of the input), with the system's code when a file read

@@ -3,9 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <bit>
 #include <cstdint>
-#include <iterator>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -15,7 +13,6 @@
 #include "input/value_texts.h"
 #include "random_inputs.h"
 #include "textio/failure.h"
-#include "textio/numbers.h"
 
 namespace textio {
 namespace {
@@ -271,34 +268,16 @@ TEST(FreeFormPairTest, DataRecords) {
 // comes, so that comma is absorbed and 3 is the third value, not a null.
 // The reader gathers plain decimals while it scans them: every pair of
 // random values, between random separators, must read as the general
-// conversion reads each text.
+// conversion reads each text. (Over a file, where records allow the
+// block-wise gathering: free_form_units_test.cpp.)
 TEST(FreeFormPairTest, RandomPairsReadAsTheGeneralConversionReadsThem) {
   test_support::RandomBits random(9);
-  const std::string_view separators[] = {" ", "    ", ",", " , ", "\t", "\t "};
-  std::vector<std::string> records;
-  std::vector<std::pair<std::string, std::string>> texts;
-  for (int i = 0; i < 20'000; ++i) {
-    std::string x, y;
-    do x = test_support::RandomValueText(random); while (x.empty());
-    do y = test_support::RandomValueText(random); while (y.empty());
-    std::string record(random.Below(3), ' ');
-    record += x;
-    record += separators[random.Below(std::size(separators))];
-    record += y;
-    if (random.Below(2) == 0) record += " 7.5 uwagi";
-    records.push_back(record);
-    texts.emplace_back(x, y);
-  }
-  Input input(records);
-  for (const auto& [x, y] : texts) {
+  const test_support::PairRecords pairs = test_support::RandomPairRecords(random, 20'000);
+  Input input(pairs.records);
+  test_support::ExpectPairsReadByTheRules(pairs, [&] {
     const Pair pair = ReadPair(input);
-    double expected_x = 0.0;
-    double expected_y = 0.0;
-    ASSERT_TRUE(TextToRealByRules(x, &expected_x));
-    ASSERT_TRUE(TextToRealByRules(y, &expected_y));
-    ASSERT_EQ(std::bit_cast<std::uint64_t>(pair.x), std::bit_cast<std::uint64_t>(expected_x)) << x;
-    ASSERT_EQ(std::bit_cast<std::uint64_t>(pair.y), std::bit_cast<std::uint64_t>(expected_y)) << y;
-  }
+    return std::pair(pair.x, pair.y);
+  });
 }
 
 TEST(FreeFormPairTest, RecordEndMarkLastsUntilACommaAbsorbsIt) {

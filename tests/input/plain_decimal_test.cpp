@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
+#include <cstddef>
+#include <cstring>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -10,6 +13,7 @@
 #include "input/value_texts.h"
 #include "random_inputs.h"
 #include "textio/numbers.h"
+#include "textio/plain_decimal_block.h"
 
 namespace textio {
 namespace {
@@ -67,6 +71,41 @@ TEST(PlainDecimalTest, TextToRealGivesTheBitsOfTheGeneralConversion) {
     const bool quick_ok = TextToReal(text, &quick);
     ASSERT_EQ(quick_ok, TextToRealByRules(text, &reference)) << text;
     ASSERT_EQ(Bits(quick), Bits(reference)) << text;
+  }
+}
+
+// The block-wise gathering against the byte-by-byte one, over random texts
+// cut anywhere and followed by random bytes it must not take for part of the
+// record. Where it answers, it must agree in every part; data values it must
+// answer.
+TEST(PlainDecimalTest, BlocksGatherWhatTheBytesGather) {
+  test_support::RandomBits random(12);
+  const std::uint64_t inputs = test_support::FastPathInputs(1'000'000);
+  for (std::uint64_t i = 0; i < inputs; ++i) {
+    std::string text = test_support::RandomValueText(random);
+    if (random.Below(2) == 0) text += " 7";
+    char bytes[40];
+    for (char& byte : bytes) byte = "0123456789. -+e"[random.Below(15)];
+    const std::size_t available = std::min<std::size_t>(text.size(), random.Below(4) == 0 ? random.Below(20) : 40);
+    std::memcpy(bytes, text.data(), available);
+    PlainDecimal block;
+    std::size_t length = 0;
+    if (!GatherPlainDecimalBlock(bytes, available, &block, &length)) continue;
+    PlainDecimal expected;
+    bool fits = false;
+    const char* stop = GatherPlainDecimal(bytes, bytes + available, &expected, &fits);
+    ASSERT_TRUE(fits) << text;
+    ASSERT_EQ(length, static_cast<std::size_t>(stop - bytes)) << text;
+    ASSERT_EQ(block.mantissa, expected.mantissa) << text;
+    ASSERT_EQ(block.scale, expected.scale) << text;
+    ASSERT_EQ(block.negative, expected.negative) << text;
+  }
+  for (const std::string_view data : {"4.793196 135.77", "0.5", "-12.25,", "150.123", "3.30", "1234567.1234567"}) {
+    char bytes[40] = {};
+    std::memcpy(bytes, data.data(), data.size());
+    PlainDecimal decimal;
+    std::size_t length = 0;
+    EXPECT_TRUE(GatherPlainDecimalBlock(bytes, data.size(), &decimal, &length)) << data;
   }
 }
 
