@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "textio/failure.h"
+#include "textio/line_scan.h"
 #include "textio/numbers.h"
 #include "textio/plain_decimal_block.h"
 #include "textio/units.h"
@@ -103,13 +104,12 @@ void FreeFormReader::ScanValueText(ItemKind kind) {
   for (;;) {
     char c;
     for (;;) {
-      if (cursor_ == record_.size()) {
-        TakeRecord();
-        continue;
+      cursor_ = BlanksEnd(cursor_);
+      if (cursor_ < record_.size()) {
+        c = record_[cursor_];
+        break;
       }
-      c = record_[cursor_];
-      if (!IsBlank(c)) break;
-      ++cursor_;
+      TakeRecord();
     }
     // A slash stays where it is, so every later item of the READ meets it
     // too and is null as well.
@@ -212,8 +212,17 @@ bool FreeFormReader::ScanUndelimited(ItemKind kind) {
 void FreeFormReader::SkipSeparator() {
   // A record end reached here sets no mark: the value before did not end
   // at it.
-  while (cursor_ < record_.size() && IsBlank(record_[cursor_])) ++cursor_;
+  cursor_ = BlanksEnd(cursor_);
   if (cursor_ < record_.size() && record_[cursor_] == ',') ++cursor_;
+}
+
+std::size_t FreeFormReader::BlanksEnd(std::size_t from) const {
+  if (records_have_slack_) {
+    return static_cast<std::size_t>(SkipBlanks(record_.data() + from, record_.data() + record_.size()) -
+                                    record_.data());
+  }
+  while (from < record_.size() && IsBlank(record_[from])) ++from;
+  return from;
 }
 
 void FreeFormReader::TakeRecord() {

@@ -53,6 +53,9 @@ class FreeFormReader {
   bool ScanUndelimited(ItemKind kind);
   // The rest of a separator that began with a blank or tab.
   void SkipSeparator();
+  // The position of the first byte from `from` on that is not a blank or
+  // tab, or the record's length.
+  std::size_t BlanksEnd(std::size_t from) const;
   void TakeRecord();
   [[noreturn]] void ReportIllegalCharacter() const;
 

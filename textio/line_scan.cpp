@@ -27,6 +27,22 @@ const char* FindLineByte(const char* from, const char* end, bool tabs) {
   return end;
 }
 
+const char* SkipBlanks(const char* from, const char* end) {
+  const __m128i blank = _mm_set1_epi8(' ');
+  const __m128i tab = _mm_set1_epi8('\t');
+  for (const char* p = from; p < end; p += 16) {
+    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const unsigned blanks = static_cast<unsigned>(
+        _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(block, blank), _mm_cmpeq_epi8(block, tab))));
+    const unsigned others = ~blanks & 0xFFFFu;
+    if (others != 0) {
+      const char* found = p + std::countr_zero(others);
+      return found < end ? found : end;
+    }
+  }
+  return end;
+}
+
 #else
 
 const char* FindLineByte(const char* from, const char* end, bool tabs) {
@@ -34,6 +50,11 @@ const char* FindLineByte(const char* from, const char* end, bool tabs) {
     if (*p == '\n' || *p == '\r' || (tabs && *p == '\t')) return p;
   }
   return end;
+}
+
+const char* SkipBlanks(const char* from, const char* end) {
+  while (from < end && (*from == ' ' || *from == '\t')) ++from;
+  return from;
 }
 
 #endif
