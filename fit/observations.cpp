@@ -11,10 +11,8 @@ Observations observations;
 
 namespace {
 
-void SkipRecord() {
-  textio::BeginFreeFormRead(DATA_UNIT);
-  textio::EndFreeFormRead();
-}
+// An empty READ: it consumes one record and never looks at it.
+void SkipRecord() { textio::SkipRecord(DATA_UNIT); }
 
 void SkipHeader() {
   for (int record = 0; record < HEADER_RECORDS; ++record) SkipRecord();

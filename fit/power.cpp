@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <limits>
 
+#include "fit/double_double_log.h"
 #include "textio/os/platform.h"
 
 namespace fit {
@@ -43,7 +44,7 @@ double PowerByRepeatedSquaring(double v, std::int64_t k) {
 
 double default_nan() { return std::bit_cast<double>(std::uint64_t{0xFFF8000000000000}); }
 
-double power(double v, double p) {
+double power_by_rules(double v, double p) {
   if (p == 0.0) return 1.0;
   if (v == 1.0) return 1.0;
   if (IsWholeBelowLimit(p)) {
@@ -60,6 +61,12 @@ double power(double v, double p) {
 }
 
 double natural_log(double v) {
+  double quick = 0.0;
+  if (double_double_log(v, &quick)) return quick;
+  return natural_log_extended(v);
+}
+
+double natural_log_extended(double v) {
   if (std::isnan(v)) return v;
   if (v < 0.0) return default_nan();
   if (v == 0.0) return -kInfinity;

@@ -7,7 +7,9 @@
 #include <utility>
 
 #include "textio/failure.h"
+#include "textio/line_scan.h"
 #include "textio/numbers.h"
+#include "textio/plain_decimal_block.h"
 #include "textio/units.h"
 
 namespace textio {
@@ -40,6 +42,8 @@ std::int32_t RepeatCount(std::string_view text) {
 FreeFormReader::FreeFormReader(std::function<std::string_view()> next_record, std::int32_t unit)
     : next_record_(std::move(next_record)), unit_(unit) {}
 
+FreeFormReader::FreeFormReader(std::int32_t unit) : records_have_slack_(true), unit_(unit) {}
+
 void FreeFormReader::Begin() {
   TakeRecord();
   repeat_ = 0;
@@ -55,58 +59,64 @@ void FreeFormReader::End() {
 }
 
 void FreeFormReader::ReadTextItem(char* target, std::size_t length) {
-  if (!TransferValue(true)) return;
+  if (!TransferValue(ItemKind::kText)) return;
   const std::size_t copied = std::min(length, value_.size());
   std::copy_n(value_.data(), copied, target);
   std::fill_n(target + copied, length - copied, ' ');
 }
 
 void FreeFormReader::ReadIntegerItem(std::int32_t& target) {
-  if (!TransferValue(false)) return;
+  if (!TransferValue(ItemKind::kInteger)) return;
   if (!TextToInteger(value_, &target)) ReportIllegalCharacter();
 }
 
 void FreeFormReader::ReadRealItem(double& target) {
-  if (!TransferValue(false)) return;
+  if (!TransferValue(ItemKind::kReal)) return;
+  if (value_is_plain_) {
+    target = PlainDecimalValue(plain_);
+    return;
+  }
   if (!TextToReal(value_, &target)) ReportIllegalCharacter();
 }
 
 std::string_view FreeFormReader::ReadNumericText() {
-  if (!TransferValue(false)) return {};
+  // Scanned as an integer item: the same rules as a real one, and the text
+  // kept whole rather than converted on the way.
+  if (!TransferValue(ItemKind::kInteger)) return {};
   return value_;
 }
 
-bool FreeFormReader::TransferValue(bool text_item) {
+bool FreeFormReader::TransferValue(ItemKind kind) {
   // A count can be any 32-bit value, so the countdown wraps instead of
   // overflowing.
   repeat_ = static_cast<std::int32_t>(static_cast<std::uint32_t>(repeat_) - 1u);
-  if (repeat_ <= 0) ScanValue(text_item);
+  if (repeat_ <= 0) ScanValue(kind);
   return !value_.empty();
 }
 
-void FreeFormReader::ScanValue(bool text_item) {
+void FreeFormReader::ScanValue(ItemKind kind) {
   // The value text is the one piece of storage a READ takes for itself (a
   // quoted value may span any number of records); when it cannot grow, the
   // READ fails like any other.
   try {
-    ScanValueText(text_item);
+    ScanValueText(kind);
   } catch (const std::bad_alloc&) {
     ReportFailure(Message::kBufferAllocationFailed, {StatementKind::kRead, unit_});
   }
 }
 
-void FreeFormReader::ScanValueText(bool text_item) {
-  value_.clear();
+void FreeFormReader::ScanValueText(ItemKind kind) {
+  value_ = {};
+  value_is_plain_ = false;
   for (;;) {
     char c;
     for (;;) {
-      if (cursor_ == record_.size()) {
-        TakeRecord();
-        continue;
+      cursor_ = BlanksEnd(cursor_);
+      if (cursor_ < record_.size()) {
+        c = record_[cursor_];
+        break;
       }
-      c = record_[cursor_];
-      if (!IsBlank(c)) break;
-      ++cursor_;
+      TakeRecord();
     }
     // A slash stays where it is, so every later item of the READ meets it
     // too and is null as well.
@@ -120,17 +130,19 @@ void FreeFormReader::ScanValueText(bool text_item) {
       ended_at_record_end_ = false;
       continue;
     }
-    if (text_item && (c == '\'' || c == '"')) {
+    if (kind == ItemKind::kText && (c == '\'' || c == '"')) {
       ScanQuoted(c);
       return;
     }
-    if (!ScanUndelimited()) return;
+    if (!ScanUndelimited(kind)) return;
     repeat_ = RepeatCount(value_);
-    value_.clear();
+    value_ = {};
+    value_is_plain_ = false;
   }
 }
 
 void FreeFormReader::ScanQuoted(char quote) {
+  quoted_.clear();
   for (;;) {
     if (cursor_ == record_.size()) {
       // The record break adds nothing: the pieces join directly.
@@ -139,21 +151,22 @@ void FreeFormReader::ScanQuoted(char quote) {
     }
     const std::size_t close = record_.find(quote, cursor_);
     if (close == std::string_view::npos) {
-      value_.append(record_.substr(cursor_));
+      quoted_.append(record_.substr(cursor_));
       cursor_ = record_.size();
       continue;
     }
-    value_.append(record_.substr(cursor_, close - cursor_));
+    quoted_.append(record_.substr(cursor_, close - cursor_));
     cursor_ = close + 1;
     if (cursor_ < record_.size() && record_[cursor_] == quote) {
-      value_ += quote;
+      quoted_ += quote;
       ++cursor_;
       continue;
     }
     break;
   }
   // Empty quotes are a blank, not a null value.
-  if (value_.empty()) value_ = ' ';
+  if (quoted_.empty()) quoted_ = ' ';
+  value_ = quoted_;
   if (cursor_ == record_.size()) {
     ended_at_record_end_ = true;
     return;
@@ -168,13 +181,29 @@ void FreeFormReader::ScanQuoted(char quote) {
   }
 }
 
-bool FreeFormReader::ScanUndelimited() {
+bool FreeFormReader::ScanUndelimited(ItemKind kind) {
   // The first character is never a separator, so a value may begin with an
   // asterisk.
   const std::size_t start = cursor_ - 1;
   std::size_t end = cursor_;
+  if (kind == ItemKind::kReal) {
+    const char* const first = record_.data() + start;
+    const char* const record_end = record_.data() + record_.size();
+    bool fits = false;
+    std::size_t length = 0;
+    const char* stop = nullptr;
+    if (records_have_slack_ && GatherPlainDecimalBlock(first, record_.size() - start, &plain_, &length)) {
+      stop = first + length;
+      fits = true;
+    } else {
+      stop = GatherPlainDecimal(first, record_end, &plain_, &fits);
+    }
+    const std::size_t gathered = static_cast<std::size_t>(stop - record_.data());
+    value_is_plain_ = fits && gathered > start && (stop == record_end || EndsUndelimited(*stop));
+    end = std::max(end, gathered);
+  }
   while (end < record_.size() && !EndsUndelimited(record_[end])) ++end;
-  value_.assign(record_.data() + start, end - start);
+  value_ = record_.substr(start, end - start);
   cursor_ = end;
   if (cursor_ == record_.size()) {
     ended_at_record_end_ = true;
@@ -190,12 +219,21 @@ bool FreeFormReader::ScanUndelimited() {
 void FreeFormReader::SkipSeparator() {
   // A record end reached here sets no mark: the value before did not end
   // at it.
-  while (cursor_ < record_.size() && IsBlank(record_[cursor_])) ++cursor_;
+  cursor_ = BlanksEnd(cursor_);
   if (cursor_ < record_.size() && record_[cursor_] == ',') ++cursor_;
 }
 
+std::size_t FreeFormReader::BlanksEnd(std::size_t from) const {
+  if (records_have_slack_) {
+    return static_cast<std::size_t>(SkipBlanks(record_.data() + from, record_.data() + record_.size()) -
+                                    record_.data());
+  }
+  while (from < record_.size() && IsBlank(record_[from])) ++from;
+  return from;
+}
+
 void FreeFormReader::TakeRecord() {
-  record_ = next_record_();
+  record_ = next_record_ ? next_record_() : ReadRecord(unit_);
   cursor_ = 0;
 }
 
@@ -213,7 +251,7 @@ FreeFormReader& ReaderFor(std::int32_t unit) {
   static std::optional<FreeFormReader> reader;
   static std::int32_t reader_unit = 0;
   if (!reader || reader_unit != unit) {
-    reader.emplace([unit] { return ReadRecord(unit); }, unit);
+    reader.emplace(unit);
     reader_unit = unit;
   }
   return *reader;

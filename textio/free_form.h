@@ -14,6 +14,8 @@
 #include <string>
 #include <string_view>
 
+#include "textio/plain_decimal.h"
+
 namespace textio {
 
 // The reader's state during one READ, over any source of records.
@@ -22,6 +24,9 @@ class FreeFormReader {
   // `next_record` delivers the source's next record (and ends the run when
   // there is none); `unit` is the source's unit for failure reports.
   FreeFormReader(std::function<std::string_view()> next_record, std::int32_t unit);
+  // Records straight from ReadRecord on `unit`, with no call through a
+  // function object for each.
+  explicit FreeFormReader(std::int32_t unit);
 
   void Begin();
   // Fills the first `length` characters of `target` (blank-padded) unless
@@ -36,29 +41,45 @@ class FreeFormReader {
   void End();
 
  private:
+  enum class ItemKind { kText, kInteger, kReal };
+
   // Item transfer: uses the value last scanned once more while a repeat
   // count lasts, else scans a new one. False for a null value.
-  bool TransferValue(bool text_item);
+  bool TransferValue(ItemKind kind);
   // Leaves the next value in value_, empty for a null value; quotes open a
   // value only for text items.
-  void ScanValue(bool text_item);
-  void ScanValueText(bool text_item);
+  void ScanValue(ItemKind kind);
+  void ScanValueText(ItemKind kind);
   void ScanQuoted(char quote);
   // The value whose first character was just taken, up to its separator.
-  // True when an asterisk ended it: value_ then holds a repeat count.
-  bool ScanUndelimited();
+  // True when an asterisk ended it: value_ then holds a repeat count. For a
+  // real item a plain decimal is gathered on the way (value_is_plain_).
+  bool ScanUndelimited(ItemKind kind);
   // The rest of a separator that began with a blank or tab.
   void SkipSeparator();
+  // The position of the first byte from `from` on that is not a blank or
+  // tab, or the record's length.
+  std::size_t BlanksEnd(std::size_t from) const;
   void TakeRecord();
   [[noreturn]] void ReportIllegalCharacter() const;
 
-  std::function<std::string_view()> next_record_;
+  std::function<std::string_view()> next_record_;  // empty: ReadRecord(unit_)
+  // ReadRecord's records may be read a block past their end; other sources
+  // promise nothing of the kind.
+  bool records_have_slack_ = false;
   std::int32_t unit_;
   std::string_view record_;
   std::size_t cursor_ = 0;
+  // The value text: an undelimited value where it lies in the record (it is
+  // used up before the next record is taken), a quoted one in quoted_.
+  std::string_view value_;
   // Reused from value to value so that reading costs no allocation once it
-  // has grown to the longest value.
-  std::string value_;
+  // has grown to the longest quoted value.
+  std::string quoted_;
+  // value_ as gathered while it was scanned, when it is a plain decimal
+  // that converts quickly: the conversion then needs no second walk.
+  PlainDecimal plain_;
+  bool value_is_plain_ = false;
   std::int32_t repeat_ = 0;
   bool ended_at_record_end_ = false;
 };

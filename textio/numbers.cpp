@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <limits>
 
+#include "textio/plain_decimal.h"
 #include "textio/power_of_ten.h"
 
 namespace textio {
@@ -69,7 +70,7 @@ bool TextToInteger(std::string_view text, std::int32_t* value) {
   return true;
 }
 
-bool TextToReal(std::string_view text, double* value) {
+bool TextToRealByRules(std::string_view text, double* value) {
   const std::size_t n = text.size();
   std::size_t i = 0;
   bool negative = false;
@@ -147,6 +148,10 @@ bool TextToReal(std::string_view text, double* value) {
   if (negative) result = -result;
   *value = result;
   return true;
+}
+
+bool TextToReal(std::string_view text, double* value) {
+  return PlainDecimalToReal(text, value) || TextToRealByRules(text, value);
 }
 
 }  // namespace textio

@@ -1,16 +1,22 @@
 #include "textio/power_of_ten.h"
 
+#include <array>
+
 namespace textio {
 
-double PowerOfTen(std::uint32_t k) {
-  double result = 1.0;
-  double base = 10.0;
-  while (k != 0) {
-    if ((k & 1u) != 0) result = result * base;
-    k >>= 1;
-    if (k != 0) base = base * base;
-  }
-  return result;
-}
+namespace {
+
+// Every exponent whose power is finite: 10^309 overflows.
+constexpr std::uint32_t kTableSize = 309;
+
+constexpr std::array<double, kTableSize> kPowersOfTen = [] {
+  std::array<double, kTableSize> table{};
+  for (std::uint32_t k = 0; k < kTableSize; ++k) table[k] = PowerOfTenBySquaring(k);
+  return table;
+}();
+
+}  // namespace
+
+double PowerOfTen(std::uint32_t k) { return k < kTableSize ? kPowersOfTen[k] : PowerOfTenBySquaring(k); }
 
 }  // namespace textio

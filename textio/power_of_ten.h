@@ -10,7 +10,23 @@ namespace textio {
 // set, result = result * base; unless it was the highest set bit,
 // base = base * base. Every step one binary64 rounding, overflow giving
 // infinity. PowerOfTen(0) -> 1.0, PowerOfTen(22) -> 1e22 exactly,
-// PowerOfTen(400) -> +infinity.
+// PowerOfTen(400) -> +infinity. Cannot fail.
+//
+// The exponents that finite values need are looked up in a table that the
+// compiler fills with this very loop (its arithmetic rounds like the
+// processor's, to nearest); the rest are multiplied out.
 double PowerOfTen(std::uint32_t k);
+
+// The loop itself, at run time for every k: the reference for the table.
+constexpr double PowerOfTenBySquaring(std::uint32_t k) {
+  double result = 1.0;
+  double base = 10.0;
+  while (k != 0) {
+    if ((k & 1u) != 0) result = result * base;
+    k >>= 1;
+    if (k != 0) base = base * base;
+  }
+  return result;
+}
 
 }  // namespace textio

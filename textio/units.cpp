@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "textio/decimal_text.h"
+#include "textio/line_scan.h"
 #include "textio/os/platform.h"
 
 namespace textio {
@@ -54,6 +55,10 @@ struct RecordBuffer {
 struct UnitLayer {
   UnitConnection* first = nullptr;
   UnitConnection* last = nullptr;
+  // The connection the last ReadRecord found for its unit: the loader reads
+  // millions of records from one unit. Forgotten whenever the table changes.
+  UnitConnection* last_read = nullptr;
+  std::int32_t last_read_unit = 0;
   RecordBuffer record;
   bool tab_width_known = false;
   int tab_width = kDefaultTabWidth;
@@ -84,7 +89,9 @@ void RejectIllegalUnit(std::int32_t unit, const StatementContext& context) {
 void BeginStatement(const StatementContext& context) {
   if (layer.record.text != nullptr) return;
   SetRunCleanup(CloseAllUnits);
-  void* text = os::AllocateStorage(kFirstRecordCapacity);
+  // Every buffer a record may lie in has kLineScanSlack bytes more than
+  // its capacity: scans read whole blocks past a record's end.
+  void* text = os::AllocateStorage(kFirstRecordCapacity + kLineScanSlack);
   if (text == nullptr) ReportFailure(Message::kBufferAllocationFailed, context);
   layer.record.text = static_cast<char*>(text);
   layer.record.capacity = kFirstRecordCapacity;
@@ -122,6 +129,7 @@ void Append(UnitConnection* connection) {
     }
     layer.tab_width_known = true;
   }
+  layer.last_read = nullptr;
   if (layer.last == nullptr) {
     layer.first = connection;
   } else {
@@ -131,6 +139,7 @@ void Append(UnitConnection* connection) {
 }
 
 void Unlink(UnitConnection* connection) {
+  layer.last_read = nullptr;
   UnitConnection* previous = nullptr;
   for (UnitConnection* c = layer.first; c != nullptr; previous = c, c = c->next) {
     if (c != connection) continue;
@@ -172,7 +181,7 @@ UnitConnection* NewConnection(Source source, std::size_t capacity) {
   UnitConnection* connection = new (storage) UnitConnection;
   connection->source = source;
   if (capacity == 0) return connection;
-  connection->chunk = static_cast<char*>(os::AllocateStorage(capacity));
+  connection->chunk = static_cast<char*>(os::AllocateStorage(capacity + kLineScanSlack));
   if (connection->chunk == nullptr) {
     Release(connection);
     return nullptr;
@@ -294,7 +303,8 @@ void MakeRoom(std::size_t more, const StatementContext& context) {
   auto grow = [&](std::size_t steps) {
     if (steps > (SIZE_MAX - record.capacity) / kRecordGrowthStep) return false;
     std::size_t capacity = record.capacity + steps * kRecordGrowthStep;
-    void* text = os::ReallocateStorage(record.text, capacity);
+    if (capacity > SIZE_MAX - kLineScanSlack) return false;
+    void* text = os::ReallocateStorage(record.text, capacity + kLineScanSlack);
     if (text == nullptr) return false;
     record.text = static_cast<char*>(text);
     record.capacity = capacity;
@@ -373,6 +383,48 @@ bool Refill(UnitConnection& connection, const StatementContext& context) {
   return true;
 }
 
+// The connection the last READ on `unit` found, or nullptr. It is also the
+// one the end-of-file query looks for: both find a file first, and the
+// console input for `*` and 5.
+UnitConnection* Remembered(std::int32_t unit) {
+  return layer.last_read_unit == unit ? layer.last_read : nullptr;
+}
+
+// The connection a READ on `unit` takes its records from, remembered for
+// the next one.
+UnitConnection* ReadingConnection(std::int32_t unit, const StatementContext& context) {
+  if (UnitConnection* remembered = Remembered(unit)) return remembered;
+  RejectIllegalUnit(unit, context);
+  BeginStatement(context);
+  UnitConnection* connection = ForReading(unit, context);
+  if (connection == nullptr) ReportFailure(Message::kUnconnectedOrIllegalUnit, context);
+  layer.last_read = connection;
+  layer.last_read_unit = unit;
+  return connection;
+}
+
+// ReadRecord for every record that is not handed out in place: the record
+// gathered into the record buffer.
+[[gnu::noinline]] std::string_view GatherRecord(std::int32_t unit) {
+  const StatementContext context = On(StatementKind::kRead, unit);
+  UnitConnection* connection = ReadingConnection(unit, context);
+  layer.record.length = 0;
+  for (;;) {
+    if (connection->cursor == connection->count && !Refill(*connection, context)) {
+      ReportFailure(Message::kReadPastEndOfFile, context);
+    }
+    const char* from = connection->chunk + connection->cursor;
+    const char* end = connection->chunk + connection->count;
+    const char* line_end = Next(from, end, '\n');
+    AppendLinePart(from, line_end, context);
+    if (line_end != end) {
+      connection->cursor = static_cast<std::size_t>(line_end - connection->chunk) + 1;
+      return {layer.record.text, layer.record.length};
+    }
+    connection->cursor = connection->count;
+  }
+}
+
 }  // namespace
 
 void OpenUnit(std::int32_t unit, std::string_view name) {
@@ -435,35 +487,50 @@ void CloseUnit(std::int32_t unit) {
 }
 
 std::string_view ReadRecord(std::int32_t unit) {
-  const StatementContext context = On(StatementKind::kRead, unit);
-  RejectIllegalUnit(unit, context);
-  BeginStatement(context);
-  UnitConnection* connection = ForReading(unit, context);
-  if (connection == nullptr) ReportFailure(Message::kUnconnectedOrIllegalUnit, context);
-
-  layer.record.length = 0;
-  for (;;) {
-    if (connection->cursor == connection->count && !Refill(*connection, context)) {
-      ReportFailure(Message::kReadPastEndOfFile, context);
-    }
+  // Most records lie whole in the chunk and hold no byte to drop or widen
+  // but a CR before their LF: they are handed out where they lie, by a path
+  // kept small enough to cost little more than the scan.
+  UnitConnection* connection = Remembered(unit);
+  if (connection != nullptr && connection->cursor < connection->count) {
     const char* from = connection->chunk + connection->cursor;
     const char* end = connection->chunk + connection->count;
-    const char* line_end = Next(from, end, '\n');
-    AppendLinePart(from, line_end, context);
+    const char* stop = FindLineByte(from, end, layer.tab_width > 0);
+    const char* line_end = stop;
+    if (stop != end && *stop == '\r' && stop + 1 != end && stop[1] == '\n') line_end = stop + 1;
+    if (line_end != end && *line_end == '\n') {
+      connection->cursor = static_cast<std::size_t>(line_end - connection->chunk) + 1;
+      return {from, static_cast<std::size_t>(stop - from)};
+    }
+  }
+  return GatherRecord(unit);
+}
+
+void SkipRecord(std::int32_t unit) {
+  UnitConnection* connection = Remembered(unit);
+  if (connection == nullptr) connection = ReadingConnection(unit, On(StatementKind::kRead, unit));
+  for (;;) {
+    if (connection->cursor == connection->count && !Refill(*connection, On(StatementKind::kRead, unit))) {
+      ReportFailure(Message::kReadPastEndOfFile, On(StatementKind::kRead, unit));
+    }
+    const char* end = connection->chunk + connection->count;
+    const char* line_end = Next(connection->chunk + connection->cursor, end, '\n');
     if (line_end != end) {
       connection->cursor = static_cast<std::size_t>(line_end - connection->chunk) + 1;
-      return {layer.record.text, layer.record.length};
+      return;
     }
     connection->cursor = connection->count;
   }
 }
 
 bool AtEndOfFile(std::int32_t unit) {
-  const StatementContext context = WithoutUnitLine();
-  RejectIllegalUnit(unit, context);
-  BeginStatement(context);
-  UnitConnection* connection = ForQuery(unit, context);
-  if (connection == nullptr) ReportFailure(Message::kUnconnectedOrIllegalUnit, context);
+  UnitConnection* connection = Remembered(unit);
+  if (connection == nullptr) {
+    const StatementContext context = WithoutUnitLine();
+    RejectIllegalUnit(unit, context);
+    BeginStatement(context);
+    connection = ForQuery(unit, context);
+    if (connection == nullptr) ReportFailure(Message::kUnconnectedOrIllegalUnit, context);
+  }
   if (connection->at_end) return true;
 
   // Every chunk but the last is full, so this is the count of bytes that

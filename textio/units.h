@@ -53,7 +53,10 @@ void CloseUnit(std::int32_t unit);
 // was made, default 8; 0 keeps TABs).
 //   "a\tb\r\n"   -> "a       b"
 //   "1.5\r2.5\n"  -> "1.52.5"
-// The text stays valid until the next ReadRecord or CloseAllUnits. Fails
+// The text stays valid until the next ReadRecord, the CloseUnit of `unit`,
+// or CloseAllUnits (it may lie in the unit's own buffer). The 15 bytes after
+// it may be read (kLineScanSlack, textio/line_scan.h); they are no part of
+// the record. Fails
 // (statement READ) with "Attempt to read past end of file" when the data
 // ends before a LF (the bytes gathered are dropped; a refused console read
 // counts as the end of the input), with the system's code when a file read
@@ -61,6 +64,12 @@ void CloseUnit(std::int32_t unit);
 // with "Unconnected or illegal unit specified" for a unit that has no input
 // connection (6 and 0 included).
 std::string_view ReadRecord(std::int32_t unit);
+
+// Passes over the next record of `unit`, as ReadRecord would cut it, without
+// storing it: the loader's empty READs, which never look at a record. Fails
+// like ReadRecord, except that "Buffer allocation failed" cannot arise from
+// a long record (nothing of it is kept).
+void SkipRecord(std::int32_t unit);
 
 // True once every byte of `unit`'s file has been consumed by records: true
 // at once for an empty file, true as soon as the last LF is consumed, false

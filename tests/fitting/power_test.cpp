@@ -5,9 +5,11 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <iterator>
 #include <limits>
 
 #include "fitting/float_bits.h"
+#include "random_inputs.h"
 
 namespace {
 
@@ -56,6 +58,22 @@ TEST(Power, FollowsTheFirstRuleThatApplies) {
   };
   for (const auto& c : cases) {
     EXPECT_EQ(Bits(fit::power(c.v, c.p)), c.expected) << "power(" << c.v << ", " << c.p << ")";
+  }
+}
+
+// The written-out squares, cubes and fourth powers against repeated
+// squaring: random bit patterns cover every sign, exponent, subnormal,
+// infinity and NaN payload.
+TEST(Power, WholeExponentsTwoToFourGiveTheBitsOfTheRules) {
+  test_support::RandomBits random(4);
+  const std::uint64_t inputs = test_support::FastPathInputs(3'000'000);
+  const double specials[] = {0.0, -0.0, 1.0, -1.0, kInf, -kInf, kNan, -kNan};
+  for (std::uint64_t i = 0; i < inputs; ++i) {
+    const double v = i < std::size(specials) ? specials[i] : fit_test::FromBits(random.Next());
+    for (const double p : {2.0, 3.0, 4.0}) {
+      ASSERT_EQ(Bits(fit::power(v, p)), Bits(fit::power_by_rules(v, p)))
+          << "power(" << std::hex << Bits(v) << ", " << p << ")";
+    }
   }
 }
 

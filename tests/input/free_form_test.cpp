@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "failure_reports.h"
+#include "input/value_texts.h"
+#include "random_inputs.h"
 #include "textio/failure.h"
 #include "textio/units.h"
 
@@ -268,6 +270,20 @@ TEST(FreeFormPairTest, DataRecords) {
 
 // The mark left by the record end after 1 is still set when the second comma
 // comes, so that comma is absorbed and 3 is the third value, not a null.
+// The reader gathers plain decimals while it scans them: every pair of
+// random values, between random separators, must read as the general
+// conversion reads each text. (Over a file, where records allow the
+// block-wise gathering: free_form_units_test.cpp.)
+TEST(FreeFormPairTest, RandomPairsReadAsTheGeneralConversionReadsThem) {
+  test_support::RandomBits random(9);
+  const test_support::PairRecords pairs = test_support::RandomPairRecords(random, 20'000);
+  Input input(pairs.records);
+  test_support::ExpectPairsReadByTheRules(pairs, [&] {
+    const Pair pair = ReadPair(input);
+    return std::pair(pair.x, pair.y);
+  });
+}
+
 TEST(FreeFormPairTest, RecordEndMarkLastsUntilACommaAbsorbsIt) {
   Input input({"1", "2 ,,3"});
   double values[3] = {kUntouched, kUntouched, kUntouched};

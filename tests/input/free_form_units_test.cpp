@@ -4,8 +4,11 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "failure_reports.h"
+#include "input/value_texts.h"
+#include "random_inputs.h"
 #include "temp_folder.h"
 #include "textio/free_form.h"
 #include "textio/units.h"
@@ -28,6 +31,25 @@ class FreeFormUnitsTest : public test_support::TempFolderTest {
     OpenUnit(unit, path);
   }
 };
+
+// Records from a file may be read a block past their end, so plain
+// decimals are gathered sixteen bytes at a time: random pairs, with CR LF
+// and LF line ends, must still read as the general conversion reads them.
+TEST_F(FreeFormUnitsTest, RandomPairsFromAFileReadAsTheGeneralConversionReadsThem) {
+  test_support::RandomBits random(10);
+  const test_support::PairRecords pairs = test_support::RandomPairRecords(random, 20'000);
+  std::string bytes;
+  for (const std::string& record : pairs.records) bytes += record + (random.Below(2) == 0 ? "\n" : "\r\n");
+  Connect(kDataUnit, bytes);
+  test_support::ExpectPairsReadByTheRules(pairs, [] {
+    std::pair<double, double> pair;
+    BeginFreeFormRead(kDataUnit);
+    ReadRealItem(pair.first);
+    ReadRealItem(pair.second);
+    EndFreeFormRead();
+    return pair;
+  });
+}
 
 TEST_F(FreeFormUnitsTest, PairsFromAFileOneRecordPerRead) {
   Connect(kDataUnit, "naglowek\n12.5 3.75 uwagi\r\n\n1.0\n,2.0 9\n7/\n");

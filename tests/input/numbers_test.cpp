@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "textio/power_of_ten.h"
+
 namespace textio {
 namespace {
 
@@ -127,6 +129,15 @@ TEST(TextToRealTest, IllegalCharacterFailsAndLeavesTarget) {
     double value = 7.0;
     EXPECT_FALSE(TextToReal(text, &value)) << text;
     EXPECT_EQ(Bits(value), Bits(7.0)) << text;
+  }
+}
+
+// The table is filled by the compiler's arithmetic; the loop at run time
+// by the processor's. Past the table the two are the same code.
+TEST(PowerOfTenTest, TableHoldsTheRunTimeSquareAndMultiplyResults) {
+  for (std::uint32_t k = 0; k < 1100; ++k) {
+    volatile std::uint32_t at_run_time = k;
+    ASSERT_EQ(Bits(PowerOfTen(k)), Bits(PowerOfTenBySquaring(at_run_time))) << k;
   }
 }
 

@@ -15,6 +15,7 @@
 
 #include "failure_reports.h"
 #include "fixture.h"
+#include "random_inputs.h"
 #include "textio/units.h"
 
 namespace records_test {
@@ -269,6 +270,37 @@ TEST_F(RecordsTest, OpenAndCloseLeaveAnExistingFileUnchanged) {
   textio::OpenUnit(kDataUnit, NameText(path));
   textio::CloseAllUnits();
   EXPECT_EQ(ReadFile(path), "keep\r\nme\r\n");
+}
+
+// Records handed out where they lie in the chunk and records gathered
+// across chunks, with CRs and TABs anywhere (also split from their LF by a
+// chunk boundary): every one as the rules cut it.
+TEST_F(RecordsTest, RandomLinesAcrossChunksAreCutByTheRules) {
+  if (TabSizeIsSet()) GTEST_SKIP() << "expects the default tab width";
+  test_support::RandomBits random(11);
+  const std::string_view bytes = " 7.,x\t\r\r";
+  std::string file;
+  std::vector<std::string> expected;
+  while (file.size() < 300'000) {
+    const std::uint64_t length = random.Below(40) == 0 ? 8000 + random.Below(12'000) : random.Below(40);
+    std::string record;
+    for (std::uint64_t i = 0; i < length; ++i) {
+      const char c = bytes[random.Below(bytes.size())];
+      file += c;
+      if (c == '\t') {
+        record.append(8 - record.size() % 8, ' ');
+      } else if (c != '\r') {
+        record += c;
+      }
+    }
+    if (random.Below(2) == 0) file += '\r';
+    file += '\n';
+    expected.push_back(record);
+  }
+  textio::OpenUnit(kDataUnit, NameText(WriteFile("data.txt", file)));
+  const std::vector<std::string> records = AllRecords(kDataUnit);
+  ASSERT_EQ(records.size(), expected.size());
+  for (std::size_t i = 0; i < records.size(); ++i) ASSERT_EQ(records[i], expected[i]) << "record " << i;
 }
 
 TEST_F(RecordsTest, UnitsKeepTheirOwnFilesAndPositions) {
