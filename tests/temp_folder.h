@@ -11,12 +11,12 @@
 #include <string>
 #include <string_view>
 
-#include "textio/units.h"
+#include "textio/failure.h"
 
 namespace test_support {
 
-// The folder is removed with everything in it when the test ends; every unit
-// is closed first.
+// The folder is removed with everything in it when the test ends, after the
+// run's cleanups have closed every unit.
 class TempFolderTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -28,7 +28,7 @@ class TempFolderTest : public ::testing::Test {
   }
 
   void TearDown() override {
-    textio::CloseAllUnits();
+    textio::CleanUpRun();
     std::error_code ignored;
     std::filesystem::remove_all(folder_, ignored);
   }

@@ -1,6 +1,7 @@
 #include "textio/failure.h"
 
 #include <cstddef>
+#include <cstdlib>
 #include <cstring>
 #include <string_view>
 
@@ -43,15 +44,20 @@ class ReportBytes {
 // The unit number a unit line shows as `*`: the default unit.
 constexpr std::int32_t kStarUnit = -1;
 
-RunCleanup run_cleanup = nullptr;
-RunEndHandler run_end_handler = nullptr;
+constexpr std::size_t kMostRunCleanups = 4;
 
-void CleanUpRun() {
-  if (run_cleanup != nullptr) run_cleanup();
-}
+// What this file keeps: how a run ends. Constant-initialised, so that a
+// failure in a dynamic initialiser of the program finds it valid.
+struct RunEnd {
+  RunCleanup cleanups[kMostRunCleanups] = {};
+  std::size_t cleanup_count = 0;
+  RunEndHandler handler = nullptr;
+};
+
+constinit RunEnd run_end;
 
 [[noreturn]] void EndProcess(int status) {
-  if (run_end_handler != nullptr) run_end_handler(status);
+  if (run_end.handler != nullptr) run_end.handler(status);
   os::ExitProcess(status);
 }
 
@@ -100,8 +106,18 @@ void EndRun() {
   EndProcess(0);
 }
 
-void SetRunCleanup(RunCleanup cleanup) { run_cleanup = cleanup; }
+void AddRunCleanup(RunCleanup cleanup) {
+  for (std::size_t i = 0; i < run_end.cleanup_count; ++i) {
+    if (run_end.cleanups[i] == cleanup) return;
+  }
+  if (run_end.cleanup_count == kMostRunCleanups) std::abort();
+  run_end.cleanups[run_end.cleanup_count++] = cleanup;
+}
 
-void SetRunEndHandler(RunEndHandler handler) { run_end_handler = handler; }
+void CleanUpRun() {
+  for (std::size_t i = 0; i < run_end.cleanup_count; ++i) run_end.cleanups[i]();
+}
+
+void SetRunEndHandler(RunEndHandler handler) { run_end.handler = handler; }
 
 }  // namespace textio

@@ -18,7 +18,7 @@ struct StatementContext {
   bool no_unit_line = false;  // a failure outside any unit statement
 };
 
-// Runs the run's cleanup (see SetRunCleanup), writes the report for `code` to
+// Runs the run's cleanups (CleanUpRun), writes the report for `code` to
 // standard error and ends the process with status -1. Example, end of the
 // observation file:
 //   "? QUELMAR Runtime Error:\r\n"
@@ -30,16 +30,31 @@ struct StatementContext {
 // Shorthand for a failure with a layer message.
 [[noreturn]] void ReportFailure(Message message, StatementContext context);
 
-// The normal end: runs the run's cleanup (nothing is written) and ends the
-// process with status 0. Never returns.
+// The normal end: runs the run's cleanups (CleanUpRun; files are kept,
+// nothing is written) and ends the process with status 0. Never returns.
 [[noreturn]] void EndRun();
 
-// What a run leaves open, to be closed before its process ends. This file
-// knows nothing of units: the units layer registers its close-all here when
-// the first statement of a run begins, and ReportFailure and EndRun call it
-// before anything else. nullptr, the state at start, means nothing is open.
+// What a run leaves behind from one statement to the next, cleared before
+// its process ends. This file knows none of it: each layer that keeps such
+// state registers here, when its first statement of a run begins, the
+// function that clears it:
+//   units.cpp      CloseAllUnits: the connections, the record buffer, the
+//                  tab width
+//   free_form.cpp  the reader kept for the last READ's unit, the READ in
+//                  progress
+//   output.cpp     the WRITE in progress
+// ReportFailure and EndRun begin with CleanUpRun.
 using RunCleanup = void (*)();
-void SetRunCleanup(RunCleanup cleanup);
+
+// Adds `cleanup` to the run's cleanups; one already there is not added
+// again. More than four distinct cleanups abort the process: a layer was
+// added without making room for it here.
+void AddRunCleanup(RunCleanup cleanup);
+
+// Runs the registered cleanups in the order they were added (they stay
+// registered); afterwards the next statement starts a fresh run. Also for
+// harnesses and tests that play several runs in one process. Cannot fail.
+void CleanUpRun();
 
 // A seam for harnesses that play many runs in one process (the fuzz targets
 // in tests/fuzz): once ReportFailure or EndRun has done everything else, the

@@ -243,36 +243,53 @@ void FreeFormReader::ReportIllegalCharacter() const {
 
 namespace {
 
-FreeFormReader* current_read = nullptr;
+// What this file keeps from one statement to the next. Constant-initialised.
+struct FreeFormState {
+  // The reader of the last unit read, kept from READ to READ so that a run
+  // of reads on the same unit reuses its value buffer.
+  std::optional<FreeFormReader> reader;
+  std::int32_t reader_unit = 0;
+  // The READ in progress, between BeginFreeFormRead and EndFreeFormRead.
+  FreeFormReader* current = nullptr;
+};
 
-// The reader of the last source, kept from READ to READ so that a run of
-// reads on the same unit reuses its value buffer.
+constinit FreeFormState free_form;
+
+// The run's cleanup for this file: the next run's first READ makes a new
+// reader.
+void ForgetReads() {
+  free_form.current = nullptr;
+  free_form.reader.reset();
+  free_form.reader_unit = 0;
+}
+
 FreeFormReader& ReaderFor(std::int32_t unit) {
-  static std::optional<FreeFormReader> reader;
-  static std::int32_t reader_unit = 0;
-  if (!reader || reader_unit != unit) {
-    reader.emplace(unit);
-    reader_unit = unit;
+  if (!free_form.reader || free_form.reader_unit != unit) {
+    AddRunCleanup(ForgetReads);
+    free_form.reader.emplace(unit);
+    free_form.reader_unit = unit;
   }
-  return *reader;
+  return *free_form.reader;
 }
 
 }  // namespace
 
 void BeginFreeFormRead(std::int32_t unit) {
-  current_read = &ReaderFor(unit);
-  current_read->Begin();
+  free_form.current = &ReaderFor(unit);
+  free_form.current->Begin();
 }
 
-void ReadTextItem(char* target, std::size_t length) { current_read->ReadTextItem(target, length); }
+void ReadTextItem(char* target, std::size_t length) {
+  free_form.current->ReadTextItem(target, length);
+}
 
-void ReadIntegerItem(std::int32_t& target) { current_read->ReadIntegerItem(target); }
+void ReadIntegerItem(std::int32_t& target) { free_form.current->ReadIntegerItem(target); }
 
-void ReadRealItem(double& target) { current_read->ReadRealItem(target); }
+void ReadRealItem(double& target) { free_form.current->ReadRealItem(target); }
 
 void EndFreeFormRead() {
-  current_read->End();
-  current_read = nullptr;
+  free_form.current->End();
+  free_form.current = nullptr;
 }
 
 }  // namespace textio

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <optional>
 
+#include "textio/failure.h"
 #include "textio/fields.h"
 #include "textio/units.h"
 
@@ -126,23 +127,29 @@ std::string_view OutputRecord::Finish() {
 
 namespace {
 
-std::optional<OutputRecord>& Statement() {
-  static std::optional<OutputRecord> statement;
-  return statement;
-}
+// What this file keeps from one statement to the next: the WRITE in
+// progress, between BeginWrite and EndWrite. Constant-initialised.
+struct OutputState {
+  std::optional<OutputRecord> statement;
+};
+
+constinit OutputState output;
+
+// The run's cleanup for this file: a WRITE left unfinished by the end of a
+// run is dropped.
+void ForgetWrite() { output.statement.reset(); }
 
 OutputRecord& InProgress() {
-  std::optional<OutputRecord>& statement = Statement();
-  if (!statement) std::abort();
-  return *statement;
+  if (!output.statement) std::abort();
+  return *output.statement;
 }
 
 }  // namespace
 
 void BeginWrite(const Layout* layout) {
-  std::optional<OutputRecord>& statement = Statement();
-  if (statement) std::abort();
-  statement.emplace(layout);
+  if (output.statement) std::abort();
+  AddRunCleanup(ForgetWrite);
+  output.statement.emplace(layout);
 }
 
 void WriteTextItem(std::string_view text) { InProgress().WriteTextItem(text); }
@@ -155,7 +162,7 @@ void EndWrite() {
   // The statement is over before the bytes leave: a refused write ends the
   // run from inside WriteToConsole.
   const std::string bytes(InProgress().Finish());
-  Statement().reset();
+  output.statement.reset();
   WriteToConsole(bytes);
 }
 

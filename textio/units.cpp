@@ -88,7 +88,7 @@ void RejectIllegalUnit(std::int32_t unit, const StatementContext& context) {
 // to CloseAllUnits, which from then on is the run's cleanup.
 void BeginStatement(const StatementContext& context) {
   if (layer.record.text != nullptr) return;
-  SetRunCleanup(CloseAllUnits);
+  AddRunCleanup(CloseAllUnits);
   // Every buffer a record may lie in has kLineScanSlack bytes more than
   // its capacity: scans read whole blocks past a record's end.
   void* text = os::AllocateStorage(kFirstRecordCapacity + kLineScanSlack);

@@ -87,9 +87,9 @@ void WriteToConsole(std::string_view bytes);
 
 // Closes every connection (files kept, standard streams left open) and
 // releases the record buffer; the next statement starts afresh, with the
-// tab width taken from TABSIZE again. The first statement of a run registers
-// it as the run's cleanup (SetRunCleanup, textio/failure.h), so that a
-// failure report or the end of the run calls it. Cannot fail.
+// tab width taken from TABSIZE again. The first statement of a run adds it
+// to the run's cleanups (AddRunCleanup, textio/failure.h), so that a failure
+// report or the end of the run calls it. Cannot fail.
 void CloseAllUnits();
 
 }  // namespace textio

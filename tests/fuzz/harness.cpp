@@ -68,7 +68,7 @@ void BeginPlay(std::string_view console) {
 
 Run EndPlay(bool ended, int status) {
   // A run that returned may still hold connections; the next starts afresh.
-  textio::CloseAllUnits();
+  textio::CleanUpRun();
   if (dup2(real_out, 1) == -1 || dup2(real_err, 2) == -1) Fail("cannot restore the streams");
   Run run;
   run.ended = ended;

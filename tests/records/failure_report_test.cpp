@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -246,6 +247,45 @@ TEST(ReportDeathTest, ReportLayout) {
     SCOPED_TRACE(c.code);
     EXPECT_FAILURE_REPORT(textio::ReportFailure(c.code, c.context), c.report);
   }
+}
+
+void WriteA() { std::fputs("A", stderr); }
+void WriteB() { std::fputs("B", stderr); }
+
+// Distinct functions whose bodies differ, so that none can be folded into
+// another.
+template <int N>
+void Tally() {
+  static int tally = 0;
+  tally += N;
+}
+
+TEST(ReportDeathTest, CleanupsRunOnceEachInTheOrderAdded) {
+  EXPECT_EXIT(
+      {
+        textio::AddRunCleanup(WriteA);
+        textio::AddRunCleanup(WriteB);
+        textio::AddRunCleanup(WriteA);
+        textio::EndRun();
+      },
+      ExitedWithCode(0), Eq("AB"));
+  EXPECT_FAILURE_REPORT(
+      {
+        textio::AddRunCleanup(WriteB);
+        textio::AddRunCleanup(WriteA);
+        textio::StatementContext context;
+        context.no_unit_line = true;
+        textio::ReportFailure(textio::Message::kBufferAllocationFailed, context);
+      },
+      "BA" + RuntimeError("Buffer allocation failed"));
+  // Room for four: the layers that keep state, with one to spare.
+  EXPECT_DEATH(
+      {
+        for (textio::RunCleanup cleanup : {Tally<1>, Tally<2>, Tally<3>, Tally<4>, Tally<5>}) {
+          textio::AddRunCleanup(cleanup);
+        }
+      },
+      "");
 }
 
 TEST(ReportDeathTest, NormalEndWritesNothing) {
