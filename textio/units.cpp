@@ -10,6 +10,7 @@
 #include "textio/decimal_text.h"
 #include "textio/line_scan.h"
 #include "textio/os/platform.h"
+#include "textio/record_text.h"
 
 namespace textio {
 
@@ -20,7 +21,6 @@ constexpr std::size_t kConsoleChunkCapacity = 256;
 constexpr std::size_t kFirstRecordCapacity = 1024;
 constexpr std::size_t kRecordGrowthStep = 8192;
 constexpr std::size_t kNameReplyCapacity = 260;
-constexpr int kDefaultTabWidth = 8;
 
 enum class Source { kFile, kStandardInput, kStandardOutput, kStandardError };
 
@@ -98,37 +98,18 @@ void BeginStatement(const StatementContext& context) {
   layer.record.length = 0;
 }
 
-// "4" -> 4, "+4" -> 4, "12x" -> 12, "x" -> 0 (no expansion); "-3", "" and
-// texts of 20 characters or more -> 8. Beyond the 32-bit range the value
-// saturates, so a huge negative width still leaves 8.
-int TabWidthFromSetting(std::string_view setting) {
-  if (setting.empty() || setting.size() >= 20) return kDefaultTabWidth;
-  std::size_t next = 0;
-  bool negative = false;
-  if (setting[0] == '+' || setting[0] == '-') {
-    negative = setting[0] == '-';
-    next = 1;
-  }
-  std::int64_t magnitude = 0;
-  constexpr std::int64_t kLimit = std::int64_t{1} << 31;
-  for (; next < setting.size() && setting[next] >= '0' && setting[next] <= '9'; ++next) {
-    magnitude = magnitude * 10 + (setting[next] - '0');
-    if (magnitude > kLimit) magnitude = kLimit;
-  }
-  if (negative) return magnitude == 0 ? 0 : kDefaultTabWidth;
-  return magnitude >= kLimit ? static_cast<int>(kLimit - 1) : static_cast<int>(magnitude);
+// The tab width of the run, fixed by the environment when its first
+// connection is made (OpenUnit, Console); later changes of TABSIZE are not
+// seen.
+void FixTabWidth() {
+  if (layer.tab_width_known) return;
+  std::string setting;
+  if (os::GetEnvironmentVariable("TABSIZE", &setting))
+    layer.tab_width = TabWidthFromSetting(setting);
+  layer.tab_width_known = true;
 }
 
-// The tab width is fixed by the environment of the first connection of the
-// run; later changes of TABSIZE are not seen.
 void Append(UnitConnection* connection) {
-  if (!layer.tab_width_known) {
-    std::string setting;
-    if (os::GetEnvironmentVariable("TABSIZE", &setting)) {
-      layer.tab_width = TabWidthFromSetting(setting);
-    }
-    layer.tab_width_known = true;
-  }
   layer.last_read = nullptr;
   if (layer.last == nullptr) {
     layer.first = connection;
@@ -208,6 +189,7 @@ UnitConnection* FindSource(Source source) {
 // standard output together, standard error on its own.
 UnitConnection* Console(Source source, const StatementContext& context) {
   if (UnitConnection* existing = FindSource(source)) return existing;
+  FixTabWidth();
   if (source == Source::kStandardError) {
     UnitConnection* error = NewConnection(Source::kStandardError, 0);
     if (error == nullptr) ReportFailure(Message::kBufferAllocationFailed, context);
@@ -241,14 +223,10 @@ UnitConnection* ForQuery(std::int32_t unit, const StatementContext& context) {
   if (UnitConnection* file = FindFile(unit)) return file;
   switch (unit) {
     case kDefaultUnit:
-    case kStandardInputUnit:
-      return Console(Source::kStandardInput, context);
-    case kStandardOutputUnit:
-      return Console(Source::kStandardOutput, context);
-    case kStandardErrorUnit:
-      return Console(Source::kStandardError, context);
-    default:
-      return nullptr;
+    case kStandardInputUnit: return Console(Source::kStandardInput, context);
+    case kStandardOutputUnit: return Console(Source::kStandardOutput, context);
+    case kStandardErrorUnit: return Console(Source::kStandardError, context);
+    default: return nullptr;
   }
 }
 
@@ -314,47 +292,35 @@ void MakeRoom(std::size_t more, const StatementContext& context) {
   if (!grow(fewest)) ReportFailure(Message::kBufferAllocationFailed, context);
 }
 
-void AppendBytes(const char* bytes, std::size_t size, const StatementContext& context) {
-  if (size == 0) return;
-  MakeRoom(size, context);
-  std::memcpy(layer.record.text + layer.record.length, bytes, size);
-  layer.record.length += size;
-}
+// The record buffer as AppendLineText (textio/record_text.h) fills it, with
+// the appends of a std::string: it grows through MakeRoom, which ends the run
+// when storage is exhausted.
+class RecordBeingCut {
+ public:
+  explicit RecordBeingCut(const StatementContext& context) : context_(context) {}
 
-// Blanks up to the next multiple of the tab width, at least one.
-void WidenTab(const StatementContext& context) {
-  std::size_t width = static_cast<std::size_t>(layer.tab_width);
-  std::size_t blanks = width - layer.record.length % width;
-  MakeRoom(blanks, context);
-  std::memset(layer.record.text + layer.record.length, ' ', blanks);
-  layer.record.length += blanks;
-}
+  std::size_t size() const { return layer.record.length; }
+
+  void append(const char* bytes, std::size_t count) {
+    MakeRoom(count, context_);
+    std::memcpy(layer.record.text + layer.record.length, bytes, count);
+    layer.record.length += count;
+  }
+
+  void append(std::size_t count, char byte) {
+    MakeRoom(count, context_);
+    std::memset(layer.record.text + layer.record.length, byte, count);
+    layer.record.length += count;
+  }
+
+ private:
+  const StatementContext& context_;
+};
 
 // Position of the next `byte` in [from, end), or end.
 const char* Next(const char* from, const char* end, char byte) {
   const void* found = std::memchr(from, byte, static_cast<std::size_t>(end - from));
   return found == nullptr ? end : static_cast<const char*>(found);
-}
-
-// Appends the bytes of [from, end), which hold no LF, to the record: CRs
-// dropped, TABs widened. The next CR and the next TAB are each searched for
-// once, so a part with many of one kind costs no rescans for the other.
-void AppendLinePart(const char* from, const char* end, const StatementContext& context) {
-  const bool widen = layer.tab_width > 0;
-  const char* cr = Next(from, end, '\r');
-  const char* tab = widen ? Next(from, end, '\t') : end;
-  while (from < end) {
-    const char* stop = cr < tab ? cr : tab;
-    AppendBytes(from, static_cast<std::size_t>(stop - from), context);
-    if (stop == end) return;
-    from = stop + 1;
-    if (stop == cr) {
-      cr = Next(from, end, '\r');
-    } else {
-      WidenTab(context);
-      tab = Next(from, end, '\t');
-    }
-  }
 }
 
 // One read of up to the chunk's capacity. Returns false when it delivered
@@ -416,7 +382,8 @@ UnitConnection* ReadingConnection(std::int32_t unit, const StatementContext& con
     const char* from = connection->chunk + connection->cursor;
     const char* end = connection->chunk + connection->count;
     const char* line_end = Next(from, end, '\n');
-    AppendLinePart(from, line_end, context);
+    RecordBeingCut record(context);
+    AppendLineText(record, {from, static_cast<std::size_t>(line_end - from)}, layer.tab_width);
     if (line_end != end) {
       connection->cursor = static_cast<std::size_t>(line_end - connection->chunk) + 1;
       return {layer.record.text, layer.record.length};
@@ -473,6 +440,7 @@ void OpenUnit(std::int32_t unit, std::string_view name) {
   connection->file_name = file_name;
   connection->handle = handle;
   connection->disk = disk;
+  FixTabWidth();
   Append(connection);
 }
 

@@ -1,10 +1,12 @@
 // What the tests of the record layer share: a fresh folder for the files of
-// one test, and the loader's way of counting records.
+// one test, a chosen TABSIZE, and the loader's way of counting records.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -21,6 +23,30 @@ inline std::string NameText(std::string_view name) {
   if (text.size() < 100) text.resize(100, ' ');
   return text;
 }
+
+// TABSIZE as a test needs it (nullptr: unset) until the end of the scope,
+// then as it was: the units layer reads it at the first connection of a run.
+class ScopedTabSize {
+ public:
+  explicit ScopedTabSize(const char* value) {
+    if (const char* before = std::getenv("TABSIZE")) before_ = before;
+    Set(value);
+  }
+  ~ScopedTabSize() { Set(before_ ? before_->c_str() : nullptr); }
+  ScopedTabSize(const ScopedTabSize&) = delete;
+  ScopedTabSize& operator=(const ScopedTabSize&) = delete;
+
+  static void Set(const char* value) {
+    if (value == nullptr) {
+      unsetenv("TABSIZE");
+    } else {
+      setenv("TABSIZE", value, 1);
+    }
+  }
+
+ private:
+  std::optional<std::string> before_;
+};
 
 // The loader's counting pass: six records skipped, then a read and the query
 // alternately until the query is true.

@@ -6,7 +6,6 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -35,8 +34,6 @@ std::vector<std::string> AllRecords(std::int32_t unit) {
   } while (!textio::AtEndOfFile(unit));
   return records;
 }
-
-bool TabSizeIsSet() { return std::getenv("TABSIZE") != nullptr; }
 
 TEST_F(RecordsTest, CountingPassCountsEveryLineAfterTheHeader) {
   struct Case {
@@ -81,7 +78,7 @@ TEST_F(RecordsTest, CountingPassOverManyChunks) {
 }
 
 TEST_F(RecordsTest, LineEndsCarriageReturnsAndTabs) {
-  if (TabSizeIsSet()) GTEST_SKIP() << "TABSIZE is set in this environment";
+  const ScopedTabSize default_width(nullptr);
   struct Case {
     const char* what;
     std::string bytes;
@@ -111,7 +108,7 @@ TEST_F(RecordsTest, LineEndsCarriageReturnsAndTabs) {
 }
 
 TEST_F(RecordsTest, RecordsLongerThanTheBufferAndAcrossChunks) {
-  if (TabSizeIsSet()) GTEST_SKIP() << "TABSIZE is set in this environment";
+  const ScopedTabSize default_width(nullptr);
   const std::string x20000(20000, 'x');
   const std::string x8191(8191, 'x');
   const std::string x8189(8189, 'x');
@@ -276,7 +273,7 @@ TEST_F(RecordsTest, OpenAndCloseLeaveAnExistingFileUnchanged) {
 // across chunks, with CRs and TABs anywhere (also split from their LF by a
 // chunk boundary): every one as the rules cut it.
 TEST_F(RecordsTest, RandomLinesAcrossChunksAreCutByTheRules) {
-  if (TabSizeIsSet()) GTEST_SKIP() << "expects the default tab width";
+  const ScopedTabSize default_width(nullptr);
   test_support::RandomBits random(11);
   const std::string_view bytes = " 7.,x\t\r\r";
   std::string file;
@@ -320,24 +317,17 @@ TEST_F(RecordsTest, UnitsKeepTheirOwnFilesAndPositions) {
 }
 
 TEST_F(RecordsTest, TabWidthIsTakenAgainAfterCloseAllUnits) {
-  const char* before = std::getenv("TABSIZE");
-  const std::string saved = before == nullptr ? "" : before;
+  const ScopedTabSize four("4");
   std::string path = WriteFile("tab.txt", "a\tb\n");
-  setenv("TABSIZE", "4", 1);
   textio::OpenUnit(kDataUnit, NameText(path));
   EXPECT_EQ(textio::ReadRecord(kDataUnit), "a   b");
-  setenv("TABSIZE", "2", 1);
+  ScopedTabSize::Set("2");
   textio::CloseUnit(kDataUnit);
   textio::OpenUnit(kDataUnit, NameText(path));
   EXPECT_EQ(textio::ReadRecord(kDataUnit), "a   b") << "fixed for the rest of the run";
   textio::CloseAllUnits();
   textio::OpenUnit(kDataUnit, NameText(path));
   EXPECT_EQ(textio::ReadRecord(kDataUnit), "a b");
-  if (before == nullptr) {
-    unsetenv("TABSIZE");
-  } else {
-    setenv("TABSIZE", saved.c_str(), 1);
-  }
 }
 
 TEST_F(RecordsTest, CloseAllUnitsThenStartAgain) {
