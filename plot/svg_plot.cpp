@@ -60,7 +60,12 @@ struct Curve {
 // A stroke-only path through `points`.
 std::string PathData(const std::vector<Point>& points, const Scale& x, const Scale& y) {
   std::string d;
-  for (std::size_t i = 0; i < points.size(); ++i) d += (i ? " L" : "M") + N(x(points[i].h)) + "," + N(y(points[i].q));
+  for (std::size_t i = 0; i < points.size(); ++i) {
+    d += i ? " L" : "M";
+    d += N(x(points[i].h));
+    d += ',';
+    d += N(y(points[i].q));
+  }
   return d;
 }
 
