@@ -118,8 +118,7 @@ int main(int argc, char** argv) {
     const double m[3][3] = {{count, s1, s2}, {s1, s2, s3}, {s2, s3, s4}};
     const double r[3] = {sy, sxy, sx2y};
     auto det = [](const double a[3][3]) {
-      return a[0][0] * (a[1][1] * a[2][2] - a[1][2] * a[2][1]) -
-             a[0][1] * (a[1][0] * a[2][2] - a[1][2] * a[2][0]) +
+      return a[0][0] * (a[1][1] * a[2][2] - a[1][2] * a[2][1]) - a[0][1] * (a[1][0] * a[2][2] - a[1][2] * a[2][0]) +
              a[0][2] * (a[1][0] * a[2][1] - a[1][1] * a[2][0]);
     };
     const double d = det(m);

@@ -70,8 +70,8 @@ int main(int argc, char** argv) {
       // ever sees it.
       while (static_cast<long>(line.size()) + 6 <= record_bytes) line += " 9.999";
       line.append(static_cast<std::size_t>(record_bytes > static_cast<long>(line.size())
-                                                ? record_bytes - static_cast<long>(line.size())
-                                                : 0),
+                                               ? record_bytes - static_cast<long>(line.size())
+                                               : 0),
                   ' ');
     }
     line += '\n';

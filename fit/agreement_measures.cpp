@@ -113,7 +113,8 @@ double residual_sum_of_squares_quadratic(std::int32_t n, const double* x, const 
 double linear_correlation_quadratic(std::int32_t n, const double* x, const double* y, double a0, double a1, double a2) {
   return LinearCorrelation(n, x, y, Quadratic{a0, a1, a2});
 }
-double special_correlation_quadratic(std::int32_t n, const double* x, const double* y, double a0, double a1, double a2) {
+double special_correlation_quadratic(std::int32_t n, const double* x, const double* y, double a0, double a1,
+                                     double a2) {
   return SpecialCorrelation(n, x, y, Quadratic{a0, a1, a2});
 }
 double variation_coefficient_quadratic(std::int32_t n, const double* x, const double* y, double a0, double a1,

@@ -29,12 +29,15 @@ double linear_correlation_log_line(std::int32_t n, const double* x, const double
 double special_correlation_log_line(std::int32_t n, const double* x, const double* y, double intercept, double m);
 double variation_coefficient_log_line(std::int32_t n, const double* x, const double* y, double intercept, double m);
 
-double residual_sum_of_squares_quadratic(std::int32_t n, const double* x, const double* y, double a0, double a1, double a2);
+double residual_sum_of_squares_quadratic(std::int32_t n, const double* x, const double* y, double a0, double a1,
+                                         double a2);
 double linear_correlation_quadratic(std::int32_t n, const double* x, const double* y, double a0, double a1, double a2);
 double special_correlation_quadratic(std::int32_t n, const double* x, const double* y, double a0, double a1, double a2);
-double variation_coefficient_quadratic(std::int32_t n, const double* x, const double* y, double a0, double a1, double a2);
+double variation_coefficient_quadratic(std::int32_t n, const double* x, const double* y, double a0, double a1,
+                                       double a2);
 
-double residual_sum_of_squares_power_law(std::int32_t n, const double* x, const double* y, double a, double b, double m);
+double residual_sum_of_squares_power_law(std::int32_t n, const double* x, const double* y, double a, double b,
+                                         double m);
 double linear_correlation_power_law(std::int32_t n, const double* x, const double* y, double a, double b, double m);
 double special_correlation_power_law(std::int32_t n, const double* x, const double* y, double a, double b, double m);
 double variation_coefficient_power_law(std::int32_t n, const double* x, const double* y, double a, double b, double m);

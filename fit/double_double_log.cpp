@@ -24,7 +24,8 @@ struct Pair {
 };
 
 // ln(1 + i/256) to 106 bits: the nearest double, then the nearest double to
-// the rest.
+// the rest; two entries a line.
+// clang-format off
 constexpr Pair kLnTable[256] = {
     {0x0.0p+0, 0x0.0p+0}, {0x1.ff00aa2b10bc0p-9, 0x1.2821ad5a6d353p-63},
     {0x1.fe02a6b106789p-8, -0x1.e44b7e3711ebfp-67}, {0x1.7dc475f810a77p-7, -0x1.16d7687d3df21p-62},
@@ -155,6 +156,7 @@ constexpr Pair kLnTable[256] = {
     {0x1.5ee02a9241675p-1, 0x1.c358257f49082p-55}, {0x1.5fe1edad18919p-1, -0x1.ca8b610e18dbfp-55},
     {0x1.60e32f44788d9p-1, -0x1.ac1bb52fa589bp-56}, {0x1.61e3efda46467p-1, -0x1.a1b727edefae3p-55},
 };
+// clang-format on
 
 // 1 / (1 + i/256), rounded to nearest by the compiler.
 constexpr std::array<double, 256> kInverse = [] {

@@ -24,9 +24,7 @@ constexpr double kLn2 = std::bit_cast<double>(std::uint64_t{0x3FE62E42FEFA39EF})
 // 2^31: whole exponents below it are multiplied out.
 constexpr double kWholeExponentLimit = 2147483648.0;
 
-bool IsWholeBelowLimit(double p) {
-  return std::trunc(p) == p && std::fabs(p) < kWholeExponentLimit;
-}
+bool IsWholeBelowLimit(double p) { return std::trunc(p) == p && std::fabs(p) < kWholeExponentLimit; }
 
 double PowerByRepeatedSquaring(double v, std::int64_t k) {
   std::uint64_t bits = static_cast<std::uint64_t>(k < 0 ? -k : k);

@@ -93,7 +93,8 @@ double SumOfSquares(std::int32_t n, const double* y) {
 }  // namespace
 
 void fit_quadratic(std::int32_t n, const double* x, const double* y, double& a0, double& a1, double& a2) {
-  const NormalEquationsSolution raw = SolveNormalEquations(n, [x](std::int32_t i) { return x[i]; }, y);
+  const NormalEquationsSolution raw = SolveNormalEquations(
+      n, [x](std::int32_t i) { return x[i]; }, y);
   a0 = raw.a0;
   a1 = raw.a1;
   a2 = raw.a2;
@@ -106,7 +107,8 @@ void fit_quadratic(std::int32_t n, const double* x, const double* y, double& a0,
   // datum and replaces the raw one only where it fits clearly better, so
   // the raw arithmetic stands wherever it is sound.
   const double c = raw.sx / static_cast<double>(n);
-  const NormalEquationsSolution centred = SolveNormalEquations(n, [x, c](std::int32_t i) { return x[i] - c; }, y);
+  const NormalEquationsSolution centred = SolveNormalEquations(
+      n, [x, c](std::int32_t i) { return x[i] - c; }, y);
   const double b2 = centred.a2;
   const double b1 = centred.a1 - ((2.0 * c) * centred.a2);
   const double b0 = (centred.a0 - (centred.a1 * c)) + ((centred.a2 * c) * c);

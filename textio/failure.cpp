@@ -12,8 +12,8 @@ namespace textio {
 
 namespace {
 
-constexpr std::string_view kStatementNames[] = {"REWIND", "BACKSPACE", "OPEN",  "CLOSE",
-                                                "INQUIRE", "READ",     "WRITE", "ENDFILE"};
+constexpr std::string_view kStatementNames[] = {"REWIND",  "BACKSPACE", "OPEN",  "CLOSE",
+                                                "INQUIRE", "READ",      "WRITE", "ENDFILE"};
 
 // A report line assembled without the heap: the report must still come out
 // when storage is exhausted. Every text of the report is far shorter than the

@@ -192,7 +192,8 @@ bool FreeFormReader::ScanUndelimited(ItemKind kind) {
     bool fits = false;
     std::size_t length = 0;
     const char* stop = nullptr;
-    if (records_have_slack_ && GatherPlainDecimalBlock(first, record_.size() - start, &plain_, &length)) {
+    if (records_have_slack_ &&
+        GatherPlainDecimalBlock(first, record_.size() - start, &plain_, &length)) {
       stop = first + length;
       fits = true;
     } else {
@@ -225,8 +226,8 @@ void FreeFormReader::SkipSeparator() {
 
 std::size_t FreeFormReader::BlanksEnd(std::size_t from) const {
   if (records_have_slack_) {
-    return static_cast<std::size_t>(SkipBlanks(record_.data() + from, record_.data() + record_.size()) -
-                                    record_.data());
+    return static_cast<std::size_t>(
+        SkipBlanks(record_.data() + from, record_.data() + record_.size()) - record_.data());
   }
   while (from < record_.size() && IsBlank(record_[from])) ++from;
   return from;

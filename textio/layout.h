@@ -9,10 +9,10 @@ namespace textio {
 struct Descriptor {
   enum class Kind { kText, kInteger, kFixed, kGeneral, kSkip, kKeepOpen };
   Kind kind = Kind::kText;
-  int repeat = 1;     // data descriptors: the number of items served
-  int width = -1;     // -1: a text descriptor without width (the text's own length)
-  int decimals = 0;   // fixed and general forms
-  int columns = 0;    // kSkip: columns moved to the right
+  int repeat = 1;    // data descriptors: the number of items served
+  int width = -1;    // -1: a text descriptor without width (the text's own length)
+  int decimals = 0;  // fixed and general forms
+  int columns = 0;   // kSkip: columns moved to the right
 };
 
 struct Layout {

@@ -18,8 +18,9 @@ const char* FindLineByte(const char* from, const char* end, bool tabs) {
   const __m128i tab = _mm_set1_epi8(tabs ? '\t' : '\n');
   for (const char* p = from; p < end; p += 16) {
     const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-    const __m128i hits = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(block, lf), _mm_cmpeq_epi8(block, cr)),
-                                      _mm_cmpeq_epi8(block, tab));
+    const __m128i hits =
+        _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(block, lf), _mm_cmpeq_epi8(block, cr)),
+                     _mm_cmpeq_epi8(block, tab));
     unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(hits));
     if (end - p < 16) mask &= (1u << (end - p)) - 1u;
     if (mask != 0) return p + std::countr_zero(mask);

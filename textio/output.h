@@ -50,9 +50,9 @@ class OutputRecord {
   std::string characters_;  // the record so far: its size is the record's length
   std::size_t position_ = 0;
   bool keep_open_ = false;
-  bool text_last_ = true;          // free-form: the last item was a text
+  bool text_last_ = true;  // free-form: the last item was a text
   std::size_t next_descriptor_ = 0;
-  int repeat_left_ = 0;            // items the descriptor before next_descriptor_ still serves
+  int repeat_left_ = 0;  // items the descriptor before next_descriptor_ still serves
 };
 
 // The output statement on `*` (standard output). Only one is in progress at

@@ -14,11 +14,14 @@ constexpr std::uint64_t kExactLimit = std::uint64_t{1} << 53;
 
 // Past 19 digits the mantissa wraps; such texts do not fit and their
 // mantissa is never used.
-unsigned DigitAt(const char* c) { return static_cast<unsigned>(static_cast<unsigned char>(*c)) - unsigned{'0'}; }
+unsigned DigitAt(const char* c) {
+  return static_cast<unsigned>(static_cast<unsigned char>(*c)) - unsigned{'0'};
+}
 
 }  // namespace
 
-const char* GatherPlainDecimal(const char* from, const char* end, PlainDecimal* decimal, bool* fits) {
+const char* GatherPlainDecimal(const char* from, const char* end, PlainDecimal* decimal,
+                               bool* fits) {
   const char* p = from;
   decimal->negative = false;
   if (p != end && (*p == '+' || *p == '-')) {

@@ -17,7 +17,8 @@ namespace {
 
 constexpr std::uint64_t kExactLimit = std::uint64_t{1} << 53;
 
-constexpr std::uint64_t kPowersOfTen[9] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000};
+constexpr std::uint64_t kPowersOfTen[9] = {1,      10,      100,      1000,     10000,
+                                           100000, 1000000, 10000000, 100000000};
 
 // The value of the `count` (0 to 8) decimal digits at `digits`, the first
 // the most significant, by halving the work at each step: pairs, fours,
@@ -37,7 +38,8 @@ std::uint64_t EightDigits(const char* digits, unsigned count) {
 
 }  // namespace
 
-bool GatherPlainDecimalBlock(const char* from, std::size_t available, PlainDecimal* decimal, std::size_t* length) {
+bool GatherPlainDecimalBlock(const char* from, std::size_t available, PlainDecimal* decimal,
+                             std::size_t* length) {
   const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
   const __m128i digit = _mm_and_si128(_mm_cmpgt_epi8(block, _mm_set1_epi8('0' - 1)),
                                       _mm_cmplt_epi8(block, _mm_set1_epi8('9' + 1)));
@@ -74,7 +76,9 @@ bool GatherPlainDecimalBlock(const char* from, std::size_t available, PlainDecim
 
 #else
 
-bool GatherPlainDecimalBlock(const char*, std::size_t, PlainDecimal*, std::size_t*) { return false; }
+bool GatherPlainDecimalBlock(const char*, std::size_t, PlainDecimal*, std::size_t*) {
+  return false;
+}
 
 #endif
 

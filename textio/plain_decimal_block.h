@@ -20,6 +20,7 @@ inline constexpr std::size_t kPlainDecimalBlock = 16;
 // take. Reads kPlainDecimalBlock bytes from `from` whatever `available` is;
 // without SSE2 it always returns false. Cannot fail.
 //   "4.793196   135.77" -> true, mantissa 4793196, scale 6, length 8
-bool GatherPlainDecimalBlock(const char* from, std::size_t available, PlainDecimal* decimal, std::size_t* length);
+bool GatherPlainDecimalBlock(const char* from, std::size_t available, PlainDecimal* decimal,
+                             std::size_t* length);
 
 }  // namespace textio

@@ -17,6 +17,8 @@ constexpr std::array<double, kTableSize> kPowersOfTen = [] {
 
 }  // namespace
 
-double PowerOfTen(std::uint32_t k) { return k < kTableSize ? kPowersOfTen[k] : PowerOfTenBySquaring(k); }
+double PowerOfTen(std::uint32_t k) {
+  return k < kTableSize ? kPowersOfTen[k] : PowerOfTenBySquaring(k);
+}
 
 }  // namespace textio

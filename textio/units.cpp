@@ -30,7 +30,7 @@ struct UnitConnection {
   UnitConnection* next = nullptr;
   std::int32_t unit = 0;  // meaningful for kFile only
   Source source = Source::kFile;
-  char* file_name = nullptr;  // NUL-ended; nullptr for the console
+  char* file_name = nullptr;               // NUL-ended; nullptr for the console
   os::Handle handle = os::kInvalidHandle;  // kFile only: the standard streams are fetched anew
   bool disk = false;
   char* chunk = nullptr;
@@ -223,10 +223,14 @@ UnitConnection* ForQuery(std::int32_t unit, const StatementContext& context) {
   if (UnitConnection* file = FindFile(unit)) return file;
   switch (unit) {
     case kDefaultUnit:
-    case kStandardInputUnit: return Console(Source::kStandardInput, context);
-    case kStandardOutputUnit: return Console(Source::kStandardOutput, context);
-    case kStandardErrorUnit: return Console(Source::kStandardError, context);
-    default: return nullptr;
+    case kStandardInputUnit:
+      return Console(Source::kStandardInput, context);
+    case kStandardOutputUnit:
+      return Console(Source::kStandardOutput, context);
+    case kStandardErrorUnit:
+      return Console(Source::kStandardError, context);
+    default:
+      return nullptr;
   }
 }
 
@@ -477,7 +481,8 @@ void SkipRecord(std::int32_t unit) {
   UnitConnection* connection = Remembered(unit);
   if (connection == nullptr) connection = ReadingConnection(unit, On(StatementKind::kRead, unit));
   for (;;) {
-    if (connection->cursor == connection->count && !Refill(*connection, On(StatementKind::kRead, unit))) {
+    if (connection->cursor == connection->count &&
+        !Refill(*connection, On(StatementKind::kRead, unit))) {
       ReportFailure(Message::kReadPastEndOfFile, On(StatementKind::kRead, unit));
     }
     const char* end = connection->chunk + connection->count;

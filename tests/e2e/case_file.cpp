@@ -111,17 +111,27 @@ class Parser {
   }
 
   void AppendData(std::string_view line) {
-    if (line.size() < 2 || line.back() != '|')
-      throw CaseError("a data line runs from | to a | that ends the line");
+    if (line.size() < 2 || line.back() != '|') throw CaseError("a data line runs from | to a | that ends the line");
     std::string bytes = DecodeEscapes(line.substr(1, line.size() - 2));
     Run& run = Current();
     switch (block_) {
-      case Block::kNone: throw CaseError("a data line outside a block");
-      case Block::kFile: run.entries.back().bytes += bytes; break;
-      case Block::kLeaves: run.leaves.back().bytes += bytes; break;
-      case Block::kInput: run.pieces.back() += bytes; break;
-      case Block::kStdout: run.expected_stdout += bytes; break;
-      case Block::kStderr: run.expected_stderr += bytes; break;
+      case Block::kNone:
+        throw CaseError("a data line outside a block");
+      case Block::kFile:
+        run.entries.back().bytes += bytes;
+        break;
+      case Block::kLeaves:
+        run.leaves.back().bytes += bytes;
+        break;
+      case Block::kInput:
+        run.pieces.back() += bytes;
+        break;
+      case Block::kStdout:
+        run.expected_stdout += bytes;
+        break;
+      case Block::kStderr:
+        run.expected_stderr += bytes;
+        break;
     }
   }
 
@@ -226,10 +236,18 @@ std::string DecodeEscapes(std::string_view text) {
     char kind = i + 1 < text.size() ? text[i + 1] : '\0';
     ++i;
     switch (kind) {
-      case 'n': bytes += '\n'; break;
-      case 'r': bytes += '\r'; break;
-      case 't': bytes += '\t'; break;
-      case '\\': bytes += '\\'; break;
+      case 'n':
+        bytes += '\n';
+        break;
+      case 'r':
+        bytes += '\r';
+        break;
+      case 't':
+        bytes += '\t';
+        break;
+      case '\\':
+        bytes += '\\';
+        break;
       case 'x': {
         int high = i + 1 < text.size() ? HexValue(text[i + 1]) : -1;
         int low = i + 2 < text.size() ? HexValue(text[i + 2]) : -1;
@@ -238,7 +256,8 @@ std::string DecodeEscapes(std::string_view text) {
         i += 2;
         break;
       }
-      default: throw CaseError("unknown escape; use \\n \\r \\t \\\\ or \\xHH");
+      default:
+        throw CaseError("unknown escape; use \\n \\r \\t \\\\ or \\xHH");
     }
   }
   return bytes;

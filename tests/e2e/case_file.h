@@ -22,22 +22,22 @@ namespace e2e {
 struct Entry {
   std::string path;
   bool is_directory = false;
-  std::string bytes;              // files only
-  std::optional<unsigned> mode;   // permission bits, e.g. 0444; none: the default
+  std::string bytes;             // files only
+  std::optional<unsigned> mode;  // permission bits, e.g. 0444; none: the default
 };
 
 // Everything one run of the program needs and everything it must produce.
 struct Run {
-  std::string label;                                            // the variant; empty without variants
-  std::vector<Entry> entries;                                   // made before the run
-  std::vector<Entry> leaves;                                    // files the run must create
-  std::vector<std::pair<std::string, std::string>> environment; // besides PATH
+  std::string label;                                             // the variant; empty without variants
+  std::vector<Entry> entries;                                    // made before the run
+  std::vector<Entry> leaves;                                     // files the run must create
+  std::vector<std::pair<std::string, std::string>> environment;  // besides PATH
   bool unprivileged = false;
   bool stdin_closed = false;
-  std::vector<std::string> pieces;                              // console input, piece by piece
+  std::vector<std::string> pieces;  // console input, piece by piece
   std::string expected_stdout;
   std::string expected_stderr;
-  int expected_status = -1;                                     // 0 to 255
+  int expected_status = -1;  // 0 to 255
 };
 
 // A case text that breaks the format; what() names the line.

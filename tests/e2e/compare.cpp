@@ -12,12 +12,23 @@ constexpr std::string_view kBlank = "\xC2\xB7";  // U+00B7 MIDDLE DOT
 
 void ShowByte(unsigned char byte, std::string* shown) {
   switch (byte) {
-    case ' ': *shown += kBlank; return;
-    case '\n': *shown += "\\n"; return;
-    case '\r': *shown += "\\r"; return;
-    case '\t': *shown += "\\t"; return;
-    case '\\': *shown += "\\\\"; return;
-    default: break;
+    case ' ':
+      *shown += kBlank;
+      return;
+    case '\n':
+      *shown += "\\n";
+      return;
+    case '\r':
+      *shown += "\\r";
+      return;
+    case '\t':
+      *shown += "\\t";
+      return;
+    case '\\':
+      *shown += "\\\\";
+      return;
+    default:
+      break;
   }
   if (byte < 0x20 || byte >= 0x7F) {
     char hex[5];

@@ -42,10 +42,10 @@ namespace {
 constexpr unsigned kUnprivilegedId = 65534;
 
 struct Options {
-  std::vector<std::string> launcher;      // the launcher and its arguments; empty: none
-  std::string program;                    // absolute path
+  std::vector<std::string> launcher;  // the launcher and its arguments; empty: none
+  std::string program;                // absolute path
   std::vector<std::string> program_args;
-  std::vector<std::string> environment;             // NAME=value, for every run
+  std::vector<std::string> environment;               // NAME=value, for every run
   std::vector<std::string> unprivileged_environment;  // NAME=value, replacing the above as that user
   std::string unprivileged_setup;                     // a shell command run once as that user
   std::chrono::milliseconds timeout{20000};
@@ -137,9 +137,9 @@ bool RunsAsRoot() { return geteuid() == 0; }
 
 // Where and as whom one run of the program happens.
 struct Place {
-  bool unprivileged = false;    // as kUnprivilegedId, through setpriv
-  std::string program;          // the program file to start
-  std::filesystem::path home;   // the user's own folder; unprivileged runs only
+  bool unprivileged = false;   // as kUnprivilegedId, through setpriv
+  std::string program;         // the program file to start
+  std::filesystem::path home;  // the user's own folder; unprivileged runs only
 };
 
 // PATH, the runner's --env variables, the case's variables (in that order, a
@@ -201,8 +201,8 @@ class UnprivilegedHome {
   void RunSetup(const Options& options) {
     std::string id = std::to_string(kUnprivilegedId);
     Launch launch;
-    launch.command = {"setpriv", "--reuid=" + id, "--regid=" + id, "--clear-groups",
-                      "/bin/sh", "-c", options.unprivileged_setup};
+    launch.command = {"setpriv", "--reuid=" + id,           "--regid=" + id, "--clear-groups", "/bin/sh",
+                      "-c",      options.unprivileged_setup};
     launch.environment = EnvironmentFor(options, Run{}, place_);
     launch.directory = folder_.path();
     launch.stdin_closed = true;
@@ -266,8 +266,7 @@ bool CheckFolder(const Run& run, const std::map<std::string, Found>& found, std:
   return same;
 }
 
-bool RunOnce(const Options& options, const Run& run, std::optional<UnprivilegedHome>& home,
-             std::ostream& report) {
+bool RunOnce(const Options& options, const Run& run, std::optional<UnprivilegedHome>& home, std::ostream& report) {
   Sandbox sandbox;
   sandbox.Populate(run.entries);
   Place place;
@@ -334,10 +333,11 @@ int main(int argc, char** argv) {
     }
     return all_passed ? 0 : 1;
   } catch (const e2e::UsageError& error) {
-    std::cerr << "e2e_runner: " << error.what() << "\n"
-              << "usage: e2e_runner [--launcher <path> [--launcher-arg <arg>]...] --program <path>\n"
-                 "                  [--program-arg <arg>]... [--env NAME[=VALUE]]... [--unprivileged-env NAME=VALUE]...\n"
-                 "                  [--unprivileged-setup <command>] [--timeout <seconds>] <case file>...\n";
+    std::cerr
+        << "e2e_runner: " << error.what() << "\n"
+        << "usage: e2e_runner [--launcher <path> [--launcher-arg <arg>]...] --program <path>\n"
+           "                  [--program-arg <arg>]... [--env NAME[=VALUE]]... [--unprivileged-env NAME=VALUE]...\n"
+           "                  [--unprivileged-setup <command>] [--timeout <seconds>] <case file>...\n";
     return 2;
   } catch (const std::exception& error) {
     std::cerr << "e2e_runner: " << error.what() << "\n";

@@ -36,7 +36,7 @@ TEST(LogTransform, RewritesBothArraysInPlace) {
   std::vector<double> q = {1.0, 0.0, -1.0};
   fit::log_transform(3, h.data(), q.data(), 1.0);
   EXPECT_EQ(Bits(h[0]), Bits(fit::natural_log(2.0)));
-  EXPECT_EQ(h[1], -INFINITY);  // H = b
+  EXPECT_EQ(h[1], -INFINITY);              // H = b
   EXPECT_EQ(Bits(h[2]), kDefaultNanBits);  // H < b
   EXPECT_EQ(Bits(q[0]), Bits(0.0));
   EXPECT_EQ(q[1], -INFINITY);

@@ -26,12 +26,12 @@ TEST(Power, FollowsTheFirstRuleThatApplies) {
     double v, p;
     std::uint64_t expected;
   } cases[] = {
-      {-2.0, 3.0, Bits(-8.0)},             // a negative cube stays negative
+      {-2.0, 3.0, Bits(-8.0)},  // a negative cube stays negative
       {-3.0, 2.0, Bits(9.0)},
       {0.0, 3.0, Bits(0.0)},
       {0.0, -2.0, kPlusInfinityBits},
       {5.0, 0.0, Bits(1.0)},
-      {kNan, 0.0, Bits(1.0)},              // p = 0 before anything else
+      {kNan, 0.0, Bits(1.0)},  // p = 0 before anything else
       {1.0, 7.5, Bits(1.0)},
       {-kInf, 2.0, kPlusInfinityBits},
       {-kInf, 3.0, kMinusInfinityBits},
@@ -42,7 +42,7 @@ TEST(Power, FollowsTheFirstRuleThatApplies) {
       {1.3, 3.0, 0x40019374BC6A7EFB},
       // (v * v) * (v * v); ((v * v) * v) * v and the true fourth power give ...9A.
       {493.7, 4.0, 0x422BAA1BE982979B},
-      {2.25, 1.5, Bits(3.375)},            // exact powers come out exact
+      {2.25, 1.5, Bits(3.375)},  // exact powers come out exact
       {0.25, -1.5, Bits(8.0)},
       {2.0, 2147483648.0, kPlusInfinityBits},  // |p| >= 2^31 goes the real way
       {0.0, 0.5, Bits(0.0)},

@@ -189,8 +189,9 @@ void CheckInteger(std::int32_t value, int width) {
 void CheckText(std::string_view text, int width) {
   const std::string field = textio::FormatText(text, width);
   const auto w = static_cast<std::size_t>(width);
-  const std::string expected =
-      text.size() > w ? std::string(text.substr(0, w)) : std::string(w - text.size(), ' ') + std::string(text);
+  const std::string expected = text.size() > w
+                                   ? std::string(text.substr(0, w))
+                                   : std::string(w - text.size(), ' ') + std::string(text);
   if (field != expected) fuzz::Fail("aw text");
 }
 

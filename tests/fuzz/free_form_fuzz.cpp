@@ -55,7 +55,8 @@ void CheckInteger(std::string_view text) {
     return;
   }
   if (digits.size() > 18) return;
-  std::uint64_t magnitude = digits.empty() ? 0 : std::strtoull(std::string(digits).c_str(), nullptr, 10);
+  std::uint64_t magnitude =
+      digits.empty() ? 0 : std::strtoull(std::string(digits).c_str(), nullptr, 10);
   std::uint32_t wrapped = static_cast<std::uint32_t>(magnitude);
   if (negative) wrapped = 0u - wrapped;
   if (value != static_cast<std::int32_t>(wrapped)) fuzz::Fail("integer value");

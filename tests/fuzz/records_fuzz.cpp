@@ -53,7 +53,8 @@ std::string RecordOf(std::string_view line, std::int64_t width) {
   for (char c : line) {
     if (c == '\r') continue;
     if (c == '\t' && width > 0) {
-      std::size_t blanks = static_cast<std::size_t>(width) - record.size() % static_cast<std::size_t>(width);
+      std::size_t blanks =
+          static_cast<std::size_t>(width) - record.size() % static_cast<std::size_t>(width);
       record.append(blanks, ' ');
       continue;
     }

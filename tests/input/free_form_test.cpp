@@ -152,10 +152,8 @@ TEST(FreeFormTextTest, ClosingQuoteAtRecordEndJoinsComma) {
     std::string_view first;
     std::string_view second;
   } cases[] = {
-      {{"'a'", ",'b'"}, "a   ", "b   "},
-      {{"'a' ", ",'b'"}, "a   ", "####"},
-      {{"'a'  ,", "'b'"}, "a   ", "b   "},
-      {{"'a''b'", "c"}, "a'b ", "c   "},
+      {{"'a'", ",'b'"}, "a   ", "b   "},   {{"'a' ", ",'b'"}, "a   ", "####"},
+      {{"'a'  ,", "'b'"}, "a   ", "b   "}, {{"'a''b'", "c"}, "a'b ", "c   "},
       {{"'a'\"b\""}, "a   ", "b   "},
   };
   for (const auto& c : cases) {

@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <bit>
 #include <cstddef>
-#include <cstring>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -32,12 +32,12 @@ TEST(PlainDecimalTest, TakesOnlyPlainDecimalsThatFitExactly) {
       {".5", true},
       {".", true},
       {"-", true},
-      {"0000123456789012345", true},      // 19 digits, the value below 2^53
-      {"9007199254740991", true},         // 2^53 - 1
-      {"9007199254740992", false},        // 2^53: the general code truncates
-      {"12345678901234567890", false},    // 20 digits
-      {"0.0000000000000000001", false},   // 20 digits, the zero before the point counted
-      {"1.5000000000000000000", false},   // trailing zeros count towards the limit
+      {"0000123456789012345", true},     // 19 digits, the value below 2^53
+      {"9007199254740991", true},        // 2^53 - 1
+      {"9007199254740992", false},       // 2^53: the general code truncates
+      {"12345678901234567890", false},   // 20 digits
+      {"0.0000000000000000001", false},  // 20 digits, the zero before the point counted
+      {"1.5000000000000000000", false},  // trailing zeros count towards the limit
       {"1e3", false},
       {"1.5-3", false},
       {"1.2.3", false},
@@ -86,7 +86,8 @@ TEST(PlainDecimalTest, BlocksGatherWhatTheBytesGather) {
     if (random.Below(2) == 0) text += " 7";
     char bytes[40];
     for (char& byte : bytes) byte = "0123456789. -+e"[random.Below(15)];
-    const std::size_t available = std::min<std::size_t>(text.size(), random.Below(4) == 0 ? random.Below(20) : 40);
+    const std::size_t available =
+        std::min<std::size_t>(text.size(), random.Below(4) == 0 ? random.Below(20) : 40);
     std::memcpy(bytes, text.data(), available);
     PlainDecimal block;
     std::size_t length = 0;
@@ -100,7 +101,8 @@ TEST(PlainDecimalTest, BlocksGatherWhatTheBytesGather) {
     ASSERT_EQ(block.scale, expected.scale) << text;
     ASSERT_EQ(block.negative, expected.negative) << text;
   }
-  for (const std::string_view data : {"4.793196 135.77", "0.5", "-12.25,", "150.123", "3.30", "1234567.1234567"}) {
+  for (const std::string_view data :
+       {"4.793196 135.77", "0.5", "-12.25,", "150.123", "3.30", "1234567.1234567"}) {
     char bytes[40] = {};
     std::memcpy(bytes, data.data(), data.size());
     PlainDecimal decimal;

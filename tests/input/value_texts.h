@@ -31,7 +31,9 @@ inline std::string RandomValueText(RandomBits& random) {
   const std::uint64_t sign = random.Below(4);
   if (sign == 1) text += '-';
   if (sign == 2) text += '+';
-  auto digit = [&] { return random.Below(3) == 0 ? '0' : static_cast<char>('0' + random.Below(10)); };
+  auto digit = [&] {
+    return random.Below(3) == 0 ? '0' : static_cast<char>('0' + random.Below(10));
+  };
   for (std::uint64_t n = random.Below(12); n > 0; --n) text += digit();
   if (random.Below(5) != 0) {
     text += '.';
@@ -52,8 +54,10 @@ inline PairRecords RandomPairRecords(RandomBits& random, int count) {
   PairRecords pairs;
   for (int i = 0; i < count; ++i) {
     std::string x, y;
-    do x = RandomValueText(random); while (x.empty());
-    do y = RandomValueText(random); while (y.empty());
+    do x = RandomValueText(random);
+    while (x.empty());
+    do y = RandomValueText(random);
+    while (y.empty());
     std::string record(random.Below(3), ' ');
     record += x;
     record += separators[random.Below(std::size(separators))];

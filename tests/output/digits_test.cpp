@@ -60,10 +60,8 @@ TEST(GenerateDigitsTest, SpecialValues) {
     std::uint64_t bits;
     DecimalDigits::Kind kind;
   } cases[] = {
-      {0x7FF0000000000000, DecimalDigits::Kind::kInfinity},
-      {0xFFF0000000000000, DecimalDigits::Kind::kInfinity},
-      {0x7FF8000000000000, DecimalDigits::Kind::kNaN},
-      {0xFFF8000000000000, DecimalDigits::Kind::kNaN},
+      {0x7FF0000000000000, DecimalDigits::Kind::kInfinity}, {0xFFF0000000000000, DecimalDigits::Kind::kInfinity},
+      {0x7FF8000000000000, DecimalDigits::Kind::kNaN},      {0xFFF8000000000000, DecimalDigits::Kind::kNaN},
       {0x7FF0000000000001, DecimalDigits::Kind::kNaN},
   };
   for (const auto& c : cases) {

@@ -147,11 +147,8 @@ TEST(TextFieldTest, RightAlignedOrCut) {
     int width;
     std::string field;
   } cases[] = {
-      {"a0= ", 3, "a0="},
-      {"x", 15, B(14, "x")},
-      {"podaj nazwe pliku z danymi: ", 28, "podaj nazwe pliku z danymi: "},
-      {"m ", 3, " m "},
-      {"", 2, "  "},
+      {"a0= ", 3, "a0="}, {"x", 15, B(14, "x")}, {"podaj nazwe pliku z danymi: ", 28, "podaj nazwe pliku z danymi: "},
+      {"m ", 3, " m "},   {"", 2, "  "},
   };
   for (const auto& c : cases) EXPECT_EQ(FormatText(c.text, c.width), c.field) << c.text;
 }

@@ -4,9 +4,9 @@
 
 #include <bit>
 #include <cstdint>
-#include <vector>
 #include <string>
 #include <variant>
+#include <vector>
 
 #include "textio/layout.h"
 

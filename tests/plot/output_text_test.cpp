@@ -23,6 +23,9 @@ TEST(OutputTextTest, Numbers) {
 }
 
 TEST(OutputTextTest, StringsForEachFormat) {
+  // One case a line: the literals are split where a hexadecimal escape
+  // would otherwise run on into the letters after it.
+  // clang-format off
   const struct {
     const char* bytes;
     const char* utf8;
@@ -39,6 +42,7 @@ TEST(OutputTextTest, StringsForEachFormat) {
       {"\xE2\x82", "\xC3\xA2\xC2\x82", "\"\xC3\xA2\xC2\x82\"", "\xC3\xA2\xC2\x82", "\xC3\xA2\xC2\x82"},
       {"a\x01" "b\\", "a\x01" "b\\", "\"a\\u0001b\\\\\"", "a\x01" "b\\", "ab\\"},
   };
+  // clang-format on
   for (const auto& c : cases) {
     EXPECT_EQ(AsUtf8(c.bytes), c.utf8) << c.bytes;
     EXPECT_EQ(JsonString(c.bytes), c.json) << c.bytes;

@@ -118,13 +118,16 @@ TEST_F(RecordsTest, RecordsLongerThanTheBufferAndAcrossChunks) {
     std::vector<std::string> records;
   };
   const Case cases[] = {
-      {"a line of 20000 bytes, then short ones", x20000 + "\nab\n" + x20000 + "y\n",
+      {"a line of 20000 bytes, then short ones",
+       x20000 + "\nab\n" + x20000 + "y\n",
        {x20000, "ab", x20000 + "y"}},
-      {"a TAB widened to 20000 bytes and more", std::string(19999, 'z') + "\tq\n",
+      {"a TAB widened to 20000 bytes and more",
+       std::string(19999, 'z') + "\tq\n",
        {std::string(19999, 'z') + " q"}},
       {"LF as the last byte of the first chunk", x8191 + "\n", {x8191}},
       {"CR ends the first chunk, LF starts the second", x8191 + "\r\ny\n", {x8191, "y"}},
-      {"TAB starts the second chunk: columns count from the record", x8189 + "\nab\tc\n",
+      {"TAB starts the second chunk: columns count from the record",
+       x8189 + "\nab\tc\n",
        {x8189, "ab      c"}},
       {"a record crossing the boundary",
        std::string(8000, 'p') + "\n" + std::string(500, 'q') + "\n",
@@ -149,9 +152,9 @@ TEST_F(RecordsTest, RecordsLongerThanTheBufferAndAcrossChunks) {
 #ifdef QHFIT_ALLOCATION_HOOKS
 // The address sanitizer's runtime calls these on every allocation and
 // release, a reallocation included (it never resizes in place).
-extern "C" int __sanitizer_install_malloc_and_free_hooks(
-    void (*malloc_hook)(const volatile void*, std::size_t),
-    void (*free_hook)(const volatile void*));
+extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*malloc_hook)(const volatile void*,
+                                                                             std::size_t),
+                                                         void (*free_hook)(const volatile void*));
 
 std::atomic<bool> counting_blocks{false};
 std::atomic<int> large_blocks{0};
@@ -237,9 +240,7 @@ TEST_F(RecordsTest, ReopenStartsAtTheFirstLineAgain) {
 TEST_F(RecordsTest, NamesAreTrimmedOfBlanksOnly) {
   std::string path = WriteFile("data.txt", "x\n");
   const std::string names[] = {
-      NameText("  " + path),
-      path,
-      "   " + path + "  ",
+      NameText("  " + path), path, "   " + path + "  ",
       path + std::string("\0junk", 5),  // the system sees the name up to its NUL
   };
   for (const std::string& name : names) {
@@ -279,7 +280,8 @@ TEST_F(RecordsTest, RandomLinesAcrossChunksAreCutByTheRules) {
   std::string file;
   std::vector<std::string> expected;
   while (file.size() < 300'000) {
-    const std::uint64_t length = random.Below(40) == 0 ? 8000 + random.Below(12'000) : random.Below(40);
+    const std::uint64_t length =
+        random.Below(40) == 0 ? 8000 + random.Below(12'000) : random.Below(40);
     std::string record;
     for (std::uint64_t i = 0; i < length; ++i) {
       const char c = bytes[random.Below(bytes.size())];
@@ -297,7 +299,8 @@ TEST_F(RecordsTest, RandomLinesAcrossChunksAreCutByTheRules) {
   textio::OpenUnit(kDataUnit, NameText(WriteFile("data.txt", file)));
   const std::vector<std::string> records = AllRecords(kDataUnit);
   ASSERT_EQ(records.size(), expected.size());
-  for (std::size_t i = 0; i < records.size(); ++i) ASSERT_EQ(records[i], expected[i]) << "record " << i;
+  for (std::size_t i = 0; i < records.size(); ++i)
+    ASSERT_EQ(records[i], expected[i]) << "record " << i;
 }
 
 TEST_F(RecordsTest, UnitsKeepTheirOwnFilesAndPositions) {

@@ -26,7 +26,8 @@ long double TwoToThePower(long double t) {
 double ExponentialExtended(double v) { return static_cast<double>(TwoToThePower(v * kLog2e)); }
 
 double PowerExtended(double v, double p) {
-  return static_cast<double>(TwoToThePower(static_cast<long double>(p) * std::log2(static_cast<long double>(v))));
+  return static_cast<double>(
+      TwoToThePower(static_cast<long double>(p) * std::log2(static_cast<long double>(v))));
 }
 
 }  // namespace textio::os

@@ -182,7 +182,9 @@ bool GetEnvironmentVariable(const char* name, std::string* value) {
 
 void* AllocateStorage(std::size_t size) { return calloc(size == 0 ? 1 : size, 1); }
 
-void* ReallocateStorage(void* block, std::size_t size) { return realloc(block, size == 0 ? 1 : size); }
+void* ReallocateStorage(void* block, std::size_t size) {
+  return realloc(block, size == 0 ? 1 : size);
+}
 
 void FreeStorage(void* block) { free(block); }
 
