@@ -6,6 +6,10 @@
 
 namespace fit {
 
+double fitted_quadratic(double x, double a0, double a1, double a2) { return (power(x, 2.0) * a2) + ((x * a1) + a0); }
+
+double fitted_power_law(double x, double a, double b, double m) { return power(x - b, m) * a; }
+
 namespace {
 
 // Each model form gives its fitted value and, for the residual sum of
@@ -21,7 +25,7 @@ struct Quadratic {
   double a0;
   double a1;
   double a2;
-  double fitted(double x) const { return (power(x, 2.0) * a2) + ((x * a1) + a0); }
+  double fitted(double x) const { return fitted_quadratic(x, a0, a1, a2); }
   double residual(double x, double y) const { return ((y - a0) - (x * a1)) - (power(x, 2.0) * a2); }
 };
 
@@ -29,7 +33,7 @@ struct PowerLaw {
   double a;
   double b;
   double m;
-  double fitted(double x) const { return power(x - b, m) * a; }
+  double fitted(double x) const { return fitted_power_law(x, a, b, m); }
   double residual(double x, double y) const { return y - fitted(x); }
 };
 

@@ -24,6 +24,11 @@
 
 namespace fit {
 
+// The fitted values above, for one stage, in the measures' own grouping:
+// fitted_quadratic(2.0, 1.0, 2.0, 3.0) -> 17.0; fitted_power_law(3.0, 2.0, 1.0, 2.0) -> 8.0.
+double fitted_quadratic(double x, double a0, double a1, double a2);
+double fitted_power_law(double x, double a, double b, double m);
+
 double residual_sum_of_squares_log_line(std::int32_t n, const double* x, const double* y, double intercept, double m);
 double linear_correlation_log_line(std::int32_t n, const double* x, const double* y, double intercept, double m);
 double special_correlation_log_line(std::int32_t n, const double* x, const double* y, double intercept, double m);

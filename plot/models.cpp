@@ -51,10 +51,10 @@ QuadraticModel FitQuadratic(const std::vector<double>& h, const std::vector<doub
   return model;
 }
 
-double PowerQ(const PowerModel& model, double h) { return fit::power(h - model.b, model.m) * model.a; }
+double PowerQ(const PowerModel& model, double h) { return fit::fitted_power_law(h, model.a, model.b, model.m); }
 
 double QuadraticQ(const QuadraticModel& model, double h) {
-  return (fit::power(h, 2.0) * model.a2) + ((h * model.a1) + model.a0);
+  return fit::fitted_quadratic(h, model.a0, model.a1, model.a2);
 }
 
 }  // namespace plot

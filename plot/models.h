@@ -41,8 +41,8 @@ PowerModel FitPower(const std::vector<double>& h, const std::vector<double>& q, 
 // NaN or meaningless coefficients.
 QuadraticModel FitQuadratic(const std::vector<double>& h, const std::vector<double>& q);
 
-// Fitted discharge at stage h, in the grouping of the measures' fitted
-// values, so that residuals drawn are the ones measured.
+// Fitted discharge at stage h: the measures' own fitted values, so that the
+// residuals drawn are the ones measured.
 double PowerQ(const PowerModel& model, double h);
 double QuadraticQ(const QuadraticModel& model, double h);
 

@@ -11,6 +11,7 @@
 #include "fit/observations.h"
 #include "textio/free_form.h"
 #include "textio/numbers.h"
+#include "textio/record_text.h"
 
 namespace plot {
 
@@ -32,19 +33,14 @@ struct Lines {
 
 Lines CutLines(std::string_view bytes) {
   Lines cut;
-  std::string line;
-  for (char c : bytes) {
-    if (c == '\n') {
-      cut.lines.push_back(std::move(line));
-      line.clear();
-    } else if (c != '\r') {
-      line += c;
-    }
+  std::size_t from = 0;
+  for (std::size_t lf; (lf = bytes.find('\n', from)) != std::string_view::npos; from = lf + 1) {
+    std::string& line = cut.lines.emplace_back();
+    textio::AppendLineText(line, bytes.substr(from, lf - from), 0);
   }
   // Even a lone CR after the last LF is a byte that the dialogue's last
   // read runs into.
-  const std::size_t last_lf = bytes.rfind('\n');
-  cut.rest = bytes.substr(last_lf == std::string_view::npos ? 0 : last_lf + 1);
+  cut.rest = bytes.substr(from);
   return cut;
 }
 

@@ -137,10 +137,17 @@ bool RunsAsRoot() { return geteuid() == 0; }
 
 // Where and as whom one run of the program happens.
 struct Place {
-  bool unprivileged = false;   // as kUnprivilegedId, through setpriv
   std::string program;         // the program file to start
-  std::filesystem::path home;  // the user's own folder; unprivileged runs only
+  std::filesystem::path home;  // the unprivileged user's own folder; empty: the runner's user
+
+  bool unprivileged() const { return !home.empty(); }
 };
+
+// The words in front of a command that runs it as the unprivileged user.
+std::vector<std::string> AsUnprivilegedUser() {
+  const std::string id = std::to_string(kUnprivilegedId);
+  return {"setpriv", "--reuid=" + id, "--regid=" + id, "--clear-groups"};
+}
 
 // PATH, the runner's --env variables, the case's variables (in that order, a
 // later one replacing an earlier one of the same name), and nothing else.
@@ -151,7 +158,7 @@ std::vector<std::string> EnvironmentFor(const Options& options, const Run& run, 
   const char* path = std::getenv("PATH");
   variables["PATH"] = std::string("PATH=") + (path != nullptr ? path : "/usr/bin:/bin");
   for (const std::string& assignment : options.environment) variables[NameOf(assignment)] = assignment;
-  if (place.unprivileged) {
+  if (place.unprivileged()) {
     for (std::string assignment : options.unprivileged_environment) {
       for (std::size_t at; (at = assignment.find("{home}")) != std::string::npos;)
         assignment.replace(at, 6, place.home.string());
@@ -166,10 +173,7 @@ std::vector<std::string> EnvironmentFor(const Options& options, const Run& run, 
 
 std::vector<std::string> CommandFor(const Options& options, const Place& place) {
   std::vector<std::string> command;
-  if (place.unprivileged) {
-    std::string id = std::to_string(kUnprivilegedId);
-    command = {"setpriv", "--reuid=" + id, "--regid=" + id, "--clear-groups"};
-  }
+  if (place.unprivileged()) command = AsUnprivilegedUser();
   command.insert(command.end(), options.launcher.begin(), options.launcher.end());
   command.push_back(place.program);
   command.insert(command.end(), options.program_args.begin(), options.program_args.end());
@@ -189,7 +193,6 @@ class UnprivilegedHome {
     copy.mode = 0755;
     folder_.Populate({copy});
     folder_.HandOver(kUnprivilegedId, kUnprivilegedId);
-    place_.unprivileged = true;
     place_.program = (folder_.path() / copy.path).string();
     place_.home = folder_.path();
     if (!options.unprivileged_setup.empty()) RunSetup(options);
@@ -199,10 +202,9 @@ class UnprivilegedHome {
 
  private:
   void RunSetup(const Options& options) {
-    std::string id = std::to_string(kUnprivilegedId);
     Launch launch;
-    launch.command = {"setpriv", "--reuid=" + id,           "--regid=" + id, "--clear-groups", "/bin/sh",
-                      "-c",      options.unprivileged_setup};
+    launch.command = AsUnprivilegedUser();
+    launch.command.insert(launch.command.end(), {"/bin/sh", "-c", options.unprivileged_setup});
     launch.environment = EnvironmentFor(options, Run{}, place_);
     launch.directory = folder_.path();
     launch.stdin_closed = true;

@@ -6,15 +6,11 @@
 #include <cmath>
 #include <cstdint>
 
-// The fused multiply-add is compiled into one function for processors that
-// have it, and chosen at run time; elsewhere every value is refused.
-#if (defined(__GNUC__) || defined(__clang__)) && (defined(__x86_64__) || defined(__i386__))
-#define QHFIT_DOUBLE_DOUBLE_LOG 1
-#endif
+// The quick logarithm on x86 processors: the fused multiply-add is compiled
+// into one function for the processors that have it, and chosen at run time.
+// (double_double_log-generic.cpp refuses every value elsewhere.)
 
 namespace fit {
-
-#if defined(QHFIT_DOUBLE_DOUBLE_LOG)
 
 namespace {
 
@@ -261,11 +257,5 @@ bool double_double_log(double v, double* ln) {
   if (!(v >= DBL_MIN && v <= DBL_MAX) || v == 1.0) return false;
   return HasFusedMultiplyAdd() && LogWithFusedMultiplyAdd(v, ln);
 }
-
-#else
-
-bool double_double_log(double, double*) { return false; }
-
-#endif
 
 }  // namespace fit
