@@ -1,15 +1,12 @@
+// Finding the bytes a record stops at, 16 bytes at a time with SSE2 (every
+// x86 build has it). line_scan-generic.cpp goes byte by byte elsewhere.
 #include "textio/line_scan.h"
+
+#include <emmintrin.h>
 
 #include <bit>
 
-#if defined(__SSE2__) || defined(_M_X64) || (defined(_M_IX86_FP) && _M_IX86_FP >= 2)
-#include <emmintrin.h>
-#define QHFIT_LINE_SCAN_SSE2 1
-#endif
-
 namespace textio {
-
-#if defined(QHFIT_LINE_SCAN_SSE2)
 
 const char* FindLineByte(const char* from, const char* end, bool tabs) {
   const __m128i lf = _mm_set1_epi8('\n');
@@ -43,21 +40,5 @@ const char* SkipBlanks(const char* from, const char* end) {
   }
   return end;
 }
-
-#else
-
-const char* FindLineByte(const char* from, const char* end, bool tabs) {
-  for (const char* p = from; p < end; ++p) {
-    if (*p == '\n' || *p == '\r' || (tabs && *p == '\t')) return p;
-  }
-  return end;
-}
-
-const char* SkipBlanks(const char* from, const char* end) {
-  while (from < end && (*from == ' ' || *from == '\t')) ++from;
-  return from;
-}
-
-#endif
 
 }  // namespace textio

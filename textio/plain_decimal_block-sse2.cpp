@@ -1,17 +1,15 @@
+// Plain decimals gathered 16 bytes at a time with SSE2 (every x86 build has
+// it); plain_decimal_block-generic.cpp declines every value elsewhere, so the
+// byte-by-byte gathering takes them.
 #include "textio/plain_decimal_block.h"
+
+#include <emmintrin.h>
 
 #include <bit>
 #include <cstdint>
 #include <cstring>
 
-#if defined(__SSE2__) || defined(_M_X64) || (defined(_M_IX86_FP) && _M_IX86_FP >= 2)
-#include <emmintrin.h>
-#define QHFIT_PLAIN_DECIMAL_SSE2 1
-#endif
-
 namespace textio {
-
-#if defined(QHFIT_PLAIN_DECIMAL_SSE2)
 
 namespace {
 
@@ -73,13 +71,5 @@ bool GatherPlainDecimalBlock(const char* from, std::size_t available, PlainDecim
   *length = end;
   return true;
 }
-
-#else
-
-bool GatherPlainDecimalBlock(const char*, std::size_t, PlainDecimal*, std::size_t*) {
-  return false;
-}
-
-#endif
 
 }  // namespace textio
