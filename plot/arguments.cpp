@@ -81,7 +81,8 @@ class Parser {
     const std::string name = argument.substr(0, equals);
     std::optional<std::string> value;
     if (equals != std::string::npos) value = argument.substr(equals + 1);
-    if (name != "--model" && name != "--b" && name != "--svg" && name != "--table" && name != "--format") {
+    if (name != "--model" && name != "--b" && name != "--svg" && name != "--table" && name != "--table-range" &&
+        name != "--format") {
       error_ = "unknown option " + Quoted(name);
       return;
     }
@@ -94,7 +95,11 @@ class Parser {
     }
     if (name == "--model") {
       Model(*value);
+    } else if (name == "--b" && *value == "auto") {
+      options_.b_auto = true;
+      options_.b.reset();
     } else if (name == "--b") {
+      options_.b_auto = false;
       double b = 0.0;
       if (!Number(name, *value, &b)) return;
       options_.b = b;
@@ -112,6 +117,8 @@ class Parser {
         return;
       }
       options_.table_step = step;
+    } else if (name == "--table-range") {
+      TableRange(*value);
     } else {
       Format(*value);
     }
@@ -123,6 +130,23 @@ class Parser {
       options_.quadratic = value != "power";
     } else {
       error_ = "--model is power, quadratic or both, not " + Quoted(value);
+    }
+  }
+
+  void TableRange(const std::string& value) {
+    const std::size_t comma = value.find(',');
+    double from = 0.0;
+    double to = 0.0;
+    if (comma == std::string::npos || !IsPlainNumber(std::string_view(value).substr(0, comma)) ||
+        !IsPlainNumber(std::string_view(value).substr(comma + 1)) ||
+        !textio::TextToReal(value.substr(0, comma), &from) || !textio::TextToReal(value.substr(comma + 1), &to) ||
+        std::isinf(from) || std::isinf(to)) {
+      error_ = "--table-range needs two numbers H1,H2, not " + Quoted(value);
+    } else if (from > to) {
+      error_ = "--table-range needs H1 not above H2, not " + Quoted(value);
+    } else {
+      options_.table_from = from;
+      options_.table_to = to;
     }
   }
 
@@ -149,8 +173,10 @@ class Parser {
   void Check() {
     if (options_.file.empty()) {
       error_ = "no FILE given";
-    } else if (options_.power && !options_.b) {
-      error_ = "the power model needs --b B (B below the smallest stage), or use --model quadratic";
+    } else if (options_.power && !options_.b && !options_.b_auto) {
+      error_ = "the power model needs --b B (B below the smallest stage) or --b auto, or use --model quadratic";
+    } else if (options_.table_from && !options_.table_step) {
+      error_ = "--table-range needs --table STEP";
     }
   }
 
@@ -165,8 +191,8 @@ class Parser {
 Parsed ParseArguments(const std::vector<std::string>& arguments) { return Parser(arguments).Run(); }
 
 std::string UsageLine() {
-  return "usage: qhfit-plot FILE [--model power|quadratic|both] [--b B] [--svg OUT.svg] [--table STEP] "
-         "[--format text|csv|json]";
+  return "usage: qhfit-plot FILE [--model power|quadratic|both] [--b B|auto] [--svg OUT.svg] [--table STEP] "
+         "[--table-range H1,H2] [--format text|csv|json]";
 }
 
 std::string UsageText() {
@@ -174,20 +200,29 @@ std::string UsageText() {
          "\n"
          "\n"
          "Fits the rating curve Q(H) to the gaugings of FILE (6 header lines, then H and Q\n"
-         "on each line) with the arithmetic of qhfit, and prints the parameters and every\n"
-         "agreement measure of each model.\n"
+         "on each line) with the arithmetic of qhfit, and prints the parameters with their\n"
+         "standard errors and 95 % intervals and every agreement measure of each model.\n"
          "\n"
-         "  --model M      power (Q = a*(H-b)^m), quadratic (Q = a0 + a1*H + a2*H^2)\n"
-         "                 or both (the default)\n"
-         "  --b B          the offset b of the power model, below the smallest stage\n"
-         "  --svg OUT.svg  draw the gaugings, the curves and the residuals into OUT.svg\n"
-         "  --table STEP   the rating table: Q from each model at the smallest stage,\n"
-         "                 then every STEP up to the largest\n"
-         "  --format F     text (the default), csv or json\n"
-         "  --help         print this text\n"
-         "  --version      print the version\n"
+         "  --model M            power (Q = a*(H-b)^m), quadratic (Q = a0 + a1*H + a2*H^2)\n"
+         "                       or both (the default)\n"
+         "  --b B                the offset b of the power model, below the smallest stage\n"
+         "  --b auto             b estimated by least squares in log space, with its 95 %\n"
+         "                       profile-likelihood interval\n"
+         "  --svg OUT.svg        draw the gaugings, the curves and the residuals into OUT.svg\n"
+         "  --table STEP         the rating table: Q and its 95 % prediction interval at\n"
+         "                       every multiple of STEP over the observed stages, and at\n"
+         "                       the smallest and largest observed stage\n"
+         "  --table-range H1,H2  the table from H1 to H2 instead; rows outside the\n"
+         "                       observed stages are marked as extrapolated\n"
+         "  --format F           text (the default), csv or json\n"
+         "  --help               print this text\n"
+         "  --version            print the version\n"
          "\n"
-         "Exit status: 0 done, 1 a problem with FILE or OUT.svg, 2 a bad command line.\n";
+         "Warnings (few gaugings, an unusual exponent, b at the smallest stage, a quadratic\n"
+         "that turns down) go to standard error and leave the exit status as it is.\n"
+         "\n"
+         "Exit status: 0 done, 1 a problem with FILE or OUT.svg or a model that cannot\n"
+         "be fitted to FILE, 2 a bad command line.\n";
 }
 
 }  // namespace plot

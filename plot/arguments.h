@@ -1,6 +1,6 @@
 // The command line of qhfit-plot:
-//   qhfit-plot FILE [--model power|quadratic|both] [--b B] [--svg OUT.svg]
-//              [--table STEP] [--format text|csv|json]
+//   qhfit-plot FILE [--model power|quadratic|both] [--b B|auto] [--svg OUT.svg]
+//              [--table STEP] [--table-range H1,H2] [--format text|csv|json]
 // Each option also takes the form --name=value.
 #pragma once
 
@@ -17,8 +17,11 @@ struct Options {
   bool power = true;
   bool quadratic = true;
   std::optional<double> b;
+  bool b_auto = false;  // --b auto: b estimated from the gaugings
   std::optional<std::string> svg;
   std::optional<double> table_step;
+  std::optional<double> table_from;  // --table-range H1,H2
+  std::optional<double> table_to;
   Format format = Format::kText;
 };
 
@@ -32,7 +35,8 @@ struct Parsed {
 // --help or --version anywhere wins over everything else. Errors name the
 // argument: unknown options, missing values, a B or STEP that is not a plain
 // decimal number (digits with an optional sign, point and exponent), STEP
-// not above 0, no FILE or two of them, the power model without --b.
+// not above 0, no FILE or two of them, the power model without --b,
+// --table-range without --table or with H1 above H2.
 //   {"d.txt", "--b", "0,5"} -> kUsageError, "--b needs a number, not \"0,5\""
 // B and STEP take the bits the dialogue's reader gives the same text.
 Parsed ParseArguments(const std::vector<std::string>& arguments);

@@ -14,6 +14,7 @@
 #include "plot/observation_file.h"
 #include "plot/output_text.h"
 #include "plot/rating_table.h"
+#include "plot/run_analysis.h"
 #include "plot/summary.h"
 #include "plot/svg_plot.h"
 #include "textio/os/platform.h"
@@ -36,28 +37,6 @@ bool Write(std::FILE* stream, const std::string& text) {
 int Problem(const std::string& where, const std::string& reason) {
   Write(stderr, "qhfit-plot: " + where + ": " + reason + "\n");
   return kProblem;
-}
-
-// The power model is fitted through ln(H - b) and ln Q: say which gauging
-// rules it out instead of printing NaN.
-bool CheckPowerData(const std::string& file, const plot::Gaugings& g, double b, int& status) {
-  const auto lowest = std::min_element(g.h.begin(), g.h.end());
-  if (!(b < *lowest)) {
-    status =
-        Problem(file + ":" + std::to_string(plot::LineOfGauging(lowest - g.h.begin())),
-                "b = " + plot::ShortestText(b) + " is not below the smallest stage H = " + plot::ShortestText(*lowest) +
-                    " (the power model needs H - b > 0)");
-    return false;
-  }
-  for (std::size_t i = 0; i < g.q.size(); ++i) {
-    if (!(g.q[i] > 0)) {
-      status = Problem(file + ":" + std::to_string(plot::LineOfGauging(i)),
-                       "Q = " + plot::ShortestText(g.q[i]) +
-                           " is not above 0 (the power model needs Q > 0; --model quadratic fits without it)");
-      return false;
-    }
-  }
-  return true;
 }
 
 // Written whole or not at all: the picture is built in memory first.
@@ -92,23 +71,19 @@ int Run(const plot::Options& options) {
   plot::RunResults results;
   results.file = options.file;
   results.gaugings = &gaugings;
-  if (options.power) {
-    if (!CheckPowerData(options.file, gaugings, *options.b, status)) return status;
-    results.power = plot::FitPower(gaugings.h, gaugings.q, *options.b);
-  }
-  if (options.quadratic) results.quadratic = plot::FitQuadratic(gaugings.h, gaugings.q);
-  if (options.table_step) {
-    const auto [low, high] = std::minmax_element(gaugings.h.begin(), gaugings.h.end());
-    if (plot::TableRowCount(*low, *high, *options.table_step) > plot::kMaxTableRows) {
-      Write(stderr, "qhfit-plot: --table " + plot::ShortestText(*options.table_step) +
-                        " gives more than 1000000 stages between " + plot::ShortestText(*low) + " and " +
-                        plot::ShortestText(*high) + "\n" + plot::UsageLine() + "\n");
+  plot::RunProblem unfit;
+  if (!plot::AnalyseRun(options, gaugings, results, unfit)) {
+    if (unfit.usage) {
+      Write(stderr, "qhfit-plot: " + unfit.reason + "\n" + plot::UsageLine() + "\n");
       return kUsage;
     }
-    results.table_step = options.table_step;
-    results.table = plot::RatingTable(*low, *high, *options.table_step, results.power ? &*results.power : nullptr,
-                                      results.quadratic ? &*results.quadratic : nullptr);
+    return Problem(options.file + (unfit.line > 0 ? ":" + std::to_string(unfit.line) : ""), unfit.reason);
   }
+  // Warnings first, so that a reader of both streams sees them before the figures.
+  std::string warnings;
+  for (const std::string& warning : results.warnings)
+    warnings += "qhfit-plot: " + options.file + ": warning: " + warning + "\n";
+  if (!warnings.empty()) Write(stderr, warnings);
   if (options.svg) {
     const std::string svg = plot::DrawRatingCurve(options.file, gaugings, results.power, results.quadratic);
     if (!WriteSvg(*options.svg, options.file, svg, status)) return status;

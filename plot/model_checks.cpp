@@ -68,7 +68,7 @@ std::optional<std::string> UnusualExponent(double m) {
 
 std::optional<std::string> OffsetNearSmallestStage(double b, double h_min, double h_max, double resolution) {
   const double reach = resolution > 0.0 ? resolution : 1e-9 * (h_max - h_min);
-  if (!(h_min - b <= reach)) return std::nullopt;
+  if (!(h_min - b < reach)) return std::nullopt;
   return "b = " + ShortestText(b) + " lies within the stages' resolution (" + ShortestText(reach) +
          ") of the smallest stage " + ShortestText(h_min) + ": the lowest gauging decides the fit";
 }

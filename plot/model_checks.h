@@ -27,7 +27,7 @@ std::optional<std::string> TooFewForIntervals(const std::string& model, std::siz
 // An exponent outside 0.5 .. 5, where rating curves lie.
 std::optional<std::string> UnusualExponent(double m);
 
-// b within `resolution` of the smallest stage (or closer than 1e-9 of the
+// b closer than `resolution` to the smallest stage (or closer than 1e-9 of the
 // stage range when the resolution is unknown).
 std::optional<std::string> OffsetNearSmallestStage(double b, double h_min, double h_max, double resolution);
 

@@ -49,7 +49,7 @@ TEST(ModelChecksTest, Warnings) {
   EXPECT_TRUE(UnusualExponent(7.2));
   EXPECT_TRUE(UnusualExponent(NAN));
 
-  EXPECT_FALSE(OffsetNearSmallestStage(0.63, 0.65, 3.0, 0.01));
+  EXPECT_FALSE(OffsetNearSmallestStage(0.64, 0.65, 3.0, 0.01));
   EXPECT_TRUE(OffsetNearSmallestStage(0.645, 0.65, 3.0, 0.01));
   EXPECT_TRUE(OffsetNearSmallestStage(0.65 - 1e-12, 0.65, 3.0, 0.0));
 
