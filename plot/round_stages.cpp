@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace plot {
 
@@ -53,6 +54,9 @@ double MultipleOf(double step, double k) {
 double RoundStageCount(double from, double to, double step, double h_min, double h_max) {
   const double first = std::ceil(from / step - kSlack);
   const double last = std::floor(to / step + kSlack);
+  // Past 2^52 steps from 0 the multiples are no longer one apart as
+  // doubles: counting them would never end. Such a step is a typing error.
+  if (!(std::fabs(first) < 0x1p52) || !(std::fabs(last) < 0x1p52)) return std::numeric_limits<double>::infinity();
   double count = std::max(0.0, last - first + 1.0);
   for (double h : {h_min, h_max}) {
     if (h >= from && h <= to && !OnGrid(h, step)) count += 1.0;
@@ -63,6 +67,7 @@ double RoundStageCount(double from, double to, double step, double h_min, double
 
 std::vector<TableStage> RoundStages(double from, double to, double step, double h_min, double h_max) {
   std::vector<double> stages;
+  if (!(RoundStageCount(from, to, step, h_min, h_max) <= 1e9)) return {};
   const double first = std::ceil(from / step - kSlack);
   const double last = std::floor(to / step + kSlack);
   for (double k = first; k <= last; k += 1.0) stages.push_back(MultipleOf(step, k));

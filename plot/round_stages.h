@@ -23,14 +23,15 @@ std::optional<int> DecimalPlaces(double value);
 double MultipleOf(double step, double k);
 
 // The number of rows RoundStages gives, without building them, so that a
-// typing error (1e-9 over a metre) is refused before it takes the memory.
-// step > 0, from <= to.
+// typing error (1e-9 over a metre) is refused before it takes the memory;
+// infinite where the multiples are too far from 0 to count one by one
+// (1e-12 at 1e6 m). step > 0, from <= to.
 double RoundStageCount(double from, double to, double step, double h_min, double h_max);
 
 // Every whole multiple of step from `from` to `to` (a multiple within a
 // billionth of a step outside counts as inside), plus the smallest and the
 // largest observed stage h_min, h_max where they lie within [from, to] and
-// off the grid; in increasing order.
+// off the grid; in increasing order. Nothing for a count above 1e9.
 //   0.65 .. 1.0 (observed), step 0.25 -> 0.65, 0.75, 1.0
 //   from 0.5 to 1.0, observed 0.65 .. 0.9, step 0.25 -> 0.5*, 0.65, 0.75, 0.9, 1.0*
 //   (* extrapolated)
