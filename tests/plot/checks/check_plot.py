@@ -197,6 +197,20 @@ class Checks:
         expect(self.plot_json("quoted.txt", "--model", "quadratic")["title"] == 'Warta, "Poznan" \\ most',
                "json title")
 
+        # b not determined: said in every form and on standard error, status 0.
+        with open(os.path.join(self.folder, "exponential.txt"), "w") as f:
+            f.write(HEADER + "1 1\n2 1.6487\n3 2.7183\n4 4.4817\n5 7.389\n6 20.1\n")
+        said = "b is not determined by these data: the log-space fit improves without end as b goes to minus infinity"
+        status, out, err = self.plot("exponential.txt", "--b", "auto")
+        expect(status == 0 and said in out and said in err, f"text, b not determined: {status} {out!r} {err!r}")
+        status, out, _ = self.plot("exponential.txt", "--b", "auto", "--format", "csv")
+        power = list(csv.DictReader(io.StringIO(out)))[0]
+        expect(power["b_state"] == "no_interior_minimum" and power["a"] == "" and said in power["warnings"],
+               f"csv, b not determined: {power}")
+        estimate = self.plot_json("exponential.txt", "--b", "auto")["power"]
+        expect(estimate["b"] is None and estimate["b_estimate"]["state"] == "no_interior_minimum"
+               and "a" not in estimate, f"json, b not determined: {estimate}")
+
         # Two gaugings: the power model fits them exactly but without intervals,
         # which JSON gives as null, not NaN; the warning is in the list.
         with open(os.path.join(self.folder, "two.txt"), "w") as f:
