@@ -79,7 +79,7 @@ std::string UncertaintyText(const std::vector<UncertaintyView>& views, double do
     std::string value = IntervalText(e);
     if (name == "b") {
       if (!r.offset->has_interval) {
-        value = "no profile interval (too few gaugings)";
+        value = "no profile interval (too few gaugings, or an exact fit)";
       } else {
         value += " (profile likelihood";
         if (r.offset->lower_unbounded) value += "; not bounded below by these data";
