@@ -33,24 +33,20 @@ std::string WithUnit(const std::string& text, const std::string& unit) {
 }
 
 // Q to four significant digits, for the eye: 4.4613 -> 4.461, 186.37 ->
-// 186.4, 12345.6 -> 12350.
+// 186.4, 9.99996 -> 10.00, 12345.6 -> 12350; below 1e-6, nine decimals.
 std::string FourDigits(double value) {
   if (!std::isfinite(value)) return "";
-  if (value == 0.0) return "0";
-  const int exponent = static_cast<int>(std::floor(std::log10(std::fabs(value))));
+  const double magnitude = std::fabs(value);
+  if (magnitude == 0.0) return "0";
+  const int exponent = static_cast<int>(std::floor(std::log10(magnitude)));
   if (exponent >= 3) {
     const double unit = std::pow(10.0, exponent - 3);
     return FixedText(std::nearbyint(value / unit) * unit, 0);
   }
-  int decimals = 3 - exponent;
-  std::string text = FixedText(value, decimals);
-  // 9.9996 rounds up to 10.000: one decimal fewer.
-  const std::size_t digits = std::count_if(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
-  const std::size_t leading = text.find_first_of("123456789");
-  if (leading != std::string::npos && digits - std::min(digits, leading - (text[0] == '-')) > 4 && decimals > 0) {
-    text = FixedText(value, --decimals);
-  }
-  return text;
+  int decimals = std::min(3 - exponent, 9);
+  // Rounding that carries into a fifth digit (9.99996 -> 10.000) takes one decimal fewer.
+  if (std::nearbyint(magnitude * std::pow(10.0, decimals)) >= 1e4 && decimals > 0) --decimals;
+  return FixedText(value, decimals);
 }
 
 // The decimals that show a standard error to two digits: 0.0098 -> 4, 1.987 -> 1.
@@ -59,7 +55,7 @@ int DecimalsOfError(double se) {
   return std::clamp(1 - static_cast<int>(std::floor(std::log10(se))), 0, 15);
 }
 
-// "lower to upper, se s", each with the decimals of the standard error.
+// "lower to upper" with the decimals of the standard error; -inf for an open side.
 std::string IntervalText(const Estimate& e) {
   const int decimals = DecimalsOfError(e.se);
   const auto number = [decimals](double v) {
@@ -94,14 +90,12 @@ std::string UncertaintyText(const std::vector<UncertaintyView>& views, double do
   return text;
 }
 
-std::string Cell(const std::string& text, std::size_t width) { return Padded(text, width); }
-
 std::string RatingCells(const std::optional<RatingQ>& q) {
   constexpr std::size_t kWidth = 11;
   if (!q) return "";
-  if (q->note == RatingNote::kNegative) return Cell("negative", kWidth * 3);
-  if (q->note == RatingNote::kAtOrBelowB) return Cell("H <= b", kWidth * 3);
-  return Cell(FourDigits(q->q), kWidth) + Cell(FourDigits(q->lower), kWidth) + Cell(FourDigits(q->upper), kWidth);
+  if (q->note == RatingNote::kNegative) return Padded("negative", kWidth * 3);
+  if (q->note == RatingNote::kAtOrBelowB) return Padded("H <= b", kWidth * 3);
+  return Padded(FourDigits(q->q), kWidth) + Padded(FourDigits(q->lower), kWidth) + Padded(FourDigits(q->upper), kWidth);
 }
 
 std::string TableText(const RunResults& r) {
