@@ -25,6 +25,14 @@ constexpr int kDecades = 16;
 constexpr int kPointsPerDecade = 4;
 constexpr int kGridPoints = kDecades * kPointsPerDecade + 1;
 
+constexpr double kFarOutside = 1e300;
+
+// Boost's errors as values, never exceptions: a bracket that the rounding
+// of the sums spoils ends the search where it is.
+using NoThrowPolicy =
+    boost::math::policies::policy<boost::math::policies::evaluation_error<boost::math::policies::ignore_error>,
+                                  boost::math::policies::domain_error<boost::math::policies::ignore_error>>;
+
 // The sum of squares as a function of t. ln(H - b) is taken as
 // ln t + log1p((H - smallest) / t); the ln t that every point shares goes
 // into the intercept and is left out, so that a t far above the range
@@ -72,14 +80,19 @@ std::size_t DistinctValues(std::span<const double> values, std::size_t enough) {
 double ProfileBound(Profile& profile, const std::vector<double>& grid, double t_hat, double rss_hat, int first,
                     int step) {
   const double limit = ChiSquared95OneDegree();
-  auto criterion = [&](double t) { return profile.count() * std::log(profile.Rss(t) / rss_hat) - limit; };
+  // A fit that fails (+infinity) is far outside; the root finder needs finite values.
+  auto criterion = [&](double t) {
+    const double value = profile.count() * std::log(profile.Rss(t) / rss_hat) - limit;
+    return value < kFarOutside ? value : kFarOutside;
+  };
   double inside = t_hat;
   for (int k = first; k >= 0 && k < kGridPoints; k += step) {
     if (criterion(grid[k]) > 0.0) {
       std::uintmax_t iterations = 200;
       const auto [low, high] = boost::math::tools::toms748_solve(
           criterion, std::min(inside, grid[k]), std::max(inside, grid[k]),
-          boost::math::tools::eps_tolerance<double>(std::numeric_limits<double>::digits - 8), iterations);
+          boost::math::tools::eps_tolerance<double>(std::numeric_limits<double>::digits - 8), iterations,
+          NoThrowPolicy());
       return low + (high - low) / 2;
     }
     inside = grid[k];
