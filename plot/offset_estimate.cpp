@@ -1,16 +1,20 @@
 #include "plot/offset_estimate.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <string_view>
 #include <vector>
 
 #include <boost/math/tools/minima.hpp>
 #include <boost/math/tools/roots.hpp>
 
 #include "plot/linear_least_squares.h"
+#include "plot/output_text.h"
 #include "plot/quantiles.h"
+#include "textio/numbers.h"
 
 namespace plot {
 
@@ -100,6 +104,23 @@ double ProfileBound(Profile& profile, const std::vector<double>& grid, double t_
   return std::numeric_limits<double>::quiet_NaN();
 }
 
+// b^ as the dialogue's reader takes its text, so that --b with the printed
+// b^, or the dialogue fed it, fits with the same bits. That reader is not
+// correctly rounded for 17 digits; 15 digits it reads exactly, and they move
+// b^ by less than 1e-15 of itself, far inside the search's tolerance.
+double AsTyped(double b) {
+  char text[32];
+  const auto end = std::to_chars(text, text + sizeof text, b, std::chars_format::general, 15).ptr;
+  double typed = b;
+  if (!textio::TextToReal(std::string_view(text, end - text), &typed)) return b;
+  for (int i = 0; i < 4; ++i) {
+    double again = typed;
+    if (!textio::TextToReal(ShortestText(typed), &again) || again == typed) return typed;
+    typed = again;
+  }
+  return typed;
+}
+
 }  // namespace
 
 double LogLineRss(std::span<const double> h, std::span<const double> q, double b) {
@@ -141,7 +162,7 @@ OffsetEstimate EstimateOffset(std::span<const double> h, std::span<const double>
       boost::math::tools::brent_find_minima([&](double t) { return profile.Rss(t); }, grid[best - 1], grid[best + 1],
                                             std::numeric_limits<double>::digits / 2, iterations);
   estimate.state = OffsetState::kEstimated;
-  estimate.b = profile.smallest() - t_hat;
+  estimate.b = AsTyped(profile.smallest() - t_hat);
   estimate.log_rss = rss_hat;
   if (h.size() <= 3 || !(rss_hat > 0.0)) return estimate;
 

@@ -116,6 +116,15 @@ class Checks:
                 "linear": ("g12.4", p["log_line_measures"]["linear_correlation"]),
                 "special": ("g12.4", p["log_line_measures"]["special_correlation"])})
             expect(p["b"] == float(b), f"{name}: b {p['b']} for {b}")
+        # b estimated: a and m are the dialogue's at b^, so --b with b^'s text
+        # gives the same bits, and the dialogue fed that text prints them.
+        auto = self.plot_json("warta.txt", "--model", "power", "--b", "auto")["power"]
+        b = repr(auto["b"])
+        given = self.plot_json("warta.txt", "--model", "power", "--b", b)["power"]
+        expect([bits(auto[k]) for k in ("a", "m")] == [bits(given[k]) for k in ("a", "m")],
+               f"a, m at b^ = {b}: {auto} against {given}")
+        self.compare(f"warta.txt b^={b}", self.dialogue_fields("warta.txt", f"1\n{b}\n\n"),
+                     {"a": ("f25.10", auto["a"]), "m": ("f25.10", auto["m"])})
         for name in ("warta.txt", "quadratic_exact.txt", "dips.txt"):
             q = self.plot_json(name, "--model", "quadratic")["quadratic"]
             self.compare(name, self.dialogue_fields(name, "2\n\n"), {
