@@ -45,6 +45,7 @@ std::vector<TableRow> RatingTable(const std::vector<TableStage>& stages, const T
     row.h = stage.h;
     row.extrapolated = stage.extrapolated;
     if (models.power) row.power = PowerRow(models, stage.h);
+    if (models.power_without_b) row.power = RatingQ{kNaN, kNaN, kNaN, RatingNote::kNoB};
     if (models.quadratic) row.quadratic = QuadraticRow(models, stage.h);
     rows.push_back(row);
   }

@@ -16,6 +16,7 @@ enum class RatingNote {
   kNone,
   kNegative,    // the quadratic gives Q < 0 here
   kAtOrBelowB,  // the power model has no Q at H <= b
+  kNoB,         // --b auto found no b: the power model was not fitted
 };
 
 struct RatingQ {
@@ -41,6 +42,7 @@ struct TableModels {
   const PowerUncertainty* power_uncertainty = nullptr;
   const QuadraticModel* quadratic = nullptr;
   const QuadraticUncertainty* quadratic_uncertainty = nullptr;
+  bool power_without_b = false;  // a power column of kNoB rows
 };
 
 // One row per stage, in the stages' order.

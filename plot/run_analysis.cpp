@@ -101,6 +101,7 @@ bool AnalyseRun(const Options& options, const Gaugings& g, RunResults& r, RunPro
   }
   r.table_step = step;
   TableModels models;
+  models.power_without_b = options.power && !r.power;
   if (r.power) {
     models.power = &*r.power;
     if (r.power_uncertainty) models.power_uncertainty = &*r.power_uncertainty;

@@ -95,6 +95,7 @@ std::string RatingCells(const std::optional<RatingQ>& q) {
   if (!q) return "";
   if (q->note == RatingNote::kNegative) return Padded("negative", kWidth * 3);
   if (q->note == RatingNote::kAtOrBelowB) return Padded("H <= b", kWidth * 3);
+  if (q->note == RatingNote::kNoB) return Padded("no b", kWidth * 3);
   return Padded(FourDigits(q->q), kWidth) + Padded(FourDigits(q->lower), kWidth) + Padded(FourDigits(q->upper), kWidth);
 }
 

@@ -48,6 +48,8 @@ const char* RatingNoteName(RatingNote note) {
       return "negative";
     case RatingNote::kAtOrBelowB:
       return "at_or_below_b";
+    case RatingNote::kNoB:
+      return "b_not_determined";
     case RatingNote::kNone:
       break;
   }

@@ -27,7 +27,7 @@ std::vector<UncertaintyView> PowerUncertainties(const RunResults& results);
 // a0, a1, a2; empty when the quadratic was not fitted.
 std::vector<UncertaintyView> QuadraticUncertainties(const RunResults& results);
 
-// The name of a table note: "", "negative", "at_or_below_b".
+// The name of a table note: "", "negative", "at_or_below_b", "b_not_determined".
 const char* RatingNoteName(RatingNote note);
 
 }  // namespace plot

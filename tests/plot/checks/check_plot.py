@@ -216,6 +216,9 @@ class Checks:
         power = list(csv.DictReader(io.StringIO(out)))[0]
         expect(power["b_state"] == "no_interior_minimum" and power["a"] == "" and said in power["warnings"],
                f"csv, b not determined: {power}")
+        status, out, _ = self.plot("exponential.txt", "--b", "auto", "--table", "1", "--format", "csv")
+        notes = [r["power_note"] for r in csv.DictReader(io.StringIO(out))]
+        expect(notes == ["b_not_determined"] * 6, f"csv table, b not determined: {notes}")
         estimate = self.plot_json("exponential.txt", "--b", "auto")["power"]
         expect(estimate["b"] is None and estimate["b_estimate"]["state"] == "no_interior_minimum"
                and "a" not in estimate, f"json, b not determined: {estimate}")
