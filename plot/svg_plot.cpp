@@ -226,9 +226,9 @@ std::string DrawRatingCurve(const std::string& file, const Gaugings& g, const st
   }
   // A little room at the ends keeps the outermost points off the frame.
   const double h_room = (h_max - h_min) * 0.02;
-  const Axis h_axis = NiceAxis(h_min - h_room, h_max + h_room, 8);
-  const Axis q_axis = NiceAxis(q_low, q_high + (q_high - q_low) * 0.02, 6);
-  const Axis r_axis = NiceAxis(-residual_extent, residual_extent, 4);
+  const Axis h_axis = NiceAxis(h_min - h_room, h_max + h_room, 8).value();
+  const Axis q_axis = NiceAxis(q_low, q_high + (q_high - q_low) * 0.02, 6).value();
+  const Axis r_axis = NiceAxis(-residual_extent, residual_extent, 4).value();
   const Scale x{h_axis.min, h_axis.max, kLeft, kRight};
   const Scale y{q_axis.min, q_axis.max, kMainBottom, kMainTop};
   const Scale ry{r_axis.min, r_axis.max, kResidualBottom, kResidualTop};
