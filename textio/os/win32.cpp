@@ -106,6 +106,21 @@ Handle OpenForReading(const char* name, std::uint32_t* error) {
   return Create(name, GENERIC_READ, OPEN_EXISTING, error);
 }
 
+Handle CreateNewFile(const char* name, std::uint32_t* error) {
+  // CREATE_NEW fails for any existing name, reparse points included.
+  return Create(name, GENERIC_WRITE, CREATE_NEW, error);
+}
+
+bool ReplaceFile(const char* from, const char* to, std::uint32_t* error) {
+  if (!::MoveFileExA(from, to, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+    *error = ::GetLastError();
+    return false;
+  }
+  return true;
+}
+
+bool RemoveFile(const char* name) { return ::DeleteFileA(name) != 0; }
+
 bool IsDiskFile(Handle handle) { return ::GetFileType(NativeOf(handle)) == FILE_TYPE_DISK; }
 
 std::uint64_t FileSize(Handle handle) {
