@@ -13,6 +13,7 @@ import csv
 import io
 import json
 import os
+import resource
 import shutil
 import struct
 import subprocess
@@ -239,6 +240,8 @@ class Checks:
             (["warta.txt"], "the power model needs --b B (B below the smallest stage), or use --model quadratic"),
             (["--b", "0.3"], "no FILE given"),
             (["warta.txt", "dips.txt", "--b", "0.1"], 'one FILE only, but also "dips.txt"'),
+            (["warta.txt", "--b=-1e400"], '--b needs a finite number, not "-1e400"'),
+            (["warta.txt", "--b", "0.3", "--", "--help"], 'one FILE only, but also "--help"'),
         ]
         for arguments, message in bad:
             status, out, err = self.plot(*arguments)
@@ -270,6 +273,71 @@ class Checks:
         status, _, err = self.plot("warta.txt", "--b", "0.3", "--table", "0.1")
         expect(status == 0, f"read-only file: {status} {err}")
         expect(sorted(os.listdir(self.folder)) == before, f"files changed: {sorted(os.listdir(self.folder))}")
+        self.check_environment_faults()
+        self.check_control_bytes()
+
+    def check_environment_faults(self):
+        """A full disk, a file size limit, no memory: one line and status 1, the old picture kept."""
+        for arguments in (["warta.txt", "--b", "0.3"], ["--help"], ["--version"]):
+            with open("/dev/full", "wb") as full:
+                result = subprocess.run([self.o.plot, *arguments], stdout=full, stderr=subprocess.PIPE,
+                                        cwd=self.folder, timeout=60)
+            err = result.stderr.decode("utf-8")
+            expect(result.returncode == 1 and err.startswith("qhfit-plot: cannot write to standard output")
+                   and err.count("\n") == 1, f"{arguments} >/dev/full: {result.returncode} {err!r}")
+
+        status, _, err = self.plot("warta.txt", "--b", "0.3", "--svg", "kept.svg")
+        expect(status == 0, f"kept.svg: {status} {err}")
+        with open(os.path.join(self.folder, "kept.svg"), "rb") as f:
+            good = f.read()
+        before = sorted(os.listdir(self.folder))
+
+        def small_files():
+            resource.setrlimit(resource.RLIMIT_FSIZE, (4096, 4096))
+
+        result = subprocess.run([self.o.plot, "warta.txt", "--b", "0", "--svg", "kept.svg"], capture_output=True,
+                                cwd=self.folder, timeout=60, preexec_fn=small_files)
+        err = result.stderr.decode("utf-8")
+        expect(result.returncode == 1 and err == "qhfit-plot: kept.svg: cannot write: "
+               "There is not enough space on the disk.\n", f"file size limit: {result.returncode} {err!r}")
+        with open(os.path.join(self.folder, "kept.svg"), "rb") as f:
+            expect(f.read() == good, "the old picture was damaged by a failed write")
+        expect(sorted(os.listdir(self.folder)) == before, f"left behind: {sorted(os.listdir(self.folder))}")
+
+        # The sanitizers reserve more address space than any limit leaves.
+        with open(self.o.plot, "rb") as f:
+            if b"__asan_init" in f.read():
+                return
+        big = os.path.join(self.folder, "big.txt")
+        with open(big, "w") as f:
+            f.write(HEADER + "".join(f"{1 + i * 1e-5:.5f} {2 + i * 1e-4:.4f}\n" for i in range(200000)))
+
+        def little_memory():
+            resource.setrlimit(resource.RLIMIT_AS, (40 << 20, 40 << 20))
+
+        result = subprocess.run([self.o.plot, "big.txt", "--model", "quadratic", "--svg", "big.svg"],
+                                capture_output=True, cwd=self.folder, timeout=60, preexec_fn=little_memory)
+        err = result.stderr.decode("utf-8")
+        expect((result.returncode, err) == (1, "qhfit-plot: out of memory\n"),
+               f"out of memory: {result.returncode} {err!r}")
+        os.remove(big)
+
+    def check_control_bytes(self):
+        """No byte of the file moves a cursor or ends a line in text, CSV or an error."""
+        name = "esc.txt"
+        with open(os.path.join(self.folder, name), "wb") as f:
+            f.write(b"T\x1b[2J\x00\x07\r\nH [m\x1b]\n\n\n\n\n1 2\n2 3\n3 5\n")
+        for form in ("text", "csv"):
+            result = subprocess.run([self.o.plot, name, "--model", "quadratic", "--format", form],
+                                    capture_output=True, cwd=self.folder, timeout=60)
+            expect(result.returncode == 0, f"{form}: {result.returncode} {result.stderr!r}")
+            expect(not any(b < 0x20 and b not in b"\n\t" for b in result.stdout), f"{form}: {result.stdout!r}")
+            expect(b"T\\x1b[2J\\x00\\x07" in result.stdout, f"{form}: {result.stdout!r}")
+        with open(os.path.join(self.folder, "bad_esc.txt"), "wb") as f:
+            f.write(HEADER.encode() + b"1 2\x1b[31m\n")
+        status, _, err = self.plot("bad_esc.txt", "--model", "quadratic")
+        expect(status == 1 and err == 'qhfit-plot: bad_esc.txt:7: not a number: "2\\x1b[31m" (in "1 2\\x1b[31m")\n',
+               f"error with ESC: {status} {err!r}")
 
 
 def read_png(path):
