@@ -93,8 +93,12 @@ CommandResult Run(const Options& options) {
                                 results.quadratic ? &*results.quadratic : nullptr);
   }
   if (options.svg) {
-    const std::string svg = DrawRatingCurve(options.file, gaugings, results.power, results.quadratic);
-    if (!WriteSvg(*options.svg, options.file, svg, result)) return result;
+    const std::optional<std::string> svg = DrawRatingCurve(options.file, gaugings, results.power, results.quadratic);
+    if (!svg) {
+      return Problem(*options.svg,
+                     "cannot draw these values: a range or a residual passes the largest number a position can take");
+    }
+    if (!WriteSvg(*options.svg, options.file, *svg, result)) return result;
   }
   result.out = FormatResults(results, options.format);
   return result;

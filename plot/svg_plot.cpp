@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <string_view>
 #include <vector>
 
 #include "plot/axis_ticks.h"
@@ -36,8 +38,15 @@ std::string N(double v) { return FixedText(v, 1); }
 // Data to page coordinates along one axis.
 struct Scale {
   double data_from, data_to, page_from, page_to;
+  // In halves, which are exact for every normal double and cannot overflow
+  // across the whole range of doubles; dividing first only where the product
+  // would overflow.
   double operator()(double v) const {
-    return page_from + (v - data_from) * (page_to - page_from) / (data_to - data_from);
+    const double offset = v / 2 - data_from / 2;
+    const double span = data_to / 2 - data_from / 2;
+    const double product = offset * (page_to - page_from);
+    if (std::isfinite(product)) return page_from + product / span;
+    return page_from + offset / span * (page_to - page_from);
   }
 };
 
@@ -184,10 +193,23 @@ std::string WithoutTags(const std::string& xml) {
   return plain;
 }
 
+// Every attribute value of our own elements is a number or a constant; text
+// from the file is element content, where XmlText leaves no `="`.
+bool AllPositionsFinite(const std::string& svg) {
+  for (std::size_t at = svg.find("=\""); at != std::string::npos; at = svg.find("=\"", at + 2)) {
+    const std::size_t end = svg.find('"', at + 2);
+    if (end == std::string::npos) return false;
+    const std::string_view value(svg.data() + at + 2, end - at - 2);
+    if (value.find("NaN") != std::string_view::npos || value.find("Inf") != std::string_view::npos) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
-std::string DrawRatingCurve(const std::string& file, const Gaugings& g, const std::optional<PowerModel>& power,
-                            const std::optional<QuadraticModel>& quadratic) {
+std::optional<std::string> DrawRatingCurve(const std::string& file, const Gaugings& g,
+                                           const std::optional<PowerModel>& power,
+                                           const std::optional<QuadraticModel>& quadratic) {
   const auto [h_low, h_high] = std::minmax_element(g.h.begin(), g.h.end());
   const double h_min = *h_low;
   const double h_max = *h_high;
@@ -225,10 +247,19 @@ std::string DrawRatingCurve(const std::string& file, const Gaugings& g, const st
     for (double r : curve.residuals) residual_extent = std::max(residual_extent, std::fabs(r));
   }
   // A little room at the ends keeps the outermost points off the frame.
-  const double h_room = (h_max - h_min) * 0.02;
-  const Axis h_axis = NiceAxis(h_min - h_room, h_max + h_room, 8).value();
-  const Axis q_axis = NiceAxis(q_low, q_high + (q_high - q_low) * 0.02, 6).value();
-  const Axis r_axis = NiceAxis(-residual_extent, residual_extent, 4).value();
+  // In halves, and held within the doubles, so that data near the largest
+  // double still get an axis.
+  constexpr double kLargest = std::numeric_limits<double>::max();
+  const double h_room = (h_max / 2 - h_min / 2) * 0.04;
+  const double q_room = (q_high / 2 - q_low / 2) * 0.04;
+  const std::optional<Axis> h_found =
+      NiceAxis(std::max(h_min - h_room, -kLargest), std::min(h_max + h_room, kLargest), 8);
+  const std::optional<Axis> q_found = NiceAxis(q_low, std::min(q_high + q_room, kLargest), 6);
+  const std::optional<Axis> r_found = NiceAxis(-residual_extent, residual_extent, 4);
+  if (!h_found || !q_found || !r_found) return std::nullopt;
+  const Axis& h_axis = *h_found;
+  const Axis& q_axis = *q_found;
+  const Axis& r_axis = *r_found;
   const Scale x{h_axis.min, h_axis.max, kLeft, kRight};
   const Scale y{q_axis.min, q_axis.max, kMainBottom, kMainTop};
   const Scale ry{r_axis.min, r_axis.max, kResidualBottom, kResidualTop};
@@ -338,7 +369,9 @@ std::string DrawRatingCurve(const std::string& file, const Gaugings& g, const st
       }
     }
   }
-  return page.Finish();
+  std::string svg = page.Finish();
+  if (!AllPositionsFinite(svg)) return std::nullopt;
+  return svg;
 }
 
 }  // namespace plot

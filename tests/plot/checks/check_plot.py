@@ -13,6 +13,7 @@ import csv
 import io
 import json
 import os
+import re
 import resource
 import shutil
 import struct
@@ -30,6 +31,21 @@ DATA_SETS = {
     "quadratic_exact.txt": "1 6\n2 17\n3 34\n4 57\n5 86\n",
     # A curve that dips below Q = 0 between the gaugings.
     "dips.txt": "0.2 0.96\n0.4 0.24\n1.1 0.24\n1.3 0.96\n1.6 2.64\n",
+}
+
+# Ranges that once looped for ever, overflowed or drew NaN: each must give a
+# sound picture or a one-line error, quickly.
+HOSTILE = {
+    "equal_but_one_bit.txt": "0.3 5\n0.30000000000000004 6\n",
+    "past_2_53.txt": "1e17 1\n100000000000000016 2\n3e17 3\n",
+    "near_overflow_h.txt": "-1e308 1\n1e308 2\n0 3\n",
+    "all_largest.txt": "1.7e308 1.7e308\n1.7e308 1.7e308\n1.7e308 1.7e308\n",
+    "huge_q.txt": "1 1.78e308\n2 1.78e308\n3 1.78e308\n",
+    "huge_residuals.txt": "1 1.7e308\n2 -1.7e308\n3 1.7e308\n4 -1.7e308\n",
+    "subnormal.txt": "5e-324 5e-324\n5e-324 5e-324\n5e-324 5e-324\n",
+    "subnormal_q.txt": "1 1e-323\n2 2e-323\n3 3e-323\n",
+    # Its ticks once differed between platforms by a unit in the last place.
+    "two.txt": "1.625 36.1\n1.7 44\n1.772 50.5\n",
 }
 
 failures = []
@@ -222,6 +238,23 @@ class Checks:
             dips = f.read()
         expect("quadratic gives Q &lt; 0 for H 0.5\u20131" in dips, "negative stretch not named")
         expect("Q &lt; 0" not in text, "warta: a negative stretch named")
+
+        for name, data in HOSTILE.items():
+            with open(os.path.join(self.folder, name), "w", newline="\n") as f:
+                f.write(HEADER + data)
+            for model in (["--b", "-1e308"], ["--model", "quadratic"]):
+                out = os.path.join(self.folder, "hostile.svg")
+                status, _, err = self.plot(name, *model, "--svg", "hostile.svg")
+                if status == 1:
+                    expect(err.count("\n") == 1 and not os.path.exists(out), f"{name} {model}: {err!r}")
+                    continue
+                expect(status == 0, f"{name} {model}: status {status}: {err}")
+                status, _, err = run([self.o.xmllint, "--noout", out])
+                expect(status == 0, f"{name} {model}: xmllint: {err}")
+                with open(out, encoding="utf-8") as f:
+                    drawn = f.read()
+                expect(not re.search(r'="[^"]*(NaN|Inf)', drawn), f"{name} {model}: a position is not finite")
+                os.remove(out)
 
     # ---- errors
 
