@@ -346,7 +346,7 @@ class Checks:
             f.write(HEADER + "".join(f"{1 + i * 1e-5:.5f} {2 + i * 1e-4:.4f}\n" for i in range(200000)))
 
         def little_memory():
-            resource.setrlimit(resource.RLIMIT_AS, (40 << 20, 40 << 20))
+            resource.setrlimit(resource.RLIMIT_AS, (20 << 20, 20 << 20))
 
         result = subprocess.run([self.o.plot, "big.txt", "--model", "quadratic", "--svg", "big.svg"],
                                 capture_output=True, cwd=self.folder, timeout=60, preexec_fn=little_memory)
