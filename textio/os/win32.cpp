@@ -16,9 +16,11 @@
 
 #include <commdlg.h>
 
-// <windows.h> turns this name into GetEnvironmentVariableA/W, which would
-// rename the layer's own function in this file only.
+// <windows.h> turns these names into GetEnvironmentVariableA/W and
+// ReplaceFileA/W, which would rename the layer's own functions in this file
+// only.
 #undef GetEnvironmentVariable
+#undef ReplaceFile
 
 #include <cstddef>
 #include <cstring>

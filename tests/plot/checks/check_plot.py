@@ -5,6 +5,7 @@
   formats   csv and json parse, agree with each other and concatenate
   svg       the picture is well-formed, self-contained and not blank
   errors    bad command lines and bad files give their messages and status
+  platforms a Windows build under wine gives the Linux build's bytes
 
 Each check runs in its own temporary folder, removed afterwards."""
 
@@ -12,6 +13,7 @@ import argparse
 import csv
 import io
 import json
+import math
 import os
 import re
 import resource
@@ -373,6 +375,49 @@ class Checks:
                f"error with ESC: {status} {err!r}")
 
 
+    # ---- platforms
+
+    def check_platforms(self):
+        """Every form of output, the picture included, byte for byte as on Linux. Windows writes
+        standard output in text mode, so its CR LF line ends are the one difference allowed there."""
+        names = ["warta.txt", *DATA_SETS, *HOSTILE]
+        for name, data in HOSTILE.items():
+            with open(os.path.join(self.folder, name), "w", newline="\n") as f:
+                f.write(HEADER + data)
+        env = dict(os.environ, WINEPREFIX=self.o.wine_prefix, WINEDEBUG="-all", WINEARCH=self.o.wine_arch)
+        for name in names:
+            with open(os.path.join(self.folder, name)) as f:
+                lowest = min(float(line.split()[0]) for line in f.read().splitlines()[6:])
+            b = str(math.floor(lowest) - 1)
+            runs = [[form, *extra] for form in ("text", "csv", "json") for extra in ([], ["--table", "0.25"])]
+            runs.append(["text", "--svg", "picture.svg"])
+            for model in (["--b", b], ["--model", "quadratic"]):
+                for form, *extra in runs:
+                    arguments = [name, *model, "--format", form, *extra]
+                    results = []
+                    for command in ([self.o.plot], [self.o.wine, self.o.windows]):
+                        result = subprocess.run(command + arguments, capture_output=True, cwd=self.folder, env=env,
+                                                timeout=120)
+                        picture = b""
+                        if extra and extra[0] == "--svg" and os.path.exists(os.path.join(self.folder, "picture.svg")):
+                            with open(os.path.join(self.folder, "picture.svg"), "rb") as f:
+                                picture = f.read()
+                            os.remove(os.path.join(self.folder, "picture.svg"))
+                        results.append((result.returncode, result.stdout, result.stderr, picture))
+                    linux, windows = results
+                    windows = (windows[0], windows[1].replace(b"\r\n", b"\n"), windows[2].replace(b"\r\n", b"\n"),
+                               windows[3])
+                    for what, mine, theirs in zip(("status", "stdout", "stderr", "SVG"), linux, windows):
+                        expect(mine == theirs, f"{' '.join(arguments)}: {what} differs: {first_difference(mine, theirs)}")
+
+
+def first_difference(a, b):
+    if isinstance(a, int):
+        return f"{a} on Linux, {b} on Windows"
+    at = next((i for i in range(min(len(a), len(b))) if a[i] != b[i]), min(len(a), len(b)))
+    return f"at byte {at}: {a[max(0, at - 40):at + 40]!r} on Linux, {b[max(0, at - 40):at + 40]!r} on Windows"
+
+
 def read_png(path):
     """Width, height and the pixels as (r, g, b) tuples of an 8-bit RGB or RGBA PNG."""
     with open(path, "rb") as f:
@@ -424,8 +469,9 @@ def read_png(path):
 
 def main():
     parser = argparse.ArgumentParser()
-    parser.add_argument("check", choices=["dialogue", "formats", "svg", "errors"])
-    for name in ("plot", "qhfit", "render", "examples", "xmllint", "rsvg_convert"):
+    parser.add_argument("check", choices=["dialogue", "formats", "svg", "errors", "platforms"])
+    for name in ("plot", "qhfit", "render", "examples", "xmllint", "rsvg_convert", "windows", "wine", "wine_prefix",
+                 "wine_arch"):
         parser.add_argument("--" + name.replace("_", "-"), dest=name)
     options = parser.parse_args()
     folder = tempfile.mkdtemp(prefix="qhfit-plot-check-")
