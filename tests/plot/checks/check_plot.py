@@ -395,14 +395,17 @@ class Checks:
                 for form, *extra in runs:
                     arguments = [name, *model, "--format", form, *extra]
                     results = []
+                    picture_path = os.path.join(self.folder, "picture.svg")
                     for command in ([self.o.plot], [self.o.wine, self.o.windows]):
+                        # An old picture in place, which a run must replace.
+                        with open(picture_path, "wb") as f:
+                            f.write(b"old")
                         result = subprocess.run(command + arguments, capture_output=True, cwd=self.folder, env=env,
                                                 timeout=120)
-                        picture = b""
-                        if extra and extra[0] == "--svg" and os.path.exists(os.path.join(self.folder, "picture.svg")):
-                            with open(os.path.join(self.folder, "picture.svg"), "rb") as f:
-                                picture = f.read()
-                            os.remove(os.path.join(self.folder, "picture.svg"))
+                        with open(picture_path, "rb") as f:
+                            picture = f.read()
+                        expect(sorted(os.listdir(self.folder)) == sorted(names + ["picture.svg"]),
+                               f"{' '.join(arguments)}: left behind: {sorted(os.listdir(self.folder))}")
                         results.append((result.returncode, result.stdout, result.stderr, picture))
                     linux, windows = results
                     windows = (windows[0], windows[1].replace(b"\r\n", b"\n"), windows[2].replace(b"\r\n", b"\n"),
