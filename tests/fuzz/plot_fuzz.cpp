@@ -14,7 +14,6 @@
 #include <expat.h>
 
 #include <algorithm>
-#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -27,6 +26,7 @@
 #include "plot/arguments.h"
 #include "plot/command.h"
 #include "plot/observation_file.h"
+#include "support/bits.h"
 
 namespace {
 
@@ -55,8 +55,8 @@ void CompareLoaders(std::string_view bytes) {
     }
     for (std::int32_t i = 1; i <= o.n; ++i) {
       const std::size_t k = static_cast<std::size_t>(i - 1);
-      if (std::bit_cast<std::uint64_t>(o.x(i)) != std::bit_cast<std::uint64_t>(gaugings.h[k]) ||
-          std::bit_cast<std::uint64_t>(o.y(i)) != std::bit_cast<std::uint64_t>(gaugings.q[k])) {
+      if (test_support::Bits(o.x(i)) != test_support::Bits(gaugings.h[k]) ||
+          test_support::Bits(o.y(i)) != test_support::Bits(gaugings.q[k])) {
         fuzz::Fail("the loaders read different bits");
       }
     }
