@@ -1,14 +1,14 @@
 // qhfit-plot: the fits of qhfit without the dialogue, for batch use and
 // pictures. Exit status 0 done, 1 a problem with the data, a file, standard
 // output or memory, 2 a bad command line.
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
+#include <cstdint>
 #include <new>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "plot/command.h"
+#include "textio/messages.h"
 #include "textio/os/platform.h"
 
 #ifndef QHFIT_VERSION
@@ -17,35 +17,41 @@
 
 namespace {
 
-// The whole text in one write, flushed, so that a full disk or a closed
-// pipe is seen here and not lost at exit.
-bool Write(std::FILE* stream, const std::string& text) {
-  return std::fwrite(text.data(), 1, text.size(), stream) == text.size() && std::fflush(stream) == 0;
+namespace os = textio::os;
+
+// Straight to the system, as the dialogue writes: the same bytes on every
+// platform (no text-mode line ends), nothing held in a buffer to be lost at
+// exit, and a closed pipe reported rather than ending the process.
+bool Write(os::StandardStream stream, std::string_view text, std::uint32_t* error) {
+  if (text.empty()) return true;
+  return os::Write(os::GetStandardHandle(stream), text.data(), text.size(), error);
 }
 
 int Run(int argc, char** argv) {
   const std::vector<std::string> arguments(argv + 1, argv + argc);
   const plot::CommandResult result = plot::RunCommand(arguments, QHFIT_VERSION);
-  errno = 0;
-  if (!result.out.empty() && !Write(stdout, result.out)) {
-    const int error = errno;
-    Write(stderr, std::string("qhfit-plot: cannot write to standard output") +
-                      (error != 0 ? std::string(": ") + std::strerror(error) : std::string()) + "\n");
+  std::uint32_t error = 0;
+  if (!Write(os::StandardStream::kOutput, result.out, &error)) {
+    const std::string report =
+        "qhfit-plot: cannot write to standard output: " + std::string(textio::SystemErrorText(error)) + "\n";
+    Write(os::StandardStream::kError, report, &error);
     return plot::kProblem;
   }
-  Write(stderr, result.err);
+  Write(os::StandardStream::kError, result.err, &error);
   return result.status;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  textio::os::SetFloatingPointMode();
+  os::SetFloatingPointMode();
   try {
     return Run(argc, argv);
   } catch (const std::bad_alloc&) {
     // Nothing that needs memory: the heap may still be exhausted.
-    std::fputs("qhfit-plot: out of memory\n", stderr);
+    constexpr std::string_view kReport = "qhfit-plot: out of memory\n";
+    std::uint32_t ignored = 0;
+    Write(os::StandardStream::kError, kReport, &ignored);
     return plot::kProblem;
   }
 }

@@ -318,8 +318,18 @@ class Checks:
                 result = subprocess.run([self.o.plot, *arguments], stdout=full, stderr=subprocess.PIPE,
                                         cwd=self.folder, timeout=60)
             err = result.stderr.decode("utf-8")
-            expect(result.returncode == 1 and err.startswith("qhfit-plot: cannot write to standard output")
-                   and err.count("\n") == 1, f"{arguments} >/dev/full: {result.returncode} {err!r}")
+            expect((result.returncode, err) == (1, "qhfit-plot: cannot write to standard output: "
+                                                   "There is not enough space on the disk.\n"),
+                   f"{arguments} >/dev/full: {result.returncode} {err!r}")
+        reader, writer = os.pipe()
+        os.close(reader)
+        result = subprocess.run([self.o.plot, "warta.txt", "--b", "0.3"], stdout=writer, stderr=subprocess.PIPE,
+                                cwd=self.folder, timeout=60)
+        os.close(writer)
+        err = result.stderr.decode("utf-8")
+        expect((result.returncode, err) == (1, "qhfit-plot: cannot write to standard output: "
+                                               "The pipe is being closed.\n"),
+               f"closed pipe: {result.returncode} {err!r}")
 
         status, _, err = self.plot("warta.txt", "--b", "0.3", "--svg", "kept.svg")
         expect(status == 0, f"kept.svg: {status} {err}")
@@ -378,8 +388,7 @@ class Checks:
     # ---- platforms
 
     def check_platforms(self):
-        """Every form of output, the picture included, byte for byte as on Linux. Windows writes
-        standard output in text mode, so its CR LF line ends are the one difference allowed there."""
+        """Every form of output, the picture and the messages included, byte for byte as on Linux."""
         names = ["warta.txt", *DATA_SETS, *HOSTILE]
         for name, data in HOSTILE.items():
             with open(os.path.join(self.folder, name), "w", newline="\n") as f:
@@ -408,8 +417,6 @@ class Checks:
                                f"{' '.join(arguments)}: left behind: {sorted(os.listdir(self.folder))}")
                         results.append((result.returncode, result.stdout, result.stderr, picture))
                     linux, windows = results
-                    windows = (windows[0], windows[1].replace(b"\r\n", b"\n"), windows[2].replace(b"\r\n", b"\n"),
-                               windows[3])
                     for what, mine, theirs in zip(("status", "stdout", "stderr", "SVG"), linux, windows):
                         expect(mine == theirs, f"{' '.join(arguments)}: {what} differs: {first_difference(mine, theirs)}")
 
