@@ -25,6 +25,10 @@ TEST(RoundStagesTest, RowsAtWholeMultiplesOfTheStep) {
       {-0.2, 0.1, 0.1, -0.15, 0.1, {-0.2, -0.15, -0.1, 0, 0.1}, {true, false, false, false, false}},
       {1.0, 1.0, 0.1, 1.0, 1.0, {1.0}, {}},
       {1.01, 1.09, 0.1, 1.01, 1.09, {1.01, 1.09}, {}},
+      // A step a billion times the range keeps both observed extremes.
+      {0.65, 3.23, 1e10, 0.65, 3.23, {0.65, 3.23}, {}},
+      {0.65, 3.23, 1e300, 0.65, 3.23, {0.65, 3.23}, {}},
+      {1e-10, 2e-10, 1.0, 1e-10, 2e-10, {1e-10, 2e-10}, {}},
   };
   for (const auto& c : cases) {
     const std::vector<TableStage> rows = RoundStages(c.from, c.to, c.step, c.h_min, c.h_max);
