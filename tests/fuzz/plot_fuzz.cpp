@@ -2,10 +2,10 @@
 // observation file: it never crashes or hangs; its loader agrees with the
 // dialogue's on every file both accept (the same count, the same bits) and
 // accepts none that the dialogue refuses; every run ends with status 0 and
-// nothing on standard error, or 1 and one line, or 2 and two; and every form
-// of its output is sound: UTF-8 text without control characters, strict
-// JSON, CSV rows of one field count, an SVG that expat accepts, and a
-// picture that a failed run leaves unwritten.
+// nothing but warnings on standard error, or 1 and one line, or 2 and two;
+// and every form of its output is sound: UTF-8 text without control
+// characters, strict JSON, CSV rows of one field count, an SVG that expat
+// accepts, and a picture that a failed run leaves unwritten.
 //
 // Input: the arguments after FILE, one a line, up to the first NUL; the rest
 // is the observation file. FILE is always the file; the value of --svg is
@@ -271,6 +271,17 @@ std::vector<std::string> ArgumentsOf(std::string_view lines) {
   return arguments;
 }
 
+// Nothing, or whole lines "qhfit-plot: FILE: warning: ...".
+bool AreWarnings(std::string_view err) {
+  static const std::string prefix = "qhfit-plot: " + fuzz::PathOf(kFile) + ": warning: ";
+  while (!err.empty()) {
+    const std::size_t end = err.find('\n');
+    if (end == std::string_view::npos || !err.starts_with(prefix)) return false;
+    err.remove_prefix(end + 1);
+  }
+  return true;
+}
+
 void CheckRun(const std::vector<std::string>& arguments) {
   const plot::Parsed parsed = plot::ParseArguments(arguments);
   const plot::CommandResult result = plot::RunCommand(arguments, "0");
@@ -284,7 +295,8 @@ void CheckRun(const std::vector<std::string>& arguments) {
       static_cast<std::size_t>(std::count(result.err.begin(), result.err.end(), '\n'));
   switch (result.status) {
     case plot::kDone:
-      if (!result.err.empty()) fuzz::Fail("a normal end with bytes on standard error");
+      if (!AreWarnings(result.err))
+        fuzz::Fail("a normal end with other than warnings on standard error");
       break;
     case plot::kProblem:
     case plot::kUsage:
