@@ -13,7 +13,7 @@
 #include "fit/power.h"
 #include "textio/digits.h"
 #include "textio/numbers.h"
-#include "textio/os/platform.h"
+#include "textio/os/processor.h"
 #include "textio/units.h"
 
 namespace {

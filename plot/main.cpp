@@ -16,7 +16,7 @@
 #include "plot/rating_table.h"
 #include "plot/summary.h"
 #include "plot/svg_plot.h"
-#include "textio/os/platform.h"
+#include "textio/os/processor.h"
 
 #ifndef QHFIT_VERSION
 #define QHFIT_VERSION "unknown"
