@@ -10,12 +10,14 @@
 #include <cstddef>
 
 #include "textio/os/processor.h"
+#include "textio/read_ahead.h"
 
 namespace textio {
 
-// The bytes a scan may read past `end`: a chunk buffer holds this many more
-// bytes than its capacity so that the scan never leaves its storage.
-inline constexpr std::size_t kLineScanSlack = 16;
+// The bytes a scan takes at a time. A block starts before `end`, so it
+// reads at most kLineScanBlock - 1 bytes past it.
+inline constexpr std::size_t kLineScanBlock = 16;
+static_assert(kLineScanBlock - 1 <= kReadAhead, "a scan block must stay within the read-ahead");
 
 // Byte by byte: reads nothing at or past `end`. Cannot fail.
 const char* FindLineByteByRules(const char* from, const char* end, bool tabs);
@@ -27,8 +29,8 @@ const char* SkipBlanksSse2(const char* from, const char* end);
 
 // The first byte of [from, end) that is a LF, a CR, or a TAB when `tabs` is
 // true; `end` when there is none. Reads whole 16-byte blocks where the
-// processor has them, so up to kLineScanSlack - 1 bytes past `end` must be
-// readable (their values do not matter). Cannot fail.
+// processor has them, so [from, end) must keep the read-ahead promise
+// (textio/read_ahead.h). Cannot fail.
 //   "12.5 3.75\n"   -> the LF;  "1\t2\n" -> the TAB (tabs) or the LF
 inline const char* FindLineByte(const char* from, const char* end, bool tabs) {
   if constexpr (os::kHasSse2) {
@@ -39,8 +41,8 @@ inline const char* FindLineByte(const char* from, const char* end, bool tabs) {
 }
 
 // The first byte of [from, end) that is neither a blank nor a TAB; `end`
-// when there is none. Reads whole 16-byte blocks like FindLineByte, so up to
-// kLineScanSlack - 1 bytes past `end` must be readable. Cannot fail.
+// when there is none. Reads whole 16-byte blocks like FindLineByte, so
+// [from, end) must keep the read-ahead promise. Cannot fail.
 //   "   135.77" -> the 1
 inline const char* SkipBlanks(const char* from, const char* end) {
   if constexpr (os::kHasSse2) {

@@ -1,5 +1,5 @@
-// Plain decimals gathered sixteen bytes at a time, for records that are
-// followed by bytes that may be read (ReadRecord's records are).
+// Plain decimals gathered sixteen bytes at a time, for texts that keep the
+// read-ahead promise (textio/read_ahead.h).
 //
 // The gathering is chosen here and nowhere else: the SSE2 form where the
 // build has it, else the portable form (eight bytes at a time in a 64-bit
@@ -11,11 +11,14 @@
 
 #include "textio/os/processor.h"
 #include "textio/plain_decimal.h"
+#include "textio/read_ahead.h"
 
 namespace textio {
 
-// The bytes a block may read: from `from` up to 16, whatever `available`.
+// The bytes a block reads from `from`, whatever `available`: `from` is at
+// most the text's end, so they stay within the read-ahead.
 inline constexpr std::size_t kPlainDecimalBlock = 16;
+static_assert(kPlainDecimalBlock <= kReadAhead, "a block must stay within the read-ahead");
 
 // Both forms, with GatherPlainDecimalBlock's contract; the SSE2 form only in
 // builds with SSE2 (textio::os::kHasSse2).
@@ -30,8 +33,9 @@ bool GatherPlainDecimalBlockPortable(const char* from, std::size_t available, Pl
 // within the block: *decimal holds it and *length its length (its end is
 // `available` or a byte that cannot continue it, which the caller judges).
 // Returns false for everything else, which the byte-by-byte way must then
-// take. Reads kPlainDecimalBlock bytes from `from` whatever `available` is.
-// Cannot fail.
+// take. Reads kPlainDecimalBlock bytes from `from` whatever `available` is:
+// `from` + `available` must be the end of a text that keeps the read-ahead
+// promise. Cannot fail.
 //   "4.793196   135.77" -> true, mantissa 4793196, scale 6, length 8
 inline bool GatherPlainDecimalBlock(const char* from, std::size_t available, PlainDecimal* decimal,
                                     std::size_t* length) {

@@ -14,7 +14,7 @@
 
 namespace {
 
-using textio::kLineScanSlack;
+using textio::kReadAhead;
 
 struct Scans {
   const char* name;
@@ -37,7 +37,7 @@ std::vector<Scans> EveryForm() {
 // must not stop at.
 std::vector<char> WithSlack(std::string_view text, char filler) {
   std::vector<char> storage(text.begin(), text.end());
-  storage.resize(text.size() + kLineScanSlack, filler);
+  storage.resize(text.size() + kReadAhead, filler);
   return storage;
 }
 
@@ -83,7 +83,7 @@ TEST(LineScanTest, EveryFormAgreesWithTheRules) {
   const std::string_view alphabet = "  \t\t..77\r\n";
   const std::uint64_t inputs = test_support::QuickPathInputs(200'000);
   const std::vector<Scans> forms = EveryForm();
-  std::vector<char> bytes(64 + kLineScanSlack);
+  std::vector<char> bytes(64 + kReadAhead);
   for (std::uint64_t i = 0; i < inputs; ++i) {
     for (char& byte : bytes) byte = alphabet[random.Below(alphabet.size())];
     // Runs of blanks longer than a block now and then.
