@@ -270,10 +270,10 @@ TEST(FreeFormPairTest, DataRecords) {
 // The mark left by the record end after 1 is still set when the second comma
 // comes, so that comma is absorbed and 3 is the third value, not a null.
 // The reader gathers plain decimals while it scans them: every pair of
-// random values, between random separators, must read as the general
-// conversion reads each text. (Over a file, where records allow the
-// block-wise gathering: free_form_units_test.cpp.)
-TEST(FreeFormPairTest, RandomPairsReadAsTheGeneralConversionReadsThem) {
+// random values, between random separators, must read as the by-rules
+// conversion reads each text. (The same over a file:
+// free_form_units_test.cpp.)
+TEST(FreeFormPairTest, RandomPairsReadAsTheByRulesConversionReadsThem) {
   test_support::RandomBits random(9);
   const test_support::PairRecords pairs = test_support::RandomPairRecords(random, 20'000);
   Input input(pairs.records);

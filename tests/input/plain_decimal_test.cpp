@@ -21,7 +21,7 @@ namespace {
 
 std::uint64_t Bits(double value) { return std::bit_cast<std::uint64_t>(value); }
 
-// Where the quick way must stop and leave the text to the general one.
+// Where the quick way must stop and leave the text to the by-rules one.
 TEST(PlainDecimalTest, TakesOnlyPlainDecimalsThatFitExactly) {
   const struct {
     std::string_view text;
@@ -35,7 +35,7 @@ TEST(PlainDecimalTest, TakesOnlyPlainDecimalsThatFitExactly) {
       {"-", true},
       {"0000123456789012345", true},     // 19 digits, the value below 2^53
       {"9007199254740991", true},        // 2^53 - 1
-      {"9007199254740992", false},       // 2^53: the general code truncates
+      {"9007199254740992", false},       // 2^53: the by-rules conversion truncates
       {"12345678901234567890", false},   // 20 digits
       {"0.0000000000000000001", false},  // 20 digits, the zero before the point counted
       {"1.5000000000000000000", false},  // trailing zeros count towards the limit
@@ -61,8 +61,8 @@ TEST(PlainDecimalTest, TakesOnlyPlainDecimalsThatFitExactly) {
 }
 
 // Every text of the generator: TextToReal must give the bits and the
-// answer of the general conversion.
-TEST(PlainDecimalTest, TextToRealGivesTheBitsOfTheGeneralConversion) {
+// answer of the by-rules conversion.
+TEST(PlainDecimalTest, TextToRealGivesTheBitsOfTheByRulesConversion) {
   test_support::RandomBits random(6);
   const std::uint64_t inputs = test_support::QuickPathInputs(1'000'000);
   for (std::uint64_t i = 0; i < inputs; ++i) {
