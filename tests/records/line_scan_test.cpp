@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "random_inputs.h"
+#include "support/random_inputs.h"
 
 namespace {
 
