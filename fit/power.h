@@ -17,20 +17,22 @@ namespace fit {
 // The squares, cubes and fourth powers of the fits are written out here so
 // that every caller gets the bare products. They are the products repeated
 // squaring forms (its 1 * t is exact, NaN payloads included); a zero base
-// gives +0 as the rules say, also for the cube of -0.
+// gives +0 as the rules say, also for the cube of -0. The portable build
+// takes power_by_rules for every exponent.
 double power_by_rules(double v, double p);
 inline double power(double v, double p) {
-  if constexpr (!textio::os::kQuickPaths) return power_by_rules(v, p);
-  if (p == 2.0) return v * v;
-  if (p == 3.0) return v == 0.0 ? 0.0 : v * (v * v);
-  if (p == 4.0) {
-    const double square = v * v;
-    return square * square;
+  if constexpr (textio::os::kQuickPaths) {
+    if (p == 2.0) return v * v;
+    if (p == 3.0) return v == 0.0 ? 0.0 : v * (v * v);
+    if (p == 4.0) {
+      const double square = v * v;
+      return square * square;
+    }
   }
   return power_by_rules(v, p);
 }
-// power_by_rules follows the same rules with no short cut: the reference the
-// written-out products are checked against.
+// power_by_rules follows the same rules with no short cut: the by-rules side
+// the written-out products are checked against.
 
 // ln v, as the 64-bit ln 2 times log2 v.  natural_log(2.0) -> 0x3FE62E42FEFA39EF
 // ln 0 -> -infinity; ln of a negative number -> the default NaN (bits
