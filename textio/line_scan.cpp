@@ -1,5 +1,5 @@
 // The record scans byte by byte: the form for every processor, and the
-// reference of the SSE2 form (line_scan-sse2.cpp).
+// by-rules side of the SSE2 form (line_scan-sse2.cpp).
 #include "textio/line_scan.h"
 
 namespace textio {
