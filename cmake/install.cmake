@@ -8,9 +8,9 @@
 # format. Packages: .deb and .tar.gz.
 #
 # Windows: one folder, as a Windows user expects it: both .exe files with the
-# sample beside them, so that typing warta.txt at the first prompt just
-# works; README.txt and LICENSE.txt with CR LF line ends; the manuals as
-# HTML. Packages: .zip and an installer made by NSIS (makensis), which can
+# sample beside them, so that in the unpacked .zip typing warta.txt at the
+# first prompt works; README.txt and LICENSE.txt with CR LF line ends; the
+# manuals as HTML. Packages: .zip and an installer made by NSIS (makensis), which can
 # add the folder to PATH.
 include(GNUInstallDirs)
 
