@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "plot/output_text.h"
+#include "plot/portable_math.h"
 #include "plot/round_stages.h"
 
 namespace plot {
@@ -51,7 +52,7 @@ double StageResolution(std::span<const double> h) {
     if (!d || *d > 9) return 0.0;
     decimals = std::max(decimals, *d);
   }
-  return std::pow(10.0, -decimals);
+  return TenTo(-decimals);
 }
 
 std::optional<std::string> TooFewForIntervals(const std::string& model, std::size_t n, int parameters) {

@@ -13,6 +13,7 @@
 
 #include "plot/linear_least_squares.h"
 #include "plot/output_text.h"
+#include "plot/portable_math.h"
 #include "plot/quantiles.h"
 #include "textio/numbers.h"
 
@@ -28,6 +29,8 @@ constexpr int kFirstDecade = -8;
 constexpr int kDecades = 16;
 constexpr int kPointsPerDecade = 4;
 constexpr int kGridPoints = kDecades * kPointsPerDecade + 1;
+// 10^(j / 4), so that the points are the same on every platform.
+constexpr double kQuarterDecades[kPointsPerDecade] = {1.0, 1.7782794100389228, 3.1622776601683795, 5.6234132519034912};
 
 constexpr double kFarOutside = 1e300;
 
@@ -47,7 +50,7 @@ class Profile {
     smallest_ = *std::min_element(h.begin(), h.end());
     for (std::size_t i = 0; i < h.size(); ++i) {
       above_[i] = h[i] - smallest_;
-      y_[i] = std::log(q[i]);
+      y_[i] = Log(q[i]);
     }
   }
 
@@ -55,7 +58,7 @@ class Profile {
   double count() const { return static_cast<double>(y_.size()); }
 
   double Rss(double t) {
-    for (std::size_t i = 0; i < above_.size(); ++i) x_[i] = std::log1p(above_[i] / t);
+    for (std::size_t i = 0; i < above_.size(); ++i) x_[i] = Log1p(above_[i] / t);
     const auto fit = FitLinear(y_, x_);
     return fit ? fit->residual_sum_of_squares : std::numeric_limits<double>::infinity();
   }
@@ -86,7 +89,7 @@ double ProfileBound(Profile& profile, const std::vector<double>& grid, double t_
   const double limit = ChiSquared95OneDegree();
   // A fit that fails (+infinity) is far outside; the root finder needs finite values.
   auto criterion = [&](double t) {
-    const double value = profile.count() * std::log(profile.Rss(t) / rss_hat) - limit;
+    const double value = profile.count() * Log(profile.Rss(t) / rss_hat) - limit;
     return value < kFarOutside ? value : kFarOutside;
   };
   double inside = t_hat;
@@ -127,8 +130,8 @@ double LogLineRss(std::span<const double> h, std::span<const double> q, double b
   std::vector<double> x(h.size());
   std::vector<double> y(q.size());
   for (std::size_t i = 0; i < h.size(); ++i) {
-    x[i] = std::log(h[i] - b);
-    y[i] = std::log(q[i]);
+    x[i] = Log(h[i] - b);
+    y[i] = Log(q[i]);
   }
   const auto fit = FitLinear(y, x);
   return fit ? fit->residual_sum_of_squares : std::numeric_limits<double>::quiet_NaN();
@@ -144,7 +147,7 @@ OffsetEstimate EstimateOffset(std::span<const double> h, std::span<const double>
   std::vector<double> grid(kGridPoints);
   std::vector<double> rss(kGridPoints);
   for (int k = 0; k < kGridPoints; ++k) {
-    grid[k] = range * std::pow(10.0, kFirstDecade + static_cast<double>(k) / kPointsPerDecade);
+    grid[k] = (range * kQuarterDecades[k % kPointsPerDecade]) * TenTo(kFirstDecade + k / kPointsPerDecade);
     rss[k] = profile.Rss(grid[k]);
   }
   const int best = static_cast<int>(std::min_element(rss.begin(), rss.end()) - rss.begin());

@@ -4,6 +4,7 @@
 #include <limits>
 #include <vector>
 
+#include "plot/portable_math.h"
 #include "plot/quantiles.h"
 
 namespace plot {
@@ -31,8 +32,8 @@ std::optional<PowerUncertainty> PowerUncertaintyOf(std::span<const double> h, st
   const std::size_t n = h.size();
   std::vector<double> x(n), y(n);
   for (std::size_t i = 0; i < n; ++i) {
-    x[i] = std::log(h[i] - b);
-    y[i] = std::log(q[i]);
+    x[i] = Log(h[i] - b);
+    y[i] = Log(q[i]);
   }
   const auto line = FitLinear(y, x);
   if (!line) return std::nullopt;
@@ -50,8 +51,8 @@ std::optional<PowerUncertainty> PowerUncertaintyOf(std::span<const double> h, st
   }
   SetDegrees(static_cast<double>(n), b_estimated ? 3.0 : 2.0, line->residual_sum_of_squares, u.degrees_of_freedom,
              u.t95, u.sigma);
-  u.ln_a = EstimateOf(std::log(a), Spread(u.design, 1.0, 0.0, 0.0), u.sigma, u.t95);
-  u.a = {a, a * u.ln_a.se, std::exp(u.ln_a.lower), std::exp(u.ln_a.upper)};
+  u.ln_a = EstimateOf(Log(a), Spread(u.design, 1.0, 0.0, 0.0), u.sigma, u.t95);
+  u.a = {a, a * u.ln_a.se, Exp(u.ln_a.lower), Exp(u.ln_a.upper)};
   u.m = EstimateOf(m, Spread(u.design, 0.0, 1.0, 0.0), u.sigma, u.t95);
   u.b = b_estimated ? EstimateOf(b, Spread(u.design, 0.0, 0.0, 1.0), u.sigma, u.t95) : Estimate{b, kNaN, kNaN, kNaN};
   return u;

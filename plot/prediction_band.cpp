@@ -3,15 +3,16 @@
 #include <cmath>
 #include <limits>
 
+#include "plot/portable_math.h"
 namespace plot {
 
 Band PowerBand(const PowerUncertainty& u, double h, double q_fitted) {
   const double b = u.b.value;
   if (!(h > b)) return {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::quiet_NaN()};
-  const double x = std::log(h - b);
+  const double x = Log(h - b);
   const double w = u.b_estimated ? -u.m.value / (h - b) : 0.0;
   const double half = u.t95 * u.sigma * std::sqrt(1.0 + Spread(u.design, 1.0, x, w));
-  return {q_fitted * std::exp(-half), q_fitted * std::exp(half)};
+  return {q_fitted * Exp(-half), q_fitted * Exp(half)};
 }
 
 Band QuadraticBand(const QuadraticUncertainty& u, double h, double q_fitted) {

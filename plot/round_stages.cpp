@@ -5,6 +5,8 @@
 #include <limits>
 #include <utility>
 
+#include "plot/portable_math.h"
+
 namespace plot {
 
 namespace {
@@ -15,13 +17,6 @@ namespace {
 constexpr double kSlack = 1e-9;
 
 constexpr double kEpsilon = 0x1p-52;
-
-// 10^d exactly, d <= 22.
-double PowerOfTen(int d) {
-  double p = 1.0;
-  for (int i = 0; i < d; ++i) p *= 10.0;
-  return p;
-}
 
 // The slack as a distance: a share of the step, and of the range where the
 // step is far wider than it (a step a billion times the range must not take
@@ -44,7 +39,7 @@ std::pair<double, double> MultipleRange(double from, double to, double step) {
 std::optional<int> DecimalPlaces(double value) {
   if (!std::isfinite(value)) return std::nullopt;
   for (int d = 0; d <= 15; ++d) {
-    const double scaled = value * PowerOfTen(d);
+    const double scaled = value * TenTo(d);
     if (std::fabs(scaled) >= 0x1p53) return std::nullopt;
     // The value is the double nearest its decimal, and the scaling rounds
     // once more: a few units in the last place of the scaled value.
@@ -56,7 +51,7 @@ std::optional<int> DecimalPlaces(double value) {
 double MultipleOf(double step, double k) {
   const std::optional<int> d = DecimalPlaces(step);
   if (d) {
-    const double scale = PowerOfTen(*d);
+    const double scale = TenTo(*d);
     const double units = std::nearbyint(step * scale);
     // k * units is an exact integer below 2^53: one rounding, in the division.
     if (std::fabs(k * units) < 0x1p53) return (k * units) / scale;

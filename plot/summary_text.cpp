@@ -3,6 +3,7 @@
 #include <string>
 
 #include "plot/output_text.h"
+#include "plot/portable_math.h"
 #include "plot/rating_table.h"
 #include "plot/summary_formats.h"
 #include "plot/summary_uncertainty.h"
@@ -38,21 +39,21 @@ std::string FourDigits(double value) {
   if (!std::isfinite(value)) return "";
   const double magnitude = std::fabs(value);
   if (magnitude == 0.0) return "0";
-  const int exponent = static_cast<int>(std::floor(std::log10(magnitude)));
+  const int exponent = DecimalExponent(magnitude);
   if (exponent >= 3) {
-    const double unit = std::pow(10.0, exponent - 3);
+    const double unit = TenTo(exponent - 3);
     return FixedText(std::nearbyint(value / unit) * unit, 0);
   }
   int decimals = std::min(3 - exponent, 9);
   // Rounding that carries into a fifth digit (9.99996 -> 10.000) takes one decimal fewer.
-  if (std::nearbyint(magnitude * std::pow(10.0, decimals)) >= 1e4 && decimals > 0) --decimals;
+  if (std::nearbyint(magnitude * TenTo(decimals)) >= 1e4 && decimals > 0) --decimals;
   return FixedText(value, decimals);
 }
 
 // The decimals that show a standard error to two digits: 0.0098 -> 4, 1.987 -> 1.
 int DecimalsOfError(double se) {
   if (!std::isfinite(se) || !(se > 0.0)) return 4;
-  return std::clamp(1 - static_cast<int>(std::floor(std::log10(se))), 0, 15);
+  return std::clamp(1 - DecimalExponent(se), 0, 15);
 }
 
 // "lower to upper" with the decimals of the standard error; -inf for an open side.
