@@ -13,7 +13,10 @@ std::string CsvNumber(const std::optional<double>& value) { return value ? Short
 
 std::string CsvRow(const std::vector<std::string>& fields) {
   std::string row;
-  for (std::size_t i = 0; i < fields.size(); ++i) row += (i ? "," : "") + fields[i];
+  for (std::size_t i = 0; i < fields.size(); ++i) {
+    if (i) row += ',';
+    row += fields[i];
+  }
   return row + "\n";
 }
 
