@@ -31,7 +31,7 @@ std::string JsonObject(const Members& members) {
   return text + "}";
 }
 
-std::string JsonMeasures(const Measures& measures) {
+std::string JsonMeasures(const fit::AgreementMeasures& measures) {
   Members members;
   const std::vector<double> values = MeasureValues(measures);
   for (std::size_t i = 0; i < values.size(); ++i) members.emplace_back(kMeasureNames[i], JsonNumber(values[i]));
