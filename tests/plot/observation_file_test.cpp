@@ -5,14 +5,14 @@
 #include <sys/stat.h>
 #endif
 
-#include <bit>
 #include <cstdint>
 #include <filesystem>
 #include <string>
 
 #include "plot/header_text.h"
 #include "plot/record_stream.h"
-#include "temp_folder.h"
+#include "support/bits.h"
+#include "support/temp_folder.h"
 #include "textio/numbers.h"
 
 namespace plot {
@@ -58,7 +58,7 @@ TEST(ParseObservationsTest, NamesTheLineAndTheReasonOfEveryFailure) {
   }
 }
 
-std::uint64_t Bits(double v) { return std::bit_cast<std::uint64_t>(v); }
+using test_support::Bits;
 
 std::uint64_t DialogueBits(const char* text) {
   double value = 0.0;
