@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "plot/parallel_for.h"
+
 namespace plot {
 
 namespace {
@@ -22,7 +24,9 @@ PowerModel FitPower(const std::vector<double>& h, const std::vector<double>& q, 
   // each, kept where the transformed stages were.
   y.clear();
   y.shrink_to_fit();
-  for (std::int32_t i = 0; i < n; ++i) x[i] = fit::fitted_power_law(h[i], model.a, model.b, model.m);
+  ParallelFor(h.size(), [&](std::size_t from, std::size_t to) {
+    for (std::size_t i = from; i < to; ++i) x[i] = fit::fitted_power_law(h[i], model.a, model.b, model.m);
+  });
   model.on_q = fit::measure_fitted_values(n, x.data(), q.data());
   return model;
 }
