@@ -117,7 +117,8 @@ bool ReadObservations(ByteSource& source, std::size_t expected_gaugings, Gauging
       break;
   }
   if (lines < kHeaderLines) {
-    problem = {0, "only " + std::to_string(lines) + " lines: 6 header lines and then one gauging per line expected"};
+    problem = {0, "only " + std::to_string(lines) + (lines == 1 ? " line" : " lines") +
+                      ": 6 header lines and then one gauging per line expected"};
     return false;
   }
   if (lines == kHeaderLines) {

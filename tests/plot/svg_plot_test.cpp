@@ -37,7 +37,7 @@ TEST(DrawRatingCurveTest, ManyGaugingsAreShadedAndTheCountStated) {
   } cases[] = {{5000, false}, {5001, true}, {400'000, true}};
   for (const auto& c : cases) {
     const Gaugings g = Scatter(c.n);
-    const std::string svg = DrawRatingCurve("f.txt", g, FitPower(g.h, g.q, 0.0), FitQuadratic(g.h, g.q));
+    const std::string svg = DrawRatingCurve("f.txt", g, FitPower(g.h, g.q, 0.0), FitQuadratic(g.h, g.q)).value();
     const std::string count = "n = " + std::to_string(c.n);
     EXPECT_NE(svg.find(count + (c.shaded ? ", shaded by count per cell)" : ")")), std::string::npos) << c.n;
     // Markers: the gaugings and the power residuals as circles, the
