@@ -22,12 +22,13 @@ bool IsBlankLine(std::string_view line) { return line.find_first_not_of(" \t") =
 // The pairs of the records after the header, one READ of the dialogue each.
 class PairReader {
  public:
-  PairReader() : reader_(textio::FreeFormReader::OneRecordEach{true}, fit::DATA_UNIT) {}
+  PairReader() : reader_(textio::FreeFormReader::OneRecordEach{}, fit::DATA_UNIT) {}
 
   // False with the reason when the dialogue's READ would fail or a value is
   // not finite.
-  bool Read(std::string_view record, double& h, double& q, std::string& reason) {
-    reader_.Begin(record);
+  bool Read(textio::ReadAheadText line, double& h, double& q, std::string& reason) {
+    reader_.Begin(line);
+    const std::string_view record = line.view();
     const char* const names[] = {"H", "Q"};
     double* const targets[] = {&h, &q};
     for (int item = 0; item < 2; ++item) {
@@ -81,12 +82,12 @@ bool ReadObservations(ByteSource& source, std::size_t expected_gaugings, Gauging
   // dialogue would have read that far.
   LoadProblem bad_value;
   int lines = 0;
-  std::string_view record;
+  textio::ReadAheadText record;
   RecordStream::Status status;
   while ((status = records.Next(&record)) == RecordStream::Status::kRecord) {
     ++lines;
     if (lines <= kHeaderLines) {
-      header.emplace_back(record);
+      header.emplace_back(record.view());
       continue;
     }
     if (!bad_value.reason.empty()) continue;

@@ -5,7 +5,7 @@
 #include <thread>
 #include <vector>
 
-#include "textio/os/platform.h"
+#include "textio/os/processor.h"
 
 namespace plot {
 

@@ -18,12 +18,12 @@ constexpr std::size_t kFirstCapacity = std::size_t{1} << 20;
 RecordStream::RecordStream(ByteSource& source, std::size_t max_record)
     : source_(source),
       max_record_(max_record),
-      buffer_(new char[kFirstCapacity + textio::kLineScanSlack]()),
+      buffer_(new char[kFirstCapacity + textio::kReadAhead]()),
       capacity_(kFirstCapacity),
       cursor_(buffer_.get()),
       end_(buffer_.get()) {}
 
-RecordStream::Status RecordStream::Next(std::string_view* record) {
+RecordStream::Status RecordStream::Next(textio::ReadAheadText* record) {
   if (final_ != Status::kRecord) return final_;
   for (;;) {
     if (cutter_.Cut(&cursor_, end_, record)) {
@@ -41,7 +41,7 @@ bool RecordStream::Refill() {
   if (pending == capacity_) {
     // One line fills the buffer: twice the room, up to just past the limit.
     const std::size_t grown = std::min(capacity_ * 2, max_record_ + 1);
-    std::unique_ptr<char[]> larger(new char[grown + textio::kLineScanSlack]());
+    std::unique_ptr<char[]> larger(new char[grown + textio::kReadAhead]());
     std::memcpy(larger.get(), cursor_, pending);
     buffer_ = std::move(larger);
     capacity_ = grown;

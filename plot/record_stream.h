@@ -26,10 +26,9 @@ class RecordStream {
   // Records of at most `max_record` bytes; TABs kept as they are.
   RecordStream(ByteSource& source, std::size_t max_record);
 
-  // The next record, valid until the next call; its kLineScanSlack bytes
-  // past its end may be read. After anything but kRecord every further call
-  // answers the same.
-  Status Next(std::string_view* record);
+  // The next record, valid until the next call, with the read-ahead
+  // promise. After anything but kRecord every further call answers the same.
+  Status Next(textio::ReadAheadText* record);
 
   const std::string& reason() const { return reason_; }
 

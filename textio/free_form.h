@@ -15,6 +15,7 @@
 #include <string_view>
 
 #include "textio/plain_decimal.h"
+#include "textio/read_ahead.h"
 
 namespace textio {
 
@@ -29,15 +30,12 @@ class FreeFormReader {
   explicit FreeFormReader(std::int32_t unit);
   // Each READ on the one record the caller hands to Begin(record): an item
   // that would need a further record finds none and is null instead, and
-  // RanOutOfRecord() says so. `records_have_slack`: kLineScanSlack bytes
-  // after each record may be read (textio/line_scan.h).
-  struct OneRecordEach {
-    bool records_have_slack = false;
-  };
+  // RanOutOfRecord() says so.
+  struct OneRecordEach {};
   FreeFormReader(OneRecordEach mode, std::int32_t unit);
 
   void Begin();
-  void Begin(std::string_view record);  // OneRecordEach only
+  void Begin(ReadAheadText record);  // OneRecordEach only
   // Fills the first `length` characters of `target` (blank-padded) unless
   // the value is null.
   void ReadTextItem(char* target, std::size_t length);
@@ -81,13 +79,13 @@ class FreeFormReader {
   [[noreturn]] void ReportIllegalCharacter() const;
 
   std::function<std::string_view()> next_record_;  // empty: ReadRecord(unit_)
-  // ReadRecord's records may be read a block past their end; other sources
-  // promise nothing of the kind.
-  bool records_have_slack_ = false;
   bool one_record_each_ = false;
   bool ran_out_of_record_ = false;
   std::int32_t unit_;
-  std::string_view record_;
+  // The record being read; the scans read whole blocks past its end.
+  ReadAheadText record_;
+  // Where the records of next_record_ are copied to keep that promise.
+  std::string padded_record_;
   std::size_t cursor_ = 0;
   // The value text: an undelimited value where it lies in the record (it is
   // used up before the next record is taken), a quoted one in quoted_.

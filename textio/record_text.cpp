@@ -22,11 +22,12 @@ int TabWidthFromSetting(std::string_view setting) {
   return magnitude >= kLimit ? static_cast<int>(kLimit - 1) : static_cast<int>(magnitude);
 }
 
-bool RecordCutter::Cut(const char** from, const char* end, std::string_view* record) {
+bool RecordCutter::Cut(const char** from, const char* end, ReadAheadText* record) {
   const char* const start = *from;
   const char* stop = FindLineByte(start, end, tab_width_ > 0);
   if (stop != end && *stop == '\n') {
-    *record = std::string_view(start, static_cast<std::size_t>(stop - start));
+    *record =
+        ReadAheadText::Promised(std::string_view(start, static_cast<std::size_t>(stop - start)));
     *from = stop + 1;
     return true;
   }
@@ -39,9 +40,8 @@ bool RecordCutter::Cut(const char** from, const char* end, std::string_view* rec
   AppendLineText(text_, std::string_view(start, static_cast<std::size_t>(line_end - start)),
                  tab_width_);
   const std::size_t length = text_.size();
-  // Real bytes for the scans to read past the end.
-  text_.append(kLineScanSlack, '\0');
-  *record = std::string_view(text_.data(), length);
+  text_.append(kReadAhead, '\0');
+  *record = ReadAheadText::Promised(std::string_view(text_.data(), length));
   *from = line_end + 1;
   return true;
 }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -269,10 +270,10 @@ TEST(FreeFormPairTest, DataRecords) {
 // The mark left by the record end after 1 is still set when the second comma
 // comes, so that comma is absorbed and 3 is the third value, not a null.
 // The reader gathers plain decimals while it scans them: every pair of
-// random values, between random separators, must read as the general
-// conversion reads each text. (Over a file, where records allow the
-// block-wise gathering: free_form_units_test.cpp.)
-TEST(FreeFormPairTest, RandomPairsReadAsTheGeneralConversionReadsThem) {
+// random values, between random separators, must read as the by-rules
+// conversion reads each text. (The same over a file:
+// free_form_units_test.cpp.)
+TEST(FreeFormPairTest, RandomPairsReadAsTheByRulesConversionReadsThem) {
   test_support::RandomBits random(9);
   const test_support::PairRecords pairs = test_support::RandomPairRecords(random, 20'000);
   Input input(pairs.records);
@@ -280,6 +281,29 @@ TEST(FreeFormPairTest, RandomPairsReadAsTheGeneralConversionReadsThem) {
     const Pair pair = ReadPair(input);
     return std::pair(pair.x, pair.y);
   });
+}
+
+// A source of records that promises nothing past them: each record fills
+// a heap block of its own size exactly, so that a block-wise read past its
+// end is an error the address sanitizer reports.
+TEST(FreeFormPairTest, RecordsOfOtherSourcesAreNotReadPastTheirEnd) {
+  const std::vector<std::string_view> texts = {"4.793196 135.77", "0.5,-12.25", "7", "  3.30"};
+  std::vector<std::unique_ptr<char[]>> blocks;
+  std::size_t next = 0;
+  FreeFormReader reader(
+      [&]() -> std::string_view {
+        const std::string_view text = texts[next++];
+        blocks.push_back(std::make_unique<char[]>(text.size()));
+        std::copy(text.begin(), text.end(), blocks.back().get());
+        return {blocks.back().get(), text.size()};
+      },
+      kDataUnit);
+  double values[6] = {};
+  reader.Begin();
+  for (double& value : values) reader.ReadRealItem(value);
+  reader.End();
+  const double expected[6] = {4.793196, 135.77, 0.5, -12.25, 7.0, 3.30};
+  for (int i = 0; i < 6; ++i) EXPECT_EQ(values[i], expected[i]) << i;
 }
 
 TEST(FreeFormPairTest, RecordEndMarkLastsUntilACommaAbsorbsIt) {
@@ -304,10 +328,13 @@ struct OneRecordRead {
   bool ran_out = false;
 };
 
+// The record in storage of its own with the read-ahead after it.
 OneRecordRead ReadOneRecord(FreeFormReader& reader, std::string_view record) {
+  std::string storage(record);
+  storage.resize(record.size() + kReadAhead);
   OneRecordRead read;
   std::string_view text;
-  reader.Begin(record);
+  reader.Begin(ReadAheadText::Promised(std::string_view(storage.data(), record.size())));
   read.x_number = reader.TryReadRealItem(read.x, &text);
   read.y_number = reader.TryReadRealItem(read.y, &text);
   read.ran_out = reader.RanOutOfRecord();
@@ -326,30 +353,23 @@ TEST(FreeFormOneRecordTest, TheEndOfTheRecordIsAValue) {
       {"12.5/", 12.5, kUntouched, true, false},    {"12.5,,3", 12.5, kUntouched, true, false},
       {"12.5 3x", 12.5, kUntouched, false, false}, {"2*4.5", 4.5, 4.5, true, false},
   };
-  for (const bool slack : {false, true}) {
-    FreeFormReader reader(FreeFormReader::OneRecordEach{slack}, kDataUnit);
-    for (const auto& c : cases) {
-      const std::string padded = std::string(c.record) + std::string(16, '\0');
-      const OneRecordRead read =
-          ReadOneRecord(reader, std::string_view(padded).substr(0, padded.size() - 16));
-      EXPECT_EQ(read.x, c.x) << c.record;
-      EXPECT_EQ(read.y, c.y) << c.record;
-      EXPECT_EQ(read.y_number, c.y_number) << c.record;
-      EXPECT_EQ(read.ran_out, c.ran_out) << c.record;
-    }
+  FreeFormReader reader(FreeFormReader::OneRecordEach{}, kDataUnit);
+  for (const auto& c : cases) {
+    const OneRecordRead read = ReadOneRecord(reader, c.record);
+    EXPECT_EQ(read.x, c.x) << c.record;
+    EXPECT_EQ(read.y, c.y) << c.record;
+    EXPECT_EQ(read.y_number, c.y_number) << c.record;
+    EXPECT_EQ(read.ran_out, c.ran_out) << c.record;
   }
 }
 
 TEST(FreeFormOneRecordTest, RandomPairsReadAsTheGeneralConversionReadsThem) {
   test_support::RandomBits random(15);
   const test_support::PairRecords pairs = test_support::RandomPairRecords(random, 20'000);
-  FreeFormReader reader(FreeFormReader::OneRecordEach{true}, kDataUnit);
+  FreeFormReader reader(FreeFormReader::OneRecordEach{}, kDataUnit);
   std::size_t next = 0;
-  std::string padded;
   test_support::ExpectPairsReadByTheRules(pairs, [&] {
-    padded = pairs.records[next++] + std::string(16, '\0');
-    const OneRecordRead read =
-        ReadOneRecord(reader, std::string_view(padded).substr(0, padded.size() - 16));
+    const OneRecordRead read = ReadOneRecord(reader, pairs.records[next++]);
     EXPECT_TRUE(read.x_number && read.y_number && !read.ran_out);
     return std::pair(read.x, read.y);
   });

@@ -150,7 +150,7 @@ TEST(RecordStreamTest, EndsEveryWayOnce) {
   for (const auto& c : cases) {
     SpanSource source(c.bytes);
     RecordStream stream(source, c.max_record);
-    std::string_view record;
+    textio::ReadAheadText record;
     int records = 0;
     RecordStream::Status status;
     while ((status = stream.Next(&record)) == RecordStream::Status::kRecord) ++records;

@@ -89,15 +89,15 @@ TEST(RecordTextTest, CutterCutsAtLineEnds) {
       {"", 8, {}, {}, ""},
   };
   for (const auto& c : cases) {
-    const std::string buffer = c.bytes + std::string(kLineScanSlack, '\n');
+    const std::string buffer = c.bytes + std::string(kReadAhead, '\n');
     const char* from = buffer.data();
     const char* const end = buffer.data() + c.bytes.size();
     RecordCutter cutter(c.tab_width);
     std::vector<std::string> records;
     std::vector<bool> in_place;
-    std::string_view record;
+    ReadAheadText record;
     while (cutter.Cut(&from, end, &record)) {
-      records.emplace_back(record);
+      records.emplace_back(record.view());
       in_place.push_back(record.data() >= buffer.data() && record.data() <= end);
     }
     EXPECT_EQ(records, c.records) << c.bytes;
