@@ -355,7 +355,9 @@ class Checks:
                 return
         big = os.path.join(self.folder, "big.txt")
         with open(big, "w") as f:
-            f.write(HEADER + "".join(f"{1 + i * 1e-5:.5f} {2 + i * 1e-4:.4f}\n" for i in range(200000)))
+            # The gaugings alone (16 bytes each) must pass the limit: the file
+            # is read piece by piece and the picture is small.
+            f.write(HEADER + "".join(f"{1 + i * 1e-6:.6f} {2 + i * 1e-5:.5f}\n" for i in range(1500000)))
 
         def little_memory():
             resource.setrlimit(resource.RLIMIT_AS, (20 << 20, 20 << 20))
