@@ -463,6 +463,9 @@ class Checks:
             for model in (["--b", b], ["--model", "quadratic"]):
                 for form, *extra in runs:
                     jobs.append((name, [name, *model, "--format", form, *extra]))
+            # b estimated: a search, intervals and quantiles of its own.
+            for form in ("text", "csv", "json"):
+                jobs.append((name, [name, "--b", "auto", "--format", form, "--table", "0.25", "--table-range", "-1,4"]))
 
         def compare(index, name, arguments):
             # A folder of its own per run, so that runs go on side by side
