@@ -1,0 +1,36 @@
+#include "plot/svg_scales.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace plot::svg {
+
+Scales ScalesFor(const Gaugings& g, const std::vector<Curve>& curves) {
+  const auto [h_low, h_high] = std::minmax_element(g.h.begin(), g.h.end());
+  const double h_min = *h_low;
+  const double h_max = *h_high;
+  double q_low = 0.0;
+  double q_high = *std::max_element(g.q.begin(), g.q.end());
+  q_low = std::min(q_low, *std::min_element(g.q.begin(), g.q.end()));
+  double residual_extent = 0.0;
+  for (const Curve& curve : curves) {
+    if (!curve.defined) continue;
+    for (const Point& p : curve.samples) {
+      q_low = std::min(q_low, p.q);
+      q_high = std::max(q_high, p.q);
+    }
+    for (double r : curve.residuals) residual_extent = std::max(residual_extent, std::fabs(r));
+  }
+  // A little room at the ends keeps the outermost points off the frame.
+  const double h_room = (h_max - h_min) * 0.02;
+  Scales s;
+  s.h_axis = NiceAxis(h_min - h_room, h_max + h_room, 8);
+  s.q_axis = NiceAxis(q_low, q_high + (q_high - q_low) * 0.02, 6);
+  s.r_axis = NiceAxis(-residual_extent, residual_extent, 4);
+  s.x = {s.h_axis.min, s.h_axis.max, kLeft, kRight};
+  s.y = {s.q_axis.min, s.q_axis.max, kMainBottom, kMainTop};
+  s.ry = {s.r_axis.min, s.r_axis.max, kResidualBottom, kResidualTop};
+  return s;
+}
+
+}  // namespace plot::svg
