@@ -319,14 +319,23 @@ class Scan {
     double h = 0.0;
     double q = 0.0;
     std::string reason;
+    if (pass_ == Pass::kDetect) {
+      // The second row may lack a value, but it must be cut like the first.
+      if (++rows_ == 1) {
+        first_row_count_ = records_.count();
+        return RowValues(records_, h_column_, q_column_, delimiter_, &h, &q, &reason) ? Outcome::kReadOn
+                                                                                      : Outcome::kNotTable;
+      }
+      return records_.count() == first_row_count_ && HoldsANumber(records_, h_column_, q_column_, delimiter_)
+                 ? Outcome::kTable
+                 : Outcome::kNotTable;
+    }
     if (RowValues(records_, h_column_, q_column_, delimiter_, &h, &q, &reason)) {
       ++rows_;
-      if (pass_ == Pass::kDetect) return rows_ == 2 ? Outcome::kTable : Outcome::kReadOn;
       table_->gaugings.h.push_back(h);
       table_->gaugings.q.push_back(q);
       table_->lines.push_back(records_.line());
     } else {
-      if (pass_ == Pass::kDetect) return Outcome::kNotTable;
       table_->skipped.push_back({records_.line(), "row left out: " + reason});
     }
     return Outcome::kReadOn;
@@ -415,6 +424,7 @@ class Scan {
   int header_line_ = 0;
   std::vector<std::string> units_;
   int rows_ = 0;
+  std::size_t first_row_count_ = 0;
 };
 
 }  // namespace

@@ -54,10 +54,11 @@ struct Table {
 
 // Whether `bytes` are a table rather than an observation file: at one of the
 // delimiters (tab, semicolon, comma, tried in that order) a row of numbers
-// in the H and Q columns starts on one of lines 1 to 6, the next row holds
-// numbers as well, and the line above it (if any) is a header row with as
-// many fields or names the columns. An observation file's first gauging is
-// on line 7, so only one whose header holds gaugings can look like a table.
+// in the H and Q columns starts on one of lines 1 to 6; the line above it
+// (if any) names the columns or has as many fields; and the next row, if
+// any, has as many fields as the first and a number for H or Q. An
+// observation file's first gauging is on line 7, so only one whose header
+// holds gaugings can look like a table.
 bool LooksLikeTable(std::string_view bytes, const TableSettings& settings);
 
 // Reads `bytes` (a leading byte order mark dropped) as a table. Rows after

@@ -208,9 +208,12 @@ TEST(LooksLikeTableTest, OnlyAFileWhoseRowsStartAboveLineSevenIsATable) {
       // The line above the first row must name the columns or match it.
       {"a,b,c\n1,2\n3,4\n", false},
       {"Stacja\n1,2\n3,4\n", false},
-      // The second row must be a row of numbers too.
+      // The second row must be cut like the first and hold a number.
       {"H,Q\n1,2\nx,y\n", false},
+      {"H,Q\n1,2\n3\n", false},
+      {"H,Q\n1,2\n3,\n", true},
       {"H,Q\n1,\n3,4\n", false},
+      {"a\nb\nc\nH,Q\n0.6,3.9\n0.65 4.46\n0.68 5.35\n", false},
   };
   for (const auto& c : cases) EXPECT_EQ(LooksLikeTable(c.bytes, {}), c.table) << c.bytes;
 }
