@@ -160,7 +160,9 @@ class Records {
 // the quantity and the field.
 bool FieldValue(const Records& row, std::size_t column, const char* quantity, char delimiter, double* value,
                 std::string* reason) {
-  const std::string where = " (field " + std::to_string(column + 1) + ")";
+  // The words are put together only for a field that fails: a table of
+  // millions of rows reads without an allocation per field.
+  const auto where = [&] { return " (field " + std::to_string(column + 1) + ")"; };
   if (column >= row.count()) {
     *reason = std::string("no ") + quantity + ": the row has " + std::to_string(row.count()) +
               (row.count() == 1 ? " field" : " fields") + ", " + quantity + " is field " + std::to_string(column + 1);
@@ -168,30 +170,33 @@ bool FieldValue(const Records& row, std::size_t column, const char* quantity, ch
   }
   const std::string_view text = Trimmed(row.field(column), delimiter);
   if (text.empty()) {
-    *reason = std::string("no value for ") + quantity + where;
+    *reason = std::string("no value for ") + quantity + where();
     return false;
   }
-  std::string number(text);
-  const std::size_t comma = number.find(',');
-  if (comma != std::string::npos) {
+  std::string_view number = text;
+  std::string with_point;
+  const std::size_t comma = text.find(',');
+  if (comma != std::string_view::npos) {
     // Where commas do not separate fields, one comma and no point is a
     // decimal comma; with commas between fields it may as well be a
     // thousands separator.
     if (delimiter == ',') {
-      *reason = std::string(quantity) + " holds a comma: " + Quoted(text) + where +
+      *reason = std::string(quantity) + " holds a comma: " + Quoted(text) + where() +
                 "; with commas between the fields, a decimal comma cannot be told from a thousands separator";
       return false;
     }
-    if (number.find(',', comma + 1) == std::string::npos && number.find('.') == std::string::npos) {
-      number[comma] = '.';
+    if (text.find(',', comma + 1) == std::string_view::npos && text.find('.') == std::string_view::npos) {
+      with_point = text;
+      with_point[comma] = '.';
+      number = with_point;
     }
   }
   if (!PlainNumberValue(number, value)) {
-    *reason = std::string(quantity) + " is not a number: " + Quoted(text) + where;
+    *reason = std::string(quantity) + " is not a number: " + Quoted(text) + where();
     return false;
   }
   if (!std::isfinite(*value)) {
-    *reason = std::string(quantity) + " is not a finite number: " + Quoted(text) + where;
+    *reason = std::string(quantity) + " is not a finite number: " + Quoted(text) + where();
     return false;
   }
   return true;
