@@ -2,17 +2,17 @@
 
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "support/bits.h"
 #include "textio/numbers.h"
 
 namespace plot {
 namespace {
 
-std::uint64_t Bits(double v) { return std::bit_cast<std::uint64_t>(v); }
+using test_support::Bits;
 
 // The bits the dialogue's reader gives `text`.
 std::uint64_t DialogueBits(const std::string& text) {
