@@ -26,8 +26,8 @@ struct Options {
   std::optional<std::string> svg_dir;  // a picture per FILE, named by PicturePath
   std::optional<double> table_step;
   Format format = Format::kText;
-  bool csv = false;  // every FILE a table, whether it looks like one or not
-  std::optional<Columns> columns;
+  bool csv = false;                // every FILE a table, whether it looks like one or not
+  std::optional<Columns> columns;  // given: every FILE a table, as with csv
   Encoding encoding = Encoding::kDetect;
 };
 

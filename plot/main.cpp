@@ -98,7 +98,8 @@ bool WriteSvg(const std::string& path, const std::string& file, const std::vecto
 // One FILE from its reading to its results, which are added to `out`.
 int RunFile(const plot::Options& options, const std::string& file, plot::JoinedOutput& out) {
   plot::StationSettings settings;
-  settings.table = options.csv;
+  // Columns are chosen only in a table: naming them says the files are tables.
+  settings.table = options.csv || options.columns.has_value();
   settings.table_settings.columns = options.columns;
   settings.table_settings.encoding = options.encoding;
   plot::Station station;

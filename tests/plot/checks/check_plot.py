@@ -333,6 +333,11 @@ class Checks:
                       "qhfit-plot: rows.csv:4: warning: row left out: H is not a number: \"x\" (field 1)\n",
                f"rows.csv: {err!r}")
 
+        # Naming the columns says the file is a table, however far down it starts.
+        self.write("late.csv", b"a\nb\nc\nd\ne\nf\ng\nnr;stan;przeplyw\n1;1;2\n2;2;3\n3;3;5\n")
+        j = self.plot_json("late.csv", "--model", "quadratic", "--columns", "stan,przeplyw")
+        expect((j["n"], j["title"], j["h_min"], j["q_max"]) == (3, "a", 1, 5), f"late.csv: {j}")
+
         # Many files: one bad among good ones gives the good rows and status 1.
         self.write("bad.txt", (HEADER + "0.5 1\n1,2x\n").encode())
         status, out, err = self.plot("warta.txt", "bad.txt", "excel.csv", "nosuch.txt", "--b", "0.3",
