@@ -65,6 +65,8 @@ bool ParseObservationsOf(std::string_view bytes, const StationSettings& settings
 
 bool ParseStation(std::string_view bytes, const StationSettings& settings, Station& station, LoadProblem& problem) {
   station = Station();
+  std::string from_utf16;
+  if (Utf16FileToUtf8(bytes, &from_utf16)) bytes = from_utf16;
   if (!settings.table && !LooksLikeTable(bytes, settings.table_settings)) {
     return ParseObservationsOf(bytes, settings, station, problem);
   }

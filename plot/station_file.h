@@ -27,7 +27,8 @@ struct Station {
   bool table = false;
 };
 
-// Parses the bytes of one file. Returns false with `problem` as the reader
+// Parses the bytes of one file, a UTF-16 file (one with its byte order mark)
+// as the same text in UTF-8. Returns false with `problem` as the reader
 // of its kind does (ParseObservations, ParseTable); warnings found before a
 // failure stay in `station.warnings`.
 //   header of 6 lines, "0.65 4.46\n"     -> observation file, line 7

@@ -29,6 +29,13 @@ bool IsUtf8(std::string_view bytes);
 // `bytes` after a leading UTF-8 byte order mark, if there is one.
 std::string_view WithoutBom(std::string_view bytes);
 
+// A file that starts with a UTF-16 byte order mark (FF FE little-endian, as
+// spreadsheets save "Unicode text", or FE FF) as UTF-8, without the mark;
+// a surrogate without its pair and an odd last byte become U+FFFD. False,
+// *text untouched, for any other file.
+//   "\xFF\xFE" "H\0\t\0Q\0" -> "H\tQ";  "\xFE\xFF" "\x01\x42" -> "ł";  "H\tQ" -> false
+bool Utf16FileToUtf8(std::string_view bytes, std::string* text);
+
 // The encoding `requested` stands for on the texts `sample`: kDetect gives
 // kUtf8 when the sample is valid UTF-8 (ASCII is), else kWindows1250.
 // Never returns kDetect.

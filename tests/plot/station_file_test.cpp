@@ -54,7 +54,7 @@ TEST(ParseStationTest, WarningsStayWhenTheFileFails) {
 
 TEST(ParseStationTest, TablesByContentOrByChoice) {
   const struct {
-    const char* bytes;
+    std::string bytes;
     bool csv;
     bool table;
     std::vector<int> lines;
@@ -63,6 +63,16 @@ TEST(ParseStationTest, TablesByContentOrByChoice) {
       {"W;Q\n0,65;4,46\n0,68;\n0,7;5\n", false, true, {2, 4}, {"3: row left out: no value for Q (field 2)"}},
       {"a\nb\nc\nd\ne\nH,Q\n1,2\n3,4\n", false, false, {7, 8}, {}},
       {"a\nb\nc\nd\ne\nH;Q\n1;2\n3;4\n", true, true, {7, 8}, {}},
+      // Spreadsheets' "Unicode text": UTF-16 with tabs.
+      {std::string("\xFF\xFEH\0\t\0Q\0\r\0\n\0"
+                   "1\0,\0"
+                   "5\0\t\0"
+                   "2\0\r\0\n\0",
+                   26),
+       false,
+       true,
+       {2},
+       {}},
   };
   for (const auto& c : cases) {
     StationSettings settings;

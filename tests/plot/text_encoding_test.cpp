@@ -70,6 +70,41 @@ TEST(TextEncodingTest, Utf8SaidOfOtherBytesReplacesEachBadByte) {
   EXPECT_EQ(ToUtf8("\xE2\x82", Encoding::kUtf8), "\uFFFD\uFFFD");
 }
 
+TEST(TextEncodingTest, Utf16FilesOfEitherByteOrder) {
+  const struct {
+    std::string bytes;
+    bool utf16;
+    const char* text;
+  } cases[] = {
+      {std::string("\xFF\xFE"
+                   "H\0\t\0Q\0\n\0"
+                   "B\0\x42\x01",
+                   14),
+       true, "H\tQ\nBł"},
+      {std::string("\xFE\xFF"
+                   "\0H\x01\x42\xD8\x3D\xDE\x00",
+                   10),
+       true, "Hł\U0001F600"},
+      // A lone surrogate, a low one first, an odd last byte.
+      {std::string("\xFF\xFE"
+                   "\x00\xD8"
+                   "A\0"
+                   "\x00\xDC"
+                   "B",
+                   9),
+       true, "\uFFFDA\uFFFD\uFFFD"},
+      {std::string("\xFF\xFE", 2), true, ""},
+      {"H\tQ", false, "untouched"},
+      {"\xFF", false, "untouched"},
+      {"\xEF\xBB\xBFH", false, "untouched"},
+  };
+  for (const auto& c : cases) {
+    std::string text = "untouched";
+    EXPECT_EQ(Utf16FileToUtf8(c.bytes, &text), c.utf16) << c.text;
+    EXPECT_EQ(text, c.text);
+  }
+}
+
 TEST(TextEncodingTest, NamesAndByteOrderMark) {
   const struct {
     const char* name;
