@@ -369,7 +369,10 @@ class Scan {
       }
       return "no header row names " + names;
     }
-    return "no row holds numbers in fields " + std::to_string(h_column_ + 1) + " and " + std::to_string(q_column_ + 1);
+    std::string reason =
+        "no row holds numbers in fields " + std::to_string(h_column_ + 1) + " and " + std::to_string(q_column_ + 1);
+    if (!settings_.columns) reason += " (--columns chooses the fields of H and Q)";
+    return reason;
   }
 
   // The first line as a title: its one field, or the whole line when it has
@@ -521,8 +524,8 @@ bool ParseTable(std::string_view bytes, const TableSettings& settings, Table& ta
     table = std::move(best);
     return true;
   }
-  problem = commonest_problem;
-  if (most_often == 0) problem.reason += " (no tab, semicolon or comma separates fields)";
+  problem = most_often == 0 ? LoadProblem{0, "no line holds fields separated by tabs, semicolons or commas"}
+                            : commonest_problem;
   return false;
 }
 

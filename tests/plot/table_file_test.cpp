@@ -178,10 +178,11 @@ TEST(ParseTableTest, FailsWhenNoGaugingCanBeRead) {
       {"H,Q\n1,2\n", "stan,Q", 0, "no header row names \"stan\" and \"Q\""},
       {"H;Q\n1;2\n", "2,przeplyw", 0, "no header row names \"przeplyw\""},
       {"H,Q\nm,m3/s\n", nullptr, 1, "no row of numbers below the header row"},
-      {"uwagi\nbrak\n", nullptr, 0,
-       "no row holds numbers in fields 1 and 2 (no tab, semicolon or comma separates fields)"},
+      {"uwagi\nbrak\n", nullptr, 0, "no line holds fields separated by tabs, semicolons or commas"},
+      {"data,godzina,stan,przeplyw\n2020-01-01,12:00,123,45.6\n", nullptr, 0,
+       "no row holds numbers in fields 1 and 2 (--columns chooses the fields of H and Q)"},
       {"H,Q\n1,\n,2\n", nullptr, 0, "no gaugings: every row after the header was left out"},
-      {"", nullptr, 0, "no row holds numbers in fields 1 and 2 (no tab, semicolon or comma separates fields)"},
+      {"", nullptr, 0, "no line holds fields separated by tabs, semicolons or commas"},
   };
   for (const auto& c : cases) {
     Table table;
