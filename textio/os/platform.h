@@ -49,6 +49,21 @@ Handle OpenReadWrite(const char* name, bool exists, std::uint32_t* error);
 // *error.
 Handle OpenForReading(const char* name, std::uint32_t* error);
 
+// Creates the file `name` for writing only. Fails, with the error code in
+// *error (80 for a name that exists), when anything of that name is there
+// already, a link included, which is never followed. A write past the
+// process's limit on file size then fails like a full disk instead of ending
+// the process.
+Handle CreateNewFile(const char* name, std::uint32_t* error);
+
+// Renames the file `from` to `to`, replacing a file `to` in the same step, so
+// that `to` is always either the old file or the new one. On failure returns
+// false, stores the error code in *error, and both files are as they were.
+bool ReplaceFile(const char* from, const char* to, std::uint32_t* error);
+
+// Removes the file `name`. Returns false when it could not.
+bool RemoveFile(const char* name);
+
 // True when `handle` is a regular disk file (the only kind with a size).
 bool IsDiskFile(Handle handle);
 

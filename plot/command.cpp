@@ -1,0 +1,178 @@
+#include "plot/command.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <system_error>
+
+#include "plot/arguments.h"
+#include "plot/joined_output.h"
+#include "plot/models.h"
+#include "plot/output_text.h"
+#include "plot/picture_names.h"
+#include "plot/rating_table.h"
+#include "plot/station_file.h"
+#include "plot/summary.h"
+#include "plot/svg_plot.h"
+#include "plot/whole_file.h"
+
+namespace plot {
+
+namespace {
+
+// A file name or a reason may hold any byte; the report holds none raw.
+CommandResult Problem(const std::string& where, const std::string& reason) {
+  return {kProblem, {}, AsUtf8("qhfit-plot: " + where + ": " + reason) + "\n"};
+}
+
+CommandResult Usage(const std::string& error) {
+  return {kUsage, {}, AsUtf8("qhfit-plot: " + error) + "\n" + UsageLine() + "\n"};
+}
+
+std::string LineOf(const std::string& file, const Station& station, std::size_t gauging) {
+  return file + ":" + std::to_string(station.lines[gauging]);
+}
+
+// The power model is fitted through ln(H - b) and ln Q: say which gauging
+// rules it out instead of printing NaN.
+bool CheckPowerData(const std::string& file, const Station& station, double b, CommandResult& result) {
+  const Gaugings& g = station.gaugings;
+  const auto lowest = std::min_element(g.h.begin(), g.h.end());
+  if (!(b < *lowest)) {
+    result = Problem(LineOf(file, station, static_cast<std::size_t>(lowest - g.h.begin())),
+                     "b = " + ShortestText(b) + " is not below the smallest stage H = " + ShortestText(*lowest) +
+                         " (the power model needs H - b > 0)");
+    return false;
+  }
+  for (std::size_t i = 0; i < g.q.size(); ++i) {
+    if (!(g.q[i] > 0)) {
+      result = Problem(LineOf(file, station, i), "Q = " + ShortestText(g.q[i]) +
+                                                     " is not above 0 (the power model needs Q > 0; --model quadratic "
+                                                     "fits without it)");
+      return false;
+    }
+  }
+  return true;
+}
+
+// No FILE of the run is overwritten, not only the one drawn.
+bool WriteSvg(const std::string& path, const std::string& file, const std::vector<std::string>& files,
+              const std::string& svg, CommandResult& result) {
+  for (const std::string& data_file : files) {
+    std::error_code error;
+    if (std::filesystem::equivalent(path, data_file, error)) {
+      result = Problem(path, (data_file == file ? std::string("is the observation file itself")
+                                                : "is the observation file " + data_file) +
+                                 "; it is never overwritten");
+      return false;
+    }
+  }
+  std::string reason;
+  if (!WriteWholeFile(path, svg, reason)) {
+    result = Problem(path, "cannot write: " + reason);
+    return false;
+  }
+  return true;
+}
+
+// The fits, the table and the picture of one FILE's gaugings.
+CommandResult FitStation(const Options& options, const std::string& file, const Station& station) {
+  const Gaugings& gaugings = station.gaugings;
+  CommandResult result;
+  RunResults results;
+  results.file = file;
+  results.gaugings = &gaugings;
+  if (options.power) {
+    if (!CheckPowerData(file, station, *options.b, result)) return result;
+    results.power = FitPower(gaugings.h, gaugings.q, *options.b);
+  }
+  if (options.quadratic) results.quadratic = FitQuadratic(gaugings.h, gaugings.q);
+  if (options.table_step) {
+    const auto [low, high] = std::minmax_element(gaugings.h.begin(), gaugings.h.end());
+    if (TableRowCount(*low, *high, *options.table_step) > kMaxTableRows) {
+      return Usage("--table " + ShortestText(*options.table_step) + " gives more than 1000000 stages between " +
+                   ShortestText(*low) + " and " + ShortestText(*high));
+    }
+    results.table_step = options.table_step;
+    results.table = RatingTable(*low, *high, *options.table_step, results.power ? &*results.power : nullptr,
+                                results.quadratic ? &*results.quadratic : nullptr);
+  }
+  std::optional<std::string> picture = options.svg;
+  if (options.svg_dir) picture = PicturePath(*options.svg_dir, file);
+  if (picture) {
+    const std::optional<std::string> svg = DrawRatingCurve(file, gaugings, results.power, results.quadratic);
+    if (!svg) {
+      return Problem(*picture,
+                     "cannot draw these values: a range or a residual passes the largest number a position can take");
+    }
+    if (!WriteSvg(*picture, file, options.files, *svg, result)) return result;
+  }
+  result.out = FormatResults(results, options.format);
+  return result;
+}
+
+// One FILE from its reading to its results; `err` keeps the reader's
+// warnings also when the FILE then fails.
+CommandResult RunFile(const Options& options, const std::string& file) {
+  StationSettings settings;
+  // Columns are chosen only in a table: naming them says the files are tables.
+  settings.table = options.csv || options.columns.has_value();
+  settings.table_settings.columns = options.columns;
+  settings.table_settings.encoding = options.encoding;
+  Station station;
+  LoadProblem problem;
+  const bool loaded = LoadStation(file, settings, station, problem);
+  std::string warnings;
+  for (const LoadProblem& warning : station.warnings) {
+    warnings +=
+        AsUtf8("qhfit-plot: " + file + ":" + std::to_string(warning.line) + ": warning: " + warning.reason) + "\n";
+  }
+  CommandResult result;
+  if (loaded) {
+    result = FitStation(options, file, station);
+  } else {
+    result = Problem(file + (problem.line > 0 ? ":" + std::to_string(problem.line) : ""), problem.reason);
+  }
+  result.err = warnings + result.err;
+  return result;
+}
+
+// Each FILE on its own: one that fails is reported and the others go on;
+// the status is the worst of theirs.
+CommandResult Run(const Options& options) {
+  if (options.svg_dir) {
+    std::error_code error;
+    std::filesystem::create_directories(*options.svg_dir, error);
+    if (error) return Problem(*options.svg_dir, "cannot make the folder: " + error.message());
+  }
+  CommandResult all;
+  JoinedOutput out(options.format);
+  for (const std::string& file : options.files) {
+    CommandResult one = RunFile(options, file);
+    all.status = std::max(all.status, one.status);
+    all.err += one.err;
+    if (one.status == kDone) out.Add(one.out);
+  }
+  all.out = out.text();
+  return all;
+}
+
+}  // namespace
+
+CommandResult RunCommand(const std::vector<std::string>& arguments, const std::string& version) {
+  const Parsed parsed = ParseArguments(arguments);
+  switch (parsed.action) {
+    case Parsed::Action::kHelp:
+      return {kDone, UsageText(), {}};
+    case Parsed::Action::kVersion:
+      return {kDone, "qhfit-plot " + version + "\n", {}};
+    case Parsed::Action::kUsageError:
+      return Usage(parsed.error);
+    case Parsed::Action::kRun:
+      break;
+  }
+  return Run(parsed.options);
+}
+
+}  // namespace plot
