@@ -424,6 +424,39 @@ class Checks:
                     for what, mine, theirs in zip(("status", "stdout", "stderr", "SVG"), linux, windows):
                         expect(mine == theirs, f"{' '.join(arguments)}: {what} differs: {first_difference(mine, theirs)}")
 
+        # Tables, a code page, warnings, a bad FILE and a picture per FILE.
+        with open(os.path.join(self.folder, "warta.txt")) as f:
+            gaugings = [line.split() for line in f.read().splitlines()[6:]]
+        inputs = {
+            "table.csv": ("\ufeffStacja Biała;;\r\nH [m];Q [m3/s]\r\n" +
+                          "".join(f"{h.replace('.', ',')};{q.replace('.', ',')}\r\n" for h, q in gaugings) +
+                          "1,5;\r\n").encode("utf-8"),
+            "coded.txt": ("Stacja Biała\nb\nc\nd\n0.5 1\nH Q\n" +
+                          "".join(f"{h} {q}\n" for h, q in gaugings)).encode("cp1250"),
+        }
+        for name, data in inputs.items():
+            with open(os.path.join(self.folder, name), "wb") as f:
+                f.write(data)
+        for form in ("text", "csv", "json"):
+            arguments = ["table.csv", "coded.txt", "nosuch.txt", "--b", "0.3", "--format", form, "--svg-dir", "p"]
+            results = []
+            for command in ([self.o.plot], [self.o.wine, self.o.windows]):
+                shutil.rmtree(os.path.join(self.folder, "p"), ignore_errors=True)
+                result = subprocess.run(command + arguments, capture_output=True, cwd=self.folder, env=env,
+                                        timeout=120)
+                pictures = {}
+                for picture in sorted(os.listdir(os.path.join(self.folder, "p"))):
+                    with open(os.path.join(self.folder, "p", picture), "rb") as f:
+                        pictures[picture] = f.read()
+                results.append((result.returncode, result.stdout, result.stderr, pictures))
+            linux, windows = results
+            expect(linux[0] == 1 and sorted(linux[3]) == ["coded.svg", "table.svg"], f"{form}: {linux[0]} {linux[2]}")
+            for what, mine, theirs in zip(("status", "stdout", "stderr"), linux, windows):
+                expect(mine == theirs, f"{' '.join(arguments)}: {what} differs: {first_difference(mine, theirs)}")
+            for name in sorted(set(linux[3]) | set(windows[3])):
+                mine, theirs = linux[3].get(name, b""), windows[3].get(name, b"")
+                expect(mine == theirs, f"{' '.join(arguments)}: p/{name} differs: {first_difference(mine, theirs)}")
+
     # ---- inputs
 
     def write(self, name, data):
@@ -513,7 +546,6 @@ def first_difference(a, b):
         return f"{a} on Linux, {b} on Windows"
     at = next((i for i in range(min(len(a), len(b))) if a[i] != b[i]), min(len(a), len(b)))
     return f"at byte {at}: {a[max(0, at - 40):at + 40]!r} on Linux, {b[max(0, at - 40):at + 40]!r} on Windows"
-
 
 
 def read_png(path):
