@@ -10,6 +10,7 @@
 #include "plot/command.h"
 #include "textio/messages.h"
 #include "textio/os/platform.h"
+#include "textio/os/processor.h"
 
 #ifndef QHFIT_VERSION
 #define QHFIT_VERSION "unknown"
