@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
+
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -99,6 +104,40 @@ TEST_F(LoadStationTest, ReadsTheFileOrSaysWhyNot) {
   EXPECT_FALSE(LoadStation(PathOf(""), {}, station, problem));
   EXPECT_EQ(problem.reason, "is a folder, not a file");
 }
+
+TEST_F(LoadStationTest, ObservationFilesStreamWithTheirWarnings) {
+  Station station;
+  LoadProblem problem;
+  const std::string path = WriteFile("lost.txt",
+                                     "Stacja Bia\xB3"
+                                     "a\nb\nc\nd\n0.6 3.9\nH Q\n1 2\n1,5 2,5\n");
+  ASSERT_TRUE(LoadStation(path, {}, station, problem)) << problem.reason;
+  EXPECT_FALSE(station.table);
+  EXPECT_EQ(station.gaugings.title, "Stacja Biała");
+  EXPECT_EQ(station.lines, (std::vector<int>{7, 8}));
+  ASSERT_EQ(station.warnings.size(), 2u);
+  EXPECT_EQ(station.warnings[0].line, 5);
+  EXPECT_EQ(station.warnings[1].line, 8);
+}
+
+#ifndef _WIN32
+// Read as a table, a device without line ends stops as an observation file
+// does; a FIFO that nobody writes to ends at once.
+TEST_F(LoadStationTest, DevicesAndFifosEnd) {
+  Station station;
+  LoadProblem problem;
+  const std::string fifo = PathOf("fifo");
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  StationSettings csv;
+  csv.table = true;
+  EXPECT_FALSE(LoadStation(fifo, csv, station, problem));
+  EXPECT_EQ(problem.reason, "no line holds fields separated by tabs, semicolons or commas");
+  if (!std::filesystem::exists("/dev/zero")) GTEST_SKIP() << "no /dev/zero";
+  EXPECT_FALSE(LoadStation("/dev/zero", csv, station, problem));
+  EXPECT_EQ(problem.line, 1);
+  EXPECT_EQ(problem.reason, "the line is longer than 256 MiB: this is no table");
+}
+#endif
 
 }  // namespace
 }  // namespace plot
