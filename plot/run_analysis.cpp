@@ -10,24 +10,24 @@ namespace plot {
 
 namespace {
 
-bool Fail(RunProblem& problem, int line, std::string reason) {
-  problem = {line, std::move(reason), false};
+bool Fail(RunProblem& problem, std::optional<std::size_t> gauging, std::string reason) {
+  problem = {gauging, std::move(reason), false};
   return false;
 }
 
 // The power model is fitted through ln(H - b) and ln Q: say which gauging
 // rules it out instead of printing NaN.
 bool CheckPowerData(const Gaugings& g, const std::optional<double>& b, RunProblem& problem) {
-  if (const auto reason = PowerUnfittable(g.h)) return Fail(problem, 0, *reason);
+  if (const auto reason = PowerUnfittable(g.h)) return Fail(problem, std::nullopt, *reason);
   const auto lowest = std::min_element(g.h.begin(), g.h.end());
   if (b && !(*b < *lowest)) {
-    return Fail(problem, LineOfGauging(lowest - g.h.begin()),
+    return Fail(problem, static_cast<std::size_t>(lowest - g.h.begin()),
                 "b = " + ShortestText(*b) + " is not below the smallest stage H = " + ShortestText(*lowest) +
                     " (the power model needs H - b > 0)");
   }
   for (std::size_t i = 0; i < g.q.size(); ++i) {
     if (!(g.q[i] > 0)) {
-      return Fail(problem, LineOfGauging(i),
+      return Fail(problem, i,
                   "Q = " + ShortestText(g.q[i]) +
                       " is not above 0 (the power model needs Q > 0; --model quadratic fits without it)");
     }
@@ -82,7 +82,7 @@ bool AnalyseRun(const Options& options, const Gaugings& g, RunResults& r, RunPro
   r.power_asked = options.power;
   if (options.power && !CheckPowerData(g, options.b, problem)) return false;
   if (options.quadratic) {
-    if (const auto reason = QuadraticUnfittable(g.h)) return Fail(problem, 0, *reason);
+    if (const auto reason = QuadraticUnfittable(g.h)) return Fail(problem, std::nullopt, *reason);
   }
   if (options.power) FitPowerModel(options, g, r);
   if (options.quadratic) FitQuadraticModel(g, r);
@@ -93,7 +93,7 @@ bool AnalyseRun(const Options& options, const Gaugings& g, RunResults& r, RunPro
   const double from = options.table_from.value_or(*low);
   const double to = options.table_to.value_or(*high);
   if (RoundStageCount(from, to, step, *low, *high) > kMaxTableRows) {
-    problem = {0,
+    problem = {std::nullopt,
                "--table " + ShortestText(step) + " gives more than 1000000 stages between " + ShortestText(from) +
                    " and " + ShortestText(to),
                true};

@@ -2,6 +2,8 @@
 // the parameters' uncertainty, the warnings, the rating table.
 #pragma once
 
+#include <cstddef>
+#include <optional>
 #include <string>
 
 #include "plot/arguments.h"
@@ -12,7 +14,7 @@ namespace plot {
 
 // Why a run cannot give its results: the file (and line) and the reason.
 struct RunProblem {
-  int line = 0;  // 0: the file as a whole
+  std::optional<std::size_t> gauging;  // the gauging (0-based) that rules a model out; none: the file as a whole
   std::string reason;
   bool usage = false;  // a table too long to be meant: a command-line error
 };
