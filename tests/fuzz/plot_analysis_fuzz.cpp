@@ -63,7 +63,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const unsigned choice = static_cast<unsigned char>(bytes[0]);
   bytes.remove_prefix(1);
   plot::Options options;
-  options.file = "fuzz.txt";
+  options.files = {"fuzz.txt"};
   options.b_auto = (choice & 1) != 0;
   if (!options.b_auto) options.b = TakeDouble(bytes);
   options.power = (choice & 6) != 2;
@@ -79,7 +79,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   plot::LoadProblem load;
   if (!plot::ParseObservations(bytes, gaugings, load)) return 0;
   plot::RunResults results;
-  results.file = options.file;
+  results.file = options.files[0];
   results.gaugings = &gaugings;
   plot::RunProblem problem;
   if (!plot::AnalyseRun(options, gaugings, results, problem)) {
