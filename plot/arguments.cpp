@@ -81,7 +81,8 @@ class Parser {
     const std::string name = argument.substr(0, equals);
     std::optional<std::string> value;
     if (equals != std::string::npos) value = argument.substr(equals + 1);
-    if (name != "--model" && name != "--b" && name != "--svg" && name != "--table" && name != "--format") {
+    if (name != "--model" && name != "--b" && name != "--svg" && name != "--table" && name != "--format" &&
+        name != "--view" && name != "--residuals" && name != "--html") {
       error_ = "unknown option " + Quoted(name);
       return;
     }
@@ -104,6 +105,16 @@ class Parser {
         return;
       }
       options_.svg = *value;
+    } else if (name == "--html") {
+      if (value->empty()) {
+        error_ = "--html needs a file name";
+        return;
+      }
+      options_.html = *value;
+    } else if (name == "--view") {
+      ViewOption(*value);
+    } else if (name == "--residuals") {
+      ResidualsOption(*value);
     } else if (name == "--table") {
       double step = 0.0;
       if (!Number(name, *value, &step)) return;
@@ -123,6 +134,30 @@ class Parser {
       options_.quadratic = value != "power";
     } else {
       error_ = "--model is power, quadratic or both, not " + Quoted(value);
+    }
+  }
+
+  void ViewOption(const std::string& value) {
+    if (value == "hydrometric") {
+      options_.view = View::kHydrometric;
+    } else if (value == "loglog") {
+      options_.view = View::kLogLog;
+    } else if (value == "linear") {
+      options_.view = View::kLinear;
+    } else {
+      error_ = "--view is hydrometric, loglog or linear, not " + Quoted(value);
+    }
+  }
+
+  void ResidualsOption(const std::string& value) {
+    if (value == "relative") {
+      options_.residuals = Residuals::kRelative;
+    } else if (value == "log") {
+      options_.residuals = Residuals::kLog;
+    } else if (value == "absolute") {
+      options_.residuals = Residuals::kAbsolute;
+    } else {
+      error_ = "--residuals is relative, log or absolute, not " + Quoted(value);
     }
   }
 
@@ -165,7 +200,8 @@ class Parser {
 Parsed ParseArguments(const std::vector<std::string>& arguments) { return Parser(arguments).Run(); }
 
 std::string UsageLine() {
-  return "usage: qhfit-plot FILE [--model power|quadratic|both] [--b B] [--svg OUT.svg] [--table STEP] "
+  return "usage: qhfit-plot FILE [--model power|quadratic|both] [--b B] [--svg OUT.svg] [--html OUT.html] "
+         "[--view hydrometric|loglog|linear] [--residuals relative|log|absolute] [--table STEP] "
          "[--format text|csv|json]";
 }
 
@@ -181,13 +217,19 @@ std::string UsageText() {
          "                 or both (the default)\n"
          "  --b B          the offset b of the power model, below the smallest stage\n"
          "  --svg OUT.svg  draw the gaugings, the curves and the residuals into OUT.svg\n"
+         "  --html OUT.html  a report page: the picture, parameters, measures, warnings\n"
+         "                 and the rating table, self-contained, one A4 page a station\n"
+         "  --view V       the picture: hydrometric (the default: H up the page, Q across\n"
+         "                 on a log axis), loglog (log Q against log (H - b)) or linear\n"
+         "  --residuals R  relative (the default, percent of Q fitted), log (ln of\n"
+         "                 Q observed / Q fitted) or absolute (Q observed - Q fitted)\n"
          "  --table STEP   the rating table: Q from each model at the smallest stage,\n"
          "                 then every STEP up to the largest\n"
          "  --format F     text (the default), csv or json\n"
          "  --help         print this text\n"
          "  --version      print the version\n"
          "\n"
-         "Exit status: 0 done, 1 a problem with FILE or OUT.svg, 2 a bad command line.\n";
+         "Exit status: 0 done, 1 a problem with FILE, OUT.svg or OUT.html, 2 a bad command line.\n";
 }
 
 }  // namespace plot

@@ -1,12 +1,16 @@
 // The command line of qhfit-plot:
 //   qhfit-plot FILE [--model power|quadratic|both] [--b B] [--svg OUT.svg]
-//              [--table STEP] [--format text|csv|json]
+//              [--html OUT.html] [--view hydrometric|loglog|linear]
+//              [--residuals relative|log|absolute] [--table STEP]
+//              [--format text|csv|json]
 // Each option also takes the form --name=value.
 #pragma once
 
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "plot/picture_options.h"
 
 namespace plot {
 
@@ -18,6 +22,9 @@ struct Options {
   bool quadratic = true;
   std::optional<double> b;
   std::optional<std::string> svg;
+  std::optional<std::string> html;
+  View view = View::kHydrometric;
+  Residuals residuals = Residuals::kRelative;
   std::optional<double> table_step;
   Format format = Format::kText;
 };

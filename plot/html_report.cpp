@@ -41,6 +41,7 @@ std::string Escaped(std::string_view text) { return XmlText(text); }
 
 // A cell is a number when it reads as one: right-aligned, digits in columns.
 bool LooksNumeric(std::string_view text) {
+  if (text.starts_with("\u2212")) text.remove_prefix(std::string_view("\u2212").size());
   if (text.empty()) return false;
   for (char c : text) {
     if (!((c >= '0' && c <= '9') || c == '.' || c == '-' || c == '+' || c == 'e' || c == 'E')) return false;

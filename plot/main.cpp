@@ -10,10 +10,12 @@
 #include <vector>
 
 #include "plot/arguments.h"
+#include "plot/html_report.h"
 #include "plot/models.h"
 #include "plot/observation_file.h"
 #include "plot/output_text.h"
 #include "plot/rating_table.h"
+#include "plot/report_station.h"
 #include "plot/summary.h"
 #include "plot/svg_plot.h"
 #include "textio/os/platform.h"
@@ -60,8 +62,8 @@ bool CheckPowerData(const std::string& file, const plot::Gaugings& g, double b, 
   return true;
 }
 
-// Written whole or not at all: the picture is built in memory first.
-bool WriteSvg(const std::string& path, const std::string& data_file, const std::string& svg, int& status) {
+// Written whole or not at all: the picture or page is built in memory first.
+bool WriteOutput(const std::string& path, const std::string& data_file, const std::string& text, int& status) {
   std::error_code error;
   if (std::filesystem::equivalent(path, data_file, error)) {
     status = Problem(path, "is the observation file itself; it is never overwritten");
@@ -72,7 +74,7 @@ bool WriteSvg(const std::string& path, const std::string& data_file, const std::
     status = Problem(path, std::string("cannot write: ") + std::strerror(errno));
     return false;
   }
-  const bool written = Write(out, svg);
+  const bool written = Write(out, text);
   const bool closed = std::fclose(out) == 0;
   if (!written || !closed) {
     status = Problem(path, "cannot write: the disk refused the data");
@@ -109,9 +111,16 @@ int Run(const plot::Options& options) {
     results.table = plot::RatingTable(*low, *high, *options.table_step, results.power ? &*results.power : nullptr,
                                       results.quadratic ? &*results.quadratic : nullptr);
   }
-  if (options.svg) {
-    const std::string svg = plot::DrawRatingCurve(options.file, gaugings, results.power, results.quadratic);
-    if (!WriteSvg(*options.svg, options.file, svg, status)) return status;
+  plot::PictureOptions picture;
+  picture.view = options.view;
+  picture.residuals = options.residuals;
+  if (options.svg || options.html) {
+    const std::string svg = plot::DrawRatingCurve(options.file, gaugings, results.power, results.quadratic, picture);
+    if (options.svg && !WriteOutput(*options.svg, options.file, svg, status)) return status;
+    if (options.html) {
+      const std::string page = plot::HtmlReport("qhfit-plot report", {plot::StationReport(results, picture, svg)});
+      if (!WriteOutput(*options.html, options.file, page, status)) return status;
+    }
   }
   if (!Write(stdout, plot::FormatResults(results, options.format))) return kProblem;
   return kDone;
