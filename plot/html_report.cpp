@@ -35,6 +35,12 @@ section.station { break-before: page; padding-top: 2mm; }
 section.station.only { break-before: auto; }
 .rating td, .rating th { padding: 0.3mm 2.4mm; }
 nav a, h2 a { color: inherit; }
+@media print {
+  body { font-size: 8.5pt; padding: 0; max-width: none; }
+  figure svg { max-height: 100mm; }
+  .models { flex-wrap: nowrap; gap: 0 5mm; }
+  th, td { padding: 0.3mm 1.6mm; }
+}
 )";
 
 std::string Escaped(std::string_view text) { return XmlText(text); }
@@ -122,7 +128,7 @@ std::string HtmlReport(const std::string& heading, const std::vector<ReportStati
       out += "<div class=\"model\">\n<h3>" + Escaped(m.name) + "</h3>\n<p class=\"equation\">" + m.equation_html +
              "</p>\n";
       Table(out, m.parameters, "parameters");
-      Table(out, m.measures, "measures");
+      for (const ReportTable& measures : m.measures) Table(out, measures, "measures");
       out += "</div>\n";
     }
     out += "</div>\n";

@@ -13,10 +13,10 @@ namespace plot {
 using ReportTable = std::vector<std::vector<std::string>>;
 
 struct ReportModel {
-  std::string name;           // "power"
-  std::string equation_html;  // markup: the writer inserts it as it is
-  ReportTable parameters;     // parameter, value, and what else there is (intervals)
-  ReportTable measures;       // measure, value
+  std::string name;                   // "power"
+  std::string equation_html;          // markup: the writer inserts it as it is
+  ReportTable parameters;             // parameter, value, and what else there is (intervals)
+  std::vector<ReportTable> measures;  // each: measure, value
 };
 
 struct ReportStation {

@@ -1,8 +1,10 @@
 #include "plot/report_station.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "plot/equation_text.h"
+#include "plot/log_axis.h"
 #include "plot/output_text.h"
 
 namespace plot {
@@ -49,9 +51,7 @@ ReportStation StationReport(const RunResults& results, const PictureOptions& opt
                         {options.b_given ? "b (given)" : "b (estimated)", ShortestText(p.b)},
                         {"a", ShortestText(p.a)},
                         {"m", ShortestText(p.m)}};
-    model.measures = MeasureTable(p.on_q, "");
-    const ReportTable log_measures = MeasureTable(p.on_log_q, " (ln Q against ln (H \u2212 b))");
-    model.measures.insert(model.measures.end(), log_measures.begin(), log_measures.end());
+    model.measures = {MeasureTable(p.on_q, " (on Q)"), MeasureTable(p.on_log_q, " (ln Q on ln (H \u2212 b))")};
     station.models.push_back(std::move(model));
   }
   if (results.quadratic) {
@@ -62,7 +62,7 @@ ReportStation StationReport(const RunResults& results, const PictureOptions& opt
     model.equation_html = QuadraticEquationText(printed);
     model.parameters = {
         {"parameter", "value"}, {"a0", ShortestText(q.a0)}, {"a1", ShortestText(q.a1)}, {"a2", ShortestText(q.a2)}};
-    model.measures = MeasureTable(q.on_q, "");
+    model.measures = {MeasureTable(q.on_q, " (on Q)")};
     station.models.push_back(std::move(model));
     bool negative = false;
     for (double h : g.h) negative = negative || !(QuadraticQ(q, h) > 0);
@@ -70,14 +70,23 @@ ReportStation StationReport(const RunResults& results, const PictureOptions& opt
   }
   if (results.table_step) {
     const int decimals = StageDecimals(*h_low, *results.table_step);
+    // Discharge to five significant digits of the largest value, the same
+    // decimals down the column.
+    double q_largest = 0.0;
+    for (const TableRow& row : results.table) {
+      for (const std::optional<double>& q : {row.q_power, row.q_quadratic}) {
+        if (q && std::isfinite(*q)) q_largest = std::max(q_largest, std::fabs(*q));
+      }
+    }
+    const int q_decimals = std::clamp(4 - (q_largest > 0 ? DecadeOf(q_largest) : 0), 0, 10);
     std::vector<std::string> header{"H" + Unit(g.h_unit)};
     if (results.power) header.push_back("Q power" + Unit(g.q_unit));
     if (results.quadratic) header.push_back("Q quadratic" + Unit(g.q_unit));
     station.rating_table.push_back(header);
     for (const TableRow& row : results.table) {
       std::vector<std::string> cells{FixedText(row.h, decimals)};
-      if (results.power) cells.push_back(row.q_power ? RoundedText(*row.q_power, 5) : "");
-      if (results.quadratic) cells.push_back(row.q_quadratic ? RoundedText(*row.q_quadratic, 5) : "");
+      if (results.power) cells.push_back(row.q_power ? FixedText(*row.q_power, q_decimals) : "");
+      if (results.quadratic) cells.push_back(row.q_quadratic ? FixedText(*row.q_quadratic, q_decimals) : "");
       station.rating_table.push_back(std::move(cells));
     }
   }

@@ -10,13 +10,6 @@ namespace textio {
 
 namespace {
 
-// Array statements belong to no unit.
-StatementContext WithoutUnitLine() {
-  StatementContext context;
-  context.no_unit_line = true;
-  return context;
-}
-
 void Allocate(AllocatableArray& array, std::int32_t extent) {
   if (array.allocated) ReportFailure(Message::kAlreadyAllocated, WithoutUnitLine());
   std::size_t elements = extent < 0 ? 0 : static_cast<std::size_t>(extent);

@@ -3,16 +3,12 @@
 #include <bit>
 #include <cstdint>
 
+#include "textio/binary64.h"
 #include "textio/power_of_ten.h"
 
 namespace textio {
 
 namespace {
-
-constexpr std::uint64_t kSignBit = std::uint64_t{1} << 63;
-constexpr std::uint64_t kFractionMask = (std::uint64_t{1} << 52) - 1;
-constexpr int kExponentAllOnes = 0x7ff;
-constexpr int kExponentBias = 1023;
 
 // Digits taken exactly from the scaled value; the remaining ones are zeros.
 constexpr int kExactDigits = 17;

@@ -7,6 +7,7 @@
 
 #include "textio/decimal_text.h"
 #include "textio/os/platform.h"
+#include "textio/units.h"
 
 namespace textio {
 
@@ -40,9 +41,6 @@ class ReportBytes {
   char bytes_[512];
   std::size_t size_ = 0;
 };
-
-// The unit number a unit line shows as `*`: the default unit.
-constexpr std::int32_t kStarUnit = -1;
 
 constexpr std::size_t kMostRunCleanups = 4;
 
@@ -86,7 +84,7 @@ void ReportFailure(FailureCode code, StatementContext context) {
     ReportBytes tail;
     if (context.internal) {
       tail << "INTERNAL";
-    } else if (context.unit == kStarUnit) {
+    } else if (context.unit == kDefaultUnit) {
       tail << "*";
     } else {
       tail << DecimalText(context.unit).view();

@@ -18,6 +18,15 @@ struct StatementContext {
   bool no_unit_line = false;  // a failure outside any unit statement
 };
 
+// The context of a failure outside any unit statement (the array statements,
+// the end-of-file query): its report has no unit line, so the statement and
+// the unit it would name do not matter.
+constexpr StatementContext WithoutUnitLine() {
+  StatementContext context;
+  context.no_unit_line = true;
+  return context;
+}
+
 // Runs the run's cleanups (CleanUpRun), writes the report for `code` to
 // standard error and ends the process with status -1. Example, end of the
 // observation file:
@@ -38,11 +47,11 @@ struct StatementContext {
 // its process ends. This file knows none of it: each layer that keeps such
 // state registers here, when its first statement of a run begins, the
 // function that clears it:
-//   units.cpp      CloseAllUnits: the connections, the record buffer, the
-//                  tab width
-//   free_form.cpp  the reader kept for the last READ's unit, the READ in
-//                  progress
-//   output.cpp     the WRITE in progress
+//   units_table.cpp  CloseAllUnits: the connections, the record buffer, the
+//                    tab width
+//   free_form.cpp    the reader kept for the last READ's unit, the READ in
+//                    progress
+//   output.cpp       the WRITE in progress
 // ReportFailure and EndRun begin with CleanUpRun.
 using RunCleanup = void (*)();
 

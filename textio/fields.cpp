@@ -4,14 +4,13 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "textio/binary64.h"
 #include "textio/decimal_text.h"
 #include "textio/digits.h"
 
 namespace textio {
 
 namespace {
-
-constexpr std::uint64_t kSignBit = std::uint64_t{1} << 63;
 
 // The sign bit, except that negative zero counts as positive. A NaN with the
 // sign bit set (what invalid operations produce) is negative.

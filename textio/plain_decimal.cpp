@@ -10,11 +10,11 @@ namespace textio {
 namespace {
 
 constexpr std::size_t kMostDigits = 19;  // 10^19 - 1 < 2^64
-constexpr std::uint64_t kExactLimit = std::uint64_t{1} << 53;
 
+// 0 to 9 for a digit, more for every other byte (the subtraction wraps).
 // Past 19 digits the mantissa wraps; such texts do not fit and their
 // mantissa is never used.
-unsigned DigitAt(const char* c) {
+unsigned DigitValue(const char* c) {
   return static_cast<unsigned>(static_cast<unsigned char>(*c)) - unsigned{'0'};
 }
 
@@ -30,13 +30,13 @@ const char* GatherPlainDecimal(const char* from, const char* end, PlainDecimal* 
   }
   const char* first_digit = p;
   std::uint64_t m = 0;
-  for (; p != end && DigitAt(p) < 10; ++p) m = m * 10 + DigitAt(p);
+  for (; p != end && DigitValue(p) < 10; ++p) m = m * 10 + DigitValue(p);
   std::size_t digits = static_cast<std::size_t>(p - first_digit);
   unsigned scale = 0;
   if (p != end && *p == '.') {
     ++p;
     const char* point = p;
-    for (; p != end && DigitAt(p) < 10; ++p) m = m * 10 + DigitAt(p);
+    for (; p != end && DigitValue(p) < 10; ++p) m = m * 10 + DigitValue(p);
     digits += static_cast<std::size_t>(p - point);
     scale = static_cast<unsigned>(p - point);
     // Zeros that end the fraction take no part: the mantissa and the scale

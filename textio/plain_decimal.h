@@ -8,6 +8,9 @@
 
 namespace textio {
 
+// Every mantissa below it is a double exactly: 2^53.
+inline constexpr std::uint64_t kExactLimit = std::uint64_t{1} << 53;
+
 // A plain decimal as gathered: the digits up to the last non-zero one of the
 // fraction as an integer, and how many of them follow the point.
 struct PlainDecimal {

@@ -13,8 +13,6 @@ namespace textio {
 
 namespace {
 
-constexpr std::uint64_t kExactLimit = std::uint64_t{1} << 53;
-
 constexpr std::uint64_t kPowersOfTen[9] = {1,      10,      100,      1000,     10000,
                                            100000, 1000000, 10000000, 100000000};
 

@@ -45,8 +45,8 @@ TEST(EquationTextTest, PrintedPowerLawReproducesTheFit) {
        true},
       {"b just below the smallest stage",
        Scattered(8.93, 10.5, 30, [](double h) { return 40 * std::pow(h - 8.9269, 1.6); }), 8.9269, false},
-      {"nine decades of discharge", Scattered(0.2, 9, 256, [](double h) { return 0.5 * std::pow(h - 0.19, 3.2); }), 0.19,
-       true},
+      {"nine decades of discharge", Scattered(0.2, 9, 256, [](double h) { return 0.5 * std::pow(h - 0.19, 3.2); }),
+       0.19, true},
   };
   for (const auto& c : cases) {
     const PowerModel model = FitPower(c.station.h, c.station.q, c.b);

@@ -1,0 +1,38 @@
+// What every summary format shows of a run, gathered once so that the text,
+// CSV and JSON forms list the same models, parameters and measures in the
+// same order.
+#pragma once
+
+#include <utility>
+#include <vector>
+
+#include "plot/models.h"
+#include "plot/summary.h"
+
+namespace plot {
+
+struct Range {
+  double min = 0.0;
+  double max = 0.0;
+};
+
+// The smallest and largest value; `values` is not empty.
+Range RangeOf(const std::vector<double>& values);
+
+// The four measures in the order every format lists them.
+inline constexpr int kMeasureCount = 4;
+std::vector<double> MeasureValues(const Measures& measures);
+
+// One fitted model as the formats show it.
+struct ModelView {
+  const char* name;  // "power", "quadratic"
+  const char* form;  // "Q = a*(H-b)^m"
+  std::vector<std::pair<const char*, double>> parameters;
+  const Measures* on_q;
+  const Measures* on_log_q;  // the power model's line in log space; null for others
+};
+
+// The run's fitted models, power first.
+std::vector<ModelView> ModelsOf(const RunResults& results);
+
+}  // namespace plot

@@ -1,0 +1,15 @@
+#include "plot/svg_equations.h"
+
+#include "plot/equation_text.h"
+
+namespace plot::svg {
+
+std::string PowerEquation(const PowerModel& model, const std::vector<double>& stages, bool b_given) {
+  return PowerEquationText(PrintPower(model, stages, b_given), "<tspan dy=\"-7\" font-size=\"11\">", "</tspan>");
+}
+
+std::string QuadraticEquation(const QuadraticModel& model, const std::vector<double>& stages) {
+  return QuadraticEquationText(PrintQuadratic(model, stages));
+}
+
+}  // namespace plot::svg

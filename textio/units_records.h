@@ -1,0 +1,18 @@
+// The record buffer of the units layer: where a record that is not handed
+// out in place is gathered.
+#pragma once
+
+#include "textio/failure.h"
+
+namespace textio::units {
+
+// Every statement starts here: the record buffer lives from the first one
+// to CloseAllUnits, which from then on is the run's cleanup. Fails (through
+// `context`) with "Buffer allocation failed" when no storage is left.
+void BeginStatement(const StatementContext& context);
+
+// Frees the record buffer; the next statement allocates it afresh. Cannot
+// fail.
+void ReleaseRecordBuffer();
+
+}  // namespace textio::units
