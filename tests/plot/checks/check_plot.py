@@ -282,6 +282,15 @@ class Checks:
                     expect(count((0xD9, 0x60, 0x0C)) > 800, "no quadratic curve in the PNG")
                     expect("Rzeka Warta - posterunek przykladowy (dane cwiczeniowe)" in text, "title missing")
 
+        # The README's picture is what its command draws today.
+        top = os.path.dirname(os.path.abspath(self.o.examples))
+        drawn = os.path.join(self.folder, "readme.svg")
+        status, _, err = run([self.o.plot, "examples/warta.txt", "--b", "0.3", "--svg", drawn, "--table", "0.5"],
+                             cwd=top)
+        with open(drawn, encoding="utf-8") as a, open(os.path.join(self.o.examples, "warta.svg"), encoding="utf-8") as b:
+            expect(status == 0 and a.read() == b.read(),
+                   "examples/warta.svg is not what the README's command draws: run it and commit the picture")
+
         # The default is the hydrometric view: stage up the page, Q on a log
         # axis with decade labels.
         text, _ = self.render("big-default", "big.txt", "--b", "0.3")
