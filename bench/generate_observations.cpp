@@ -14,20 +14,9 @@
 #include <cstdlib>
 #include <string>
 
-namespace {
+#include "support/random_inputs.h"
 
-// SplitMix64: small, fast, and fixed by its definition.
-struct Generator {
-  std::uint64_t state;
-  std::uint64_t Next() {
-    std::uint64_t z = (state += 0x9E3779B97F4A7C15u);
-    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9u;
-    z = (z ^ (z >> 27)) * 0x94D049BB133111EBu;
-    return z ^ (z >> 31);
-  }
-  double Uniform() { return static_cast<double>(Next() >> 11) * 0x1p-53; }
-  int Below(int n) { return static_cast<int>(Next() % static_cast<std::uint64_t>(n)); }
-};
+namespace {
 
 int Usage() {
   std::fprintf(stderr, "usage: generate_observations LINES FILE [RECORD_BYTES]\n");
@@ -54,13 +43,13 @@ int main(int argc, char** argv) {
   std::fputs("\n\n\n", out);
   std::fputs("     H          Q\n", out);
 
-  Generator random{20261218};
+  test_support::RandomBits random(20261218);
   std::string line;
   char text[64];
   for (long long i = 0; i < lines; ++i) {
     const double h = 0.5 + 4.5 * random.Uniform();
     const double q = 12.5 * std::pow(h - 0.3, 1.62) * (0.9 + 0.2 * random.Uniform());
-    std::snprintf(text, sizeof text, "%.*f", 3 + random.Below(4), h);
+    std::snprintf(text, sizeof text, "%.*f", 3 + static_cast<int>(random.Below(4)), h);
     line = text;
     line.append(static_cast<std::size_t>(1 + random.Below(4)), ' ');
     std::snprintf(text, sizeof text, "%.6g", q);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "fit/power.h"
+#include "support/random_inputs.h"
 #include "textio/digits.h"
 #include "textio/numbers.h"
 #include "textio/os/platform.h"
@@ -18,25 +19,16 @@
 
 namespace {
 
-std::uint64_t Mix(std::uint64_t& state) {
-  std::uint64_t z = (state += 0x9E3779B97F4A7C15u);
-  z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9u;
-  z = (z ^ (z >> 27)) * 0x94D049BB133111EBu;
-  return z ^ (z >> 31);
-}
-
-double Uniform(std::uint64_t& state) { return static_cast<double>(Mix(state) >> 11) * 0x1p-53; }
-
 // Texts like the stages and discharges of the bench files.
 std::vector<std::string> ValueTexts() {
   std::vector<std::string> texts;
-  std::uint64_t state = 1;
+  test_support::RandomBits random(1);
   char text[64];
   for (int i = 0; i < 4096; ++i) {
-    const double h = 0.5 + 4.5 * Uniform(state);
-    std::snprintf(text, sizeof text, "%.*f", 3 + static_cast<int>(Mix(state) % 4), h);
+    const double h = 0.5 + 4.5 * random.Uniform();
+    std::snprintf(text, sizeof text, "%.*f", 3 + static_cast<int>(random.Below(4)), h);
     texts.emplace_back(text);
-    std::snprintf(text, sizeof text, "%.6g", 150.0 * Uniform(state));
+    std::snprintf(text, sizeof text, "%.6g", 150.0 * random.Uniform());
     texts.emplace_back(text);
   }
   return texts;
@@ -44,8 +36,8 @@ std::vector<std::string> ValueTexts() {
 
 std::vector<double> Values(double low, double high) {
   std::vector<double> values;
-  std::uint64_t state = 2;
-  for (int i = 0; i < 4096; ++i) values.push_back(low + (high - low) * Uniform(state));
+  test_support::RandomBits random(2);
+  for (int i = 0; i < 4096; ++i) values.push_back(low + (high - low) * random.Uniform());
   return values;
 }
 

@@ -5,11 +5,11 @@
 #include <cmath>
 #include <cstdint>
 
-#include "fitting/float_bits.h"
+#include "support/bits.h"
 
 namespace {
 
-using fit_test::Bits;
+using test_support::Bits;
 
 // Parameters that are no fit of the data, so that every grouping shows in
 // the last bits: the residual groupings of the log line and the quadratic
@@ -17,7 +17,7 @@ using fit_test::Bits;
 // ((x^2 a2) + x a1) + a0, and the special correlation from adding
 // 2yf - f^2 in one step. The expected bits come from an independent
 // evaluation of the written formulas in binary64.
-TEST(AgreementMeasures, EvaluateTheWrittenGroupings) {
+TEST(AgreementMeasuresTest, EvaluateTheWrittenGroupings) {
   const double h[] = {1.3, 2.1, 2.9, 3.4, 4.8};
   const double q[] = {6.46, 1.67, 9.89, 5.38, 6.1};
   const struct {
@@ -41,7 +41,7 @@ TEST(AgreementMeasures, EvaluateTheWrittenGroupings) {
   for (const auto& c : cases) EXPECT_EQ(Bits(c.actual), c.expected) << c.name;
 }
 
-TEST(AgreementMeasures, RateTheQuadraticFitsOfTheWorkedExamples) {
+TEST(AgreementMeasuresTest, RateTheQuadraticFitsOfTheWorkedExamples) {
   const double h5[] = {1, 2, 3, 4, 5};
   const double exact[] = {6, 17, 34, 57, 86};  // 1 + 2H + 3H^2
   const double h4[] = {1, 2, 3, 4};
@@ -65,7 +65,7 @@ TEST(AgreementMeasures, RateTheQuadraticFitsOfTheWorkedExamples) {
   EXPECT_TRUE(std::isnan(fit::linear_correlation_quadratic(5, h5, constant, 7, 0, 0)));  // sf = 0
 }
 
-TEST(AgreementMeasures, DegenerateDataFlowThroughAsNanOrInfinity) {
+TEST(AgreementMeasuresTest, DegenerateDataFlowThroughAsNanOrInfinity) {
   const double h[] = {1, 2, 3};
   const double zeros[] = {0, 0, 0};
   const double mean_zero[] = {1, -2, 1};

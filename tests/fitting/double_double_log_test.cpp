@@ -8,14 +8,14 @@
 #include <limits>
 
 #include "fit/power.h"
-#include "fitting/float_bits.h"
-#include "random_inputs.h"
+#include "support/bits.h"
+#include "support/random_inputs.h"
 #include "textio/os/platform.h"
 
 namespace {
 
-using fit_test::Bits;
-using fit_test::FromBits;
+using test_support::Bits;
+using test_support::FromBits;
 
 // The program's floating-point mode, as the run has it when it takes
 // logarithms; the test program's own mode comes back afterwards.

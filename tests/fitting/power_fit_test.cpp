@@ -8,12 +8,12 @@
 
 #include "fit/agreement_measures.h"
 #include "fit/power.h"
-#include "fitting/float_bits.h"
+#include "support/bits.h"
 
 namespace {
 
-using fit_test::Bits;
-using fit_test::kDefaultNanBits;
+using test_support::Bits;
+using test_support::kDefaultNanBits;
 
 struct PowerRun {
   double a, m, linear, special;
@@ -31,7 +31,7 @@ PowerRun RunPowerBranch(std::vector<double> h, std::vector<double> q, double b) 
   return {fit::exponential(intercept), m, linear, special};
 }
 
-TEST(LogTransform, RewritesBothArraysInPlace) {
+TEST(LogTransformTest, RewritesBothArraysInPlace) {
   std::vector<double> h = {3.0, 1.0, 0.5};
   std::vector<double> q = {1.0, 0.0, -1.0};
   fit::log_transform(3, h.data(), q.data(), 1.0);
@@ -43,7 +43,7 @@ TEST(LogTransform, RewritesBothArraysInPlace) {
   EXPECT_EQ(Bits(q[2]), kDefaultNanBits);
 }
 
-TEST(FitLogLine, SolvesTheLineInTheWrittenGrouping) {
+TEST(FitLogLineTest, SolvesTheLineInTheWrittenGrouping) {
   const double x[] = {0.1, 0.7, 1.2, 1.9};
   const double y[] = {0.5, 1.1, 1.9, 2.6};
   double intercept = 0.0;
@@ -54,7 +54,7 @@ TEST(FitLogLine, SolvesTheLineInTheWrittenGrouping) {
   EXPECT_EQ(Bits(m), 0x3FF328A701194536);
 }
 
-TEST(PowerFit, RecoversAnExactPowerLaw) {
+TEST(PowerFitTest, RecoversAnExactPowerLaw) {
   std::vector<double> h = {1.0, 2.0, 3.0, 4.0, 5.0};
   std::vector<double> q;
   for (const double v : h) q.push_back(2.0 * v * std::sqrt(v));  // Q = 2 H^1.5
@@ -65,13 +65,13 @@ TEST(PowerFit, RecoversAnExactPowerLaw) {
   EXPECT_NEAR(run.special, 1.0, 1e-14);
 }
 
-TEST(PowerFit, OneObservationGivesNan) {
+TEST(PowerFitTest, OneObservationGivesNan) {
   const PowerRun run = RunPowerBranch({2.0}, {3.0}, 0.0);
   EXPECT_TRUE(std::isnan(run.m));
   EXPECT_TRUE(std::isnan(run.a));  // the intercept is NaN or infinite
 }
 
-TEST(PowerFit, OffsetAboveTheSmallestStageGivesTheDefaultNanEverywhere) {
+TEST(PowerFitTest, OffsetAboveTheSmallestStageGivesTheDefaultNanEverywhere) {
   const PowerRun run = RunPowerBranch({1.0, 2.0, 3.0, 4.0}, {2.0, 5.0, 10.0, 17.0}, 1.5);
   EXPECT_EQ(Bits(run.a), kDefaultNanBits);
   EXPECT_EQ(Bits(run.m), kDefaultNanBits);

@@ -2,26 +2,26 @@
 
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <iterator>
 #include <limits>
 
-#include "fitting/float_bits.h"
-#include "random_inputs.h"
+#include "support/bits.h"
+#include "support/random_inputs.h"
 
 namespace {
 
-using fit_test::Bits;
-using fit_test::kDefaultNanBits;
-using fit_test::kMinusInfinityBits;
-using fit_test::kPlusInfinityBits;
+using test_support::Bits;
+using test_support::FromBits;
+using test_support::kDefaultNanBits;
+using test_support::kMinusInfinityBits;
+using test_support::kPlusInfinityBits;
 
 constexpr double kInf = std::numeric_limits<double>::infinity();
 constexpr double kNan = std::numeric_limits<double>::quiet_NaN();
 
-TEST(Power, FollowsTheFirstRuleThatApplies) {
+TEST(PowerTest, FollowsTheFirstRuleThatApplies) {
   const struct {
     double v, p;
     std::uint64_t expected;
@@ -51,10 +51,8 @@ TEST(Power, FollowsTheFirstRuleThatApplies) {
       {kInf, 0.5, kDefaultNanBits},
       // 2^(p * log2 v) with 64-bit significands, rounded once: one unit away
       // from the library's power in both cases.
-      {std::bit_cast<double>(std::uint64_t{0x40572C914C862694}),
-       std::bit_cast<double>(std::uint64_t{0x3FFAD6D83F97D691}), 0x409F26B12B93AC30},
-      {std::bit_cast<double>(std::uint64_t{0x4062B93D2AAC6B7E}),
-       std::bit_cast<double>(std::uint64_t{0x3FE7A40E636EA5E2}), 0x40443CDE56D5E642},
+      {FromBits(0x40572C914C862694), FromBits(0x3FFAD6D83F97D691), 0x409F26B12B93AC30},
+      {FromBits(0x4062B93D2AAC6B7E), FromBits(0x3FE7A40E636EA5E2), 0x40443CDE56D5E642},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(Bits(fit::power(c.v, c.p)), c.expected) << "power(" << c.v << ", " << c.p << ")";
@@ -64,12 +62,12 @@ TEST(Power, FollowsTheFirstRuleThatApplies) {
 // The written-out squares, cubes and fourth powers against repeated
 // squaring: random bit patterns cover every sign, exponent, subnormal,
 // infinity and NaN payload.
-TEST(Power, WholeExponentsTwoToFourGiveTheBitsOfTheRules) {
+TEST(PowerTest, WholeExponentsTwoToFourGiveTheBitsOfTheRules) {
   test_support::RandomBits random(4);
   const std::uint64_t inputs = test_support::FastPathInputs(3'000'000);
   const double specials[] = {0.0, -0.0, 1.0, -1.0, kInf, -kInf, kNan, -kNan};
   for (std::uint64_t i = 0; i < inputs; ++i) {
-    const double v = i < std::size(specials) ? specials[i] : fit_test::FromBits(random.Next());
+    const double v = i < std::size(specials) ? specials[i] : FromBits(random.Next());
     for (const double p : {2.0, 3.0, 4.0}) {
       ASSERT_EQ(Bits(fit::power(v, p)), Bits(fit::power_by_rules(v, p)))
           << "power(" << std::hex << Bits(v) << ", " << p << ")";
@@ -77,7 +75,7 @@ TEST(Power, WholeExponentsTwoToFourGiveTheBitsOfTheRules) {
   }
 }
 
-TEST(NaturalLog, GivesTheStatedSpecialResults) {
+TEST(NaturalLogTest, GivesTheStatedSpecialResults) {
   const struct {
     double v;
     std::uint64_t expected;
@@ -95,13 +93,13 @@ TEST(NaturalLog, GivesTheStatedSpecialResults) {
   EXPECT_TRUE(std::isnan(fit::natural_log(kNan)));
 }
 
-TEST(NaturalLog, IsAccurateToTheLastUnit) {
+TEST(NaturalLogTest, IsAccurateToTheLastUnit) {
   for (const double v : {0.001, 0.7, 1.5, 10.0, 493.7, 1e300}) {
     EXPECT_NEAR(fit::natural_log(v), std::log(v), std::abs(std::log(v)) * 0x1p-52) << v;
   }
 }
 
-TEST(Exponential, GivesTheStatedSpecialResults) {
+TEST(ExponentialTest, GivesTheStatedSpecialResults) {
   const struct {
     double v;
     std::uint64_t expected;
@@ -114,15 +112,15 @@ TEST(Exponential, GivesTheStatedSpecialResults) {
       {-750.0, Bits(0.0)},
       // 2^(t - r) * 2^r with 64-bit significands, rounded once: one unit away
       // from the library's exponential in each case.
-      {std::bit_cast<double>(std::uint64_t{0xC06D963627AC8852}), 0x2A96FBFEAD47B95D},
-      {std::bit_cast<double>(std::uint64_t{0xC0728E31A9834F51}), 0x2529AD5EFCA6C192},
-      {std::bit_cast<double>(std::uint64_t{0xC0812B5AFF3CABC9}), 0x0E6477D9AEAC8E2A},
+      {FromBits(0xC06D963627AC8852), 0x2A96FBFEAD47B95D},
+      {FromBits(0xC0728E31A9834F51), 0x2529AD5EFCA6C192},
+      {FromBits(0xC0812B5AFF3CABC9), 0x0E6477D9AEAC8E2A},
   };
   for (const auto& c : cases) EXPECT_EQ(Bits(fit::exponential(c.v)), c.expected) << "exp " << c.v;
   EXPECT_TRUE(std::isnan(fit::exponential(kNan)));
   EXPECT_DOUBLE_EQ(fit::exponential(1.0), 2.718281828459045);
 }
 
-TEST(DefaultNan, HasTheSignBitSet) { EXPECT_EQ(Bits(fit::default_nan()), kDefaultNanBits); }
+TEST(DefaultNanTest, HasTheSignBitSet) { EXPECT_EQ(Bits(fit::default_nan()), kDefaultNanBits); }
 
 }  // namespace

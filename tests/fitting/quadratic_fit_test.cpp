@@ -11,12 +11,12 @@
 #include <vector>
 
 #include "fit/agreement_measures.h"
-#include "fitting/float_bits.h"
+#include "support/bits.h"
 
 namespace {
 
-using fit_test::Bits;
-using fit_test::FromBits;
+using test_support::Bits;
+using test_support::FromBits;
 
 struct Coefficients {
   double a0, a1, a2;
@@ -53,7 +53,7 @@ double ResidualSumOfSquares(const std::vector<double>& h, const std::vector<doub
                                                 c.a2);
 }
 
-TEST(QuadraticFit, SolvesSmallSystemsExactly) {
+TEST(QuadraticFitTest, SolvesSmallSystemsExactly) {
   const struct {
     std::vector<double> h, q;
     Coefficients expected;
@@ -71,7 +71,7 @@ TEST(QuadraticFit, SolvesSmallSystemsExactly) {
   }
 }
 
-TEST(QuadraticFit, SingularSystemsGiveNan) {
+TEST(QuadraticFitTest, SingularSystemsGiveNan) {
   const struct {
     std::vector<double> h, q;
   } cases[] = {
@@ -126,7 +126,7 @@ const DatumCase kDatumCases[] = {
      {0x41056BA0AB7B1A00, 0xC086504CD848C277, 0x3FE73E8031D2DFD7}},
 };
 
-TEST(QuadraticFit, FarFromTheDatumGivesTheLeastSquaresSolution) {
+TEST(QuadraticFitTest, FarFromTheDatumGivesTheLeastSquaresSolution) {
   for (const DatumCase& c : kDatumCases) {
     const Coefficients a = Fit(c.h, c.q);
     EXPECT_TRUE(HasBits(a, c.bits)) << c.name;
@@ -137,14 +137,14 @@ TEST(QuadraticFit, FarFromTheDatumGivesTheLeastSquaresSolution) {
   }
 }
 
-TEST(QuadraticFit, RawArithmeticFarFromTheDatumIsWhatTheMendReplaces) {
+TEST(QuadraticFitTest, RawArithmeticFarFromTheDatumIsWhatTheMendReplaces) {
   // The coefficients of the raw normal equations for "finite but wrong".
   const DatumCase& c = kDatumCases[1];
   const Coefficients raw{FromBits(0xC096F44808000000), FromBits(0x40178BFE64000000), FromBits(0xBF790E9B14000000)};
   EXPECT_GT(ResidualSumOfSquares(c.h, c.q, raw), 1e5 * c.least_rss);
 }
 
-TEST(QuadraticFit, SoundRawArithmeticStands) {
+TEST(QuadraticFitTest, SoundRawArithmeticStands) {
   // The centred solve leaves a slightly smaller residual sum here, by less
   // than the margins allow for: the raw coefficients are kept bit for bit.
   const struct {
@@ -166,7 +166,7 @@ TEST(QuadraticFit, SoundRawArithmeticStands) {
   }
 }
 
-TEST(QuadraticFit, FewerThanThreeDistinctStagesKeepTheRawResidues) {
+TEST(QuadraticFitTest, FewerThanThreeDistinctStagesKeepTheRawResidues) {
   // Solved about the mean stage these would fit better, but a two-stage
   // system has no solution to mend.
   const struct {

@@ -17,8 +17,8 @@
 #include <string_view>
 #include <vector>
 
-#include "failure_reports.h"
 #include "harness.h"
+#include "support/failure_reports.h"
 #include "textio/failure.h"
 #include "textio/free_form.h"
 #include "textio/numbers.h"

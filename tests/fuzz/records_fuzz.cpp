@@ -14,8 +14,8 @@
 #include <string_view>
 #include <vector>
 
-#include "failure_reports.h"
 #include "harness.h"
+#include "support/failure_reports.h"
 #include "textio/units.h"
 
 namespace {

@@ -10,9 +10,9 @@
 #include <utility>
 #include <vector>
 
-#include "failure_reports.h"
 #include "input/value_texts.h"
-#include "random_inputs.h"
+#include "support/failure_reports.h"
+#include "support/random_inputs.h"
 #include "textio/failure.h"
 #include "textio/units.h"
 

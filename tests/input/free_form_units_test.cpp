@@ -6,10 +6,10 @@
 #include <string_view>
 #include <utility>
 
-#include "failure_reports.h"
 #include "input/value_texts.h"
-#include "random_inputs.h"
-#include "temp_folder.h"
+#include "support/failure_reports.h"
+#include "support/random_inputs.h"
+#include "support/temp_folder.h"
 #include "textio/free_form.h"
 #include "textio/units.h"
 
@@ -107,7 +107,10 @@ TEST_F(FreeFormUnitsTest, AlternatingUnitsKeepTheirPositions) {
   EXPECT_EQ(std::string_view(text, 3), "c  ");
 }
 
-TEST_F(FreeFormUnitsTest, EndOfTheFileEndsTheRun) {
+// GoogleTest runs the suites named DeathTest first, before any thread starts.
+class FreeFormUnitsDeathTest : public FreeFormUnitsTest {};
+
+TEST_F(FreeFormUnitsDeathTest, EndOfTheFileEndsTheRun) {
   Connect(kDataUnit, "12.5\n");
   EXPECT_FAILURE_REPORT(
       {
@@ -120,7 +123,7 @@ TEST_F(FreeFormUnitsTest, EndOfTheFileEndsTheRun) {
       RuntimeError("Attempt to read past end of file") + UnitLine("READ", "1011"));
 }
 
-TEST_F(FreeFormUnitsTest, IllegalCharacterNamesTheUnit) {
+TEST_F(FreeFormUnitsDeathTest, IllegalCharacterNamesTheUnit) {
   Connect(kOtherUnit, "12.5;3.75\n");
   EXPECT_FAILURE_REPORT(
       {

@@ -2,11 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <string_view>
 
+#include "support/bits.h"
 #include "textio/power_of_ten.h"
 
 namespace textio {
@@ -51,7 +51,7 @@ struct RealCase {
   std::uint64_t bits;
 };
 
-std::uint64_t Bits(double value) { return std::bit_cast<std::uint64_t>(value); }
+using test_support::Bits;
 
 TEST(TextToRealTest, ValuesAndBitPatterns) {
   const RealCase cases[] = {

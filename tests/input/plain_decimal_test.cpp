@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -11,14 +10,15 @@
 #include <string_view>
 
 #include "input/value_texts.h"
-#include "random_inputs.h"
+#include "support/bits.h"
+#include "support/random_inputs.h"
 #include "textio/numbers.h"
 #include "textio/plain_decimal_block.h"
 
 namespace textio {
 namespace {
 
-std::uint64_t Bits(double value) { return std::bit_cast<std::uint64_t>(value); }
+using test_support::Bits;
 
 // Where the quick way must stop and leave the text to the general one.
 TEST(PlainDecimalTest, TakesOnlyPlainDecimalsThatFitExactly) {

@@ -7,7 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <cstdint>
 #include <functional>
 #include <iterator>
@@ -16,7 +15,8 @@
 #include <utility>
 #include <vector>
 
-#include "random_inputs.h"
+#include "support/bits.h"
+#include "support/random_inputs.h"
 #include "textio/numbers.h"
 
 namespace test_support {
@@ -79,8 +79,8 @@ inline void ExpectPairsReadByTheRules(const PairRecords& pairs,
     double expected_y = 0.0;
     ASSERT_TRUE(textio::TextToRealByRules(x, &expected_x));
     ASSERT_TRUE(textio::TextToRealByRules(y, &expected_y));
-    ASSERT_EQ(std::bit_cast<std::uint64_t>(read_x), std::bit_cast<std::uint64_t>(expected_x)) << x;
-    ASSERT_EQ(std::bit_cast<std::uint64_t>(read_y), std::bit_cast<std::uint64_t>(expected_y)) << y;
+    ASSERT_EQ(Bits(read_x), Bits(expected_x)) << x;
+    ASSERT_EQ(Bits(read_y), Bits(expected_y)) << y;
   }
 }
 

@@ -2,12 +2,15 @@
 
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <cstdint>
 #include <string>
 
+#include "support/bits.h"
+
 namespace textio {
 namespace {
+
+using test_support::FromBits;
 
 constexpr DigitForm kFixed = DigitForm::kFixed;
 constexpr DigitForm kExponent = DigitForm::kExponent;
@@ -48,7 +51,7 @@ const DigitsCase kDigitsCases[] = {
 
 TEST(GenerateDigitsTest, DigitStringAndExponent) {
   for (const DigitsCase& c : kDigitsCases) {
-    const DecimalDigits g = GenerateDigits(std::bit_cast<double>(c.bits), c.count, c.form);
+    const DecimalDigits g = GenerateDigits(FromBits(c.bits), c.count, c.form);
     EXPECT_EQ(g.kind, DecimalDigits::Kind::kFinite) << c.why;
     EXPECT_EQ(std::string(g.digits, sizeof g.digits), c.digits) << c.why;
     EXPECT_EQ(g.exponent, c.exponent) << c.why;
@@ -65,7 +68,7 @@ TEST(GenerateDigitsTest, SpecialValues) {
       {0x7FF0000000000001, DecimalDigits::Kind::kNaN},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(GenerateDigits(std::bit_cast<double>(c.bits), 4, kFixed).kind, c.kind) << std::hex << c.bits;
+    EXPECT_EQ(GenerateDigits(FromBits(c.bits), 4, kFixed).kind, c.kind) << std::hex << c.bits;
   }
 }
 

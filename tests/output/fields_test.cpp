@@ -2,10 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <cstdint>
 #include <limits>
 #include <string>
+
+#include "support/bits.h"
 
 namespace textio {
 namespace {
@@ -19,10 +20,10 @@ std::string B(int blanks, const std::string& text, int trailing = 0) {
 
 std::string Stars(int width) { return std::string(static_cast<std::size_t>(width), '*'); }
 
-double FromBits(std::uint64_t bits) { return std::bit_cast<double>(bits); }
+using test_support::FromBits;
 
 const double kInf = std::numeric_limits<double>::infinity();
-const double kNegativeNaN = FromBits(0xFFF8000000000000);  // what invalid operations give
+const double kNegativeNaN = FromBits(test_support::kDefaultNanBits);
 const double kPositiveNaN = FromBits(0x7FF8000000000000);
 
 // The three real fields of the dialogue and the data listing.

@@ -2,17 +2,18 @@
 
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <cstdint>
 #include <string>
 #include <variant>
 #include <vector>
 
+#include "support/bits.h"
 #include "textio/layout.h"
 
 namespace textio {
 namespace {
 
+using test_support::FromBits;
 using Item = std::variant<std::string, std::int32_t, double>;
 
 std::string B(int blanks, const std::string& text) { return std::string(static_cast<std::size_t>(blanks), ' ') + text; }
@@ -41,7 +42,7 @@ struct RecordCase {
 };
 
 TEST(OutputRecordTest, LayoutStatements) {
-  const double negative_nan = std::bit_cast<double>(std::uint64_t{0xFFF8000000000000});
+  const double negative_nan = FromBits(test_support::kDefaultNanBits);
   const RecordCase cases[] = {
       // Prompts: the line stays open after the text.
       {"(1x,a28,\\)", {std::string("podaj nazwe pliku z danymi: ")}, " podaj nazwe pliku z danymi: "},

@@ -2,16 +2,17 @@
 
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "support/bits.h"
 #include "textio/numbers.h"
 
 namespace plot {
 namespace {
 
+using test_support::Bits;
 using Arguments = std::vector<std::string>;
 
 TEST(ParseArgumentsTest, RejectsEveryMalformedCommandLine) {
@@ -88,7 +89,7 @@ TEST(ParseArgumentsTest, BHasTheBitsTheDialogueReadsFromTheSameText) {
     ASSERT_TRUE(textio::TextToReal(text, &dialogue));
     const Parsed parsed = ParseArguments({"d.txt", "--b", text});
     ASSERT_EQ(parsed.action, Parsed::Action::kRun) << text << ": " << parsed.error;
-    EXPECT_EQ(std::bit_cast<std::uint64_t>(*parsed.options.b), std::bit_cast<std::uint64_t>(dialogue)) << text;
+    EXPECT_EQ(Bits(*parsed.options.b), Bits(dialogue)) << text;
   }
 }
 

@@ -2,12 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <cstdint>
 #include <filesystem>
 #include <string>
 
-#include "temp_folder.h"
+#include "support/bits.h"
+#include "support/temp_folder.h"
 #include "textio/numbers.h"
 
 namespace plot {
@@ -51,7 +51,7 @@ TEST(ParseObservationsTest, NamesTheLineAndTheReasonOfEveryFailure) {
   }
 }
 
-std::uint64_t Bits(double v) { return std::bit_cast<std::uint64_t>(v); }
+using test_support::Bits;
 
 std::uint64_t DialogueBits(const char* text) {
   double value = 0.0;

@@ -14,8 +14,8 @@
 #include <string>
 #include <string_view>
 
-#include "failure_reports.h"
 #include "fixture.h"
+#include "support/failure_reports.h"
 #include "textio/failure.h"
 #include "textio/units.h"
 

@@ -16,8 +16,9 @@
 #include <string_view>
 #include <vector>
 
-#include "failure_reports.h"
 #include "fixture.h"
+#include "support/failure_reports.h"
+#include "support/observation_texts.h"
 #include "textio/arrays.h"
 #include "textio/failure.h"
 #include "textio/messages.h"
@@ -27,14 +28,13 @@ namespace records_test {
 namespace {
 
 using test_support::kDataUnit;
+using test_support::kHeader;
 using test_support::RuntimeError;
 using test_support::SystemError;
 using test_support::UnitLine;
 using ::testing::Eq;
 using ::testing::ExitedWithCode;
 using textio::StatementKind;
-
-constexpr std::string_view kHeader = "h1\nh2\nh3\nh4\nh5\nh6\n";
 
 const std::string kReadPastEndOnData =
     RuntimeError("Attempt to read past end of file") + UnitLine("READ", "1011");

@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "temp_folder.h"
+#include "support/temp_folder.h"
 #include "textio/units.h"
 
 namespace records_test {

@@ -12,17 +12,18 @@
 #include <string_view>
 #include <vector>
 
-#include "failure_reports.h"
 #include "fixture.h"
-#include "random_inputs.h"
+#include "support/failure_reports.h"
+#include "support/observation_texts.h"
+#include "support/random_inputs.h"
 #include "textio/units.h"
 
 namespace records_test {
 namespace {
 
 using test_support::kDataUnit;
-constexpr std::string_view kHeader = "h1\nh2\nh3\nh4\nh5\nh6\n";
-constexpr std::string_view kHeaderCrLf = "h1\r\nh2\r\nh3\r\nh4\r\nh5\r\nh6\r\n";
+using test_support::kHeader;
+using test_support::kHeaderCrLf;
 
 using RecordsTest = TempFolderTest;
 

@@ -9,7 +9,7 @@
 namespace records_test {
 namespace {
 
-TEST(SystemErrorText, CodesTheDialogueMeets) {
+TEST(SystemErrorTextTest, CodesTheDialogueMeets) {
   struct Case {
     std::uint32_t code;
     std::string_view text;

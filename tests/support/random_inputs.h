@@ -22,6 +22,8 @@ class RandomBits {
   }
   // Uniform in [0, n).
   std::uint64_t Below(std::uint64_t n) { return Next() % n; }
+  // Uniform in [0, 1), in steps of 2^-53.
+  double Uniform() { return static_cast<double>(Next() >> 11) * 0x1p-53; }
 
  private:
   std::uint64_t state_;
