@@ -184,6 +184,8 @@ class Parser {
   void Check() {
     if (options_.file.empty()) {
       error_ = "no FILE given";
+    } else if (options_.svg && options_.html && *options_.svg == *options_.html) {
+      error_ = "--svg and --html name the same file " + Quoted(*options_.svg);
     } else if (options_.power && !options_.b) {
       error_ = "the power model needs --b B (B below the smallest stage), or use --model quadratic";
     }

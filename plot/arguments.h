@@ -39,7 +39,8 @@ struct Parsed {
 // --help or --version anywhere wins over everything else. Errors name the
 // argument: unknown options, missing values, a B or STEP that is not a plain
 // decimal number (digits with an optional sign, point and exponent), STEP
-// not above 0, no FILE or two of them, the power model without --b.
+// not above 0, a --view or --residuals not of their words, --svg and --html
+// naming one file, no FILE or two of them, the power model without --b.
 //   {"d.txt", "--b", "0,5"} -> kUsageError, "--b needs a number, not \"0,5\""
 // B and STEP take the bits the dialogue's reader gives the same text.
 Parsed ParseArguments(const std::vector<std::string>& arguments);

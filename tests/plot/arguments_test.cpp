@@ -40,6 +40,7 @@ TEST(ParseArgumentsTest, RejectsEveryMalformedCommandLine) {
       {{"d.txt", "--b", "0", "--view", "log"}, "--view is hydrometric, loglog or linear, not \"log\""},
       {{"d.txt", "--b", "0", "--residuals", "percent"}, "--residuals is relative, log or absolute, not \"percent\""},
       {{"d.txt", "--b", "0", "--html="}, "--html needs a file name"},
+      {{"d.txt", "--b", "0", "--svg", "r", "--html", "r"}, "--svg and --html name the same file \"r\""},
       {{"d.txt"}, "the power model needs --b B (B below the smallest stage), or use --model quadratic"},
       {{"d.txt", "--model", "power"},
        "the power model needs --b B (B below the smallest stage), or use --model quadratic"},
