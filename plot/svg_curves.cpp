@@ -135,9 +135,16 @@ void DrawCurves(Page& page, const std::vector<Curve>& curves, const Scales& s) {
   std::vector<std::string> in_strip;
   for (const Curve& curve : curves) {
     if (!curve.defined || curve.band.empty()) continue;
+    // Stages without bounds (none at or below b, none without degrees of
+    // freedom) are left out of the outline.
+    std::vector<BandSample> band;
+    for (const BandSample& b : curve.band) {
+      if (std::isfinite(b.low) && std::isfinite(b.high)) band.push_back(b);
+    }
+    if (band.size() < 2) continue;
     std::vector<PagePoint> outline;
-    for (const BandSample& b : curve.band) outline.push_back(s.At(b.h, b.high));
-    for (auto it = curve.band.rbegin(); it != curve.band.rend(); ++it) outline.push_back(s.At(it->h, it->low));
+    for (const BandSample& b : band) outline.push_back(s.At(b.h, b.high));
+    for (auto it = band.rbegin(); it != band.rend(); ++it) outline.push_back(s.At(it->h, it->low));
     page.Raw("<path class=\"band\" d=\"" + PathData(outline) + " Z\" fill=\"" + curve.colour +
              "\" fill-opacity=\"0.14\" stroke=\"none\"/>");
   }

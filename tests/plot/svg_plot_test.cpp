@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 namespace plot {
@@ -19,6 +20,7 @@ TEST(DrawRatingCurveTest, BandsUnderCurvesUnderGaugingsUnderTheLegend) {
   const Gaugings g = Sample();
   PictureOptions options;
   for (double h : g.h) options.power_band.push_back({h, 0.9 * 29.3 * (h - 0.3), 1.1 * 29.3 * (h - 0.3)});
+  options.power_band.push_back({3.3, std::nan(""), std::nan("")});  // a stage without bounds is left out
   for (View view : {View::kHydrometric, View::kLogLog, View::kLinear}) {
     options.view = view;
     const std::string svg = DrawRatingCurve("t.txt", g, FitPower(g.h, g.q, 0.3), FitQuadratic(g.h, g.q), options);
@@ -31,6 +33,7 @@ TEST(DrawRatingCurveTest, BandsUnderCurvesUnderGaugingsUnderTheLegend) {
     EXPECT_LT(svg.rfind("class=\"curve\""), gauging);
     EXPECT_LT(svg.rfind("class=\"gauging\""), legend);
     EXPECT_NE(svg.find("95 % prediction band, power"), std::string::npos);
+    EXPECT_EQ(svg.find("NaN"), std::string::npos);
   }
 }
 
