@@ -16,7 +16,7 @@ constexpr int kHighestDecade = 300;
 
 // Decades spanned at which labels and minor ticks thin out.
 constexpr int kAllMinorLabels = 1;
-constexpr int kSomeMinorLabels = 2;
+constexpr int kSomeMinorLabels = 3;
 constexpr int kEveryOtherDecade = 10;
 constexpr int kNoMinorTicks = 30;
 

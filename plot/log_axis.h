@@ -37,7 +37,7 @@ std::string LogTickLabel(int mantissa, int k);
 // An axis over [low, high]; values at or below 0 and non-finite values are
 // the caller's to leave out first, and low <= 0 is taken as high / 10. The
 // ends are 1, 2 or 5 times a power of ten. Decades are labelled; a range of
-// at most two decades also gets labels at 2 and 5 times each decade, one of
+// at most three decades also gets labels at 2 and 5 times each decade, one of
 // at most one decade at every minor tick; past ten decades every other
 // decade label is left out, and past thirty decades the minor ticks. At most
 // a few thousand ticks whatever the range. Cannot fail.

@@ -45,8 +45,9 @@ TEST(LogAxisTest, EndsAndLabelsFollowTheSpan) {
   } cases[] = {
       // The station with 0.7 .. 11 300 m3/s: decades only.
       {0.7, 11300, 0.5, 20000, {"1", "10", "100", "1000", "10000"}},
-      // The sample: two decades, so 2 and 5 as well.
+      // The sample: up to three decades, so 2 and 5 as well.
       {4.46, 186.37, 2, 200, {"2", "5", "10", "20", "50", "100", "200"}},
+      {0.03, 8, 0.02, 10, {"0.02", "0.05", "0.1", "0.2", "0.5", "1", "2", "5", "10"}},
       // Within one decade every tick is labelled.
       {12, 38, 10, 50, {"10", "20", "30", "40", "50"}},
       // A single value still gets an axis around it.
