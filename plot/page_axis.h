@@ -4,6 +4,7 @@
 // or a curve's negative stretch stays visible instead of vanishing.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,8 +22,9 @@ class PageAxis {
   };
 
   // [low, high] onto page_from .. page_to (either way round), with about
-  // `target` intervals. Cannot fail.
-  static PageAxis Linear(double low, double high, int target, double page_from, double page_to);
+  // `target` intervals; nothing when NiceAxis has none (low or high not
+  // finite).
+  static std::optional<PageAxis> Linear(double low, double high, int target, double page_from, double page_to);
 
   // The positive part of [low, high] (low <= 0 taken as high / 10) onto the
   // page after a strip of `strip` pixels at page_from for values at or below
@@ -31,7 +33,8 @@ class PageAxis {
 
   bool log() const { return log_; }
   // Where v lies on the page; on a log axis v <= 0 gives the middle of the
-  // strip, NaN gives NaN.
+  // strip, NaN gives NaN. A linear axis computes in halves, which cannot
+  // overflow across the whole range of doubles.
   double operator()(double v) const;
   // A log axis's values that the strip stands for.
   bool InStrip(double v) const { return log_ && v <= 0; }

@@ -22,8 +22,12 @@ namespace plot {
 // below 0 is dashed on a shaded band. Gaugings are drawn over the curves,
 // smaller and translucent when there are many, each a circle of class
 // "gauging" (class "gauging nonpositive" in the strip). Uses no script,
-// font file or other file. Cannot fail.
-std::string DrawRatingCurve(const std::string& file, const Gaugings& gaugings, const std::optional<PowerModel>& power,
-                            const std::optional<QuadraticModel>& quadratic, const PictureOptions& options = {});
+// font file or other file. Nothing when the values cannot be placed on the
+// page: a range, a margin or a residual passes the largest double, so that a
+// position would be infinite or NaN.
+std::optional<std::string> DrawRatingCurve(const std::string& file, const Gaugings& gaugings,
+                                           const std::optional<PowerModel>& power,
+                                           const std::optional<QuadraticModel>& quadratic,
+                                           const PictureOptions& options = {});
 
 }  // namespace plot

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace plot::svg {
 
@@ -52,7 +53,8 @@ PageBox Scales::DataArea() const {
   return area;
 }
 
-Scales ScalesFor(const Gaugings& g, const std::vector<Curve>& curves, const PictureOptions& options, double offset) {
+std::optional<Scales> ScalesFor(const Gaugings& g, const std::vector<Curve>& curves, const PictureOptions& options,
+                                double offset) {
   const auto [h_low, h_high] = std::minmax_element(g.h.begin(), g.h.end());
   const double h_min = *h_low;
   const double h_max = *h_high;
@@ -83,9 +85,14 @@ Scales ScalesFor(const Gaugings& g, const std::vector<Curve>& curves, const Pict
   }
   const double q_strip = nonpositive ? kStrip : 0.0;
   // A little room at the ends of linear axes keeps the outermost points
-  // off the frame.
-  const double h_room = (h_max - h_min) * 0.02;
-  const double q_room = (q_high - std::min(0.0, q_low)) * 0.02;
+  // off the frame. In halves, and held within the doubles, so that data near
+  // the largest double still get an axis.
+  constexpr double kLargest = std::numeric_limits<double>::max();
+  const double h_room = (h_max / 2 - h_min / 2) * 0.04;
+  const double q_room = (q_high / 2 - std::min(0.0, q_low) / 2) * 0.04;
+  const double h_from = std::max(h_min - h_room, -kLargest);
+  const double h_to = std::min(h_max + h_room, kLargest);
+  const double q_to = std::min(q_high + q_room, kLargest);
 
   Scales s;
   s.view = options.view;
@@ -95,24 +102,32 @@ Scales ScalesFor(const Gaugings& g, const std::vector<Curve>& curves, const Pict
   const PageBox& r = s.layout.residual;
   const double m_right = m.left + m.width;
   const double m_bottom = m.top + m.height;
+  std::optional<PageAxis> x, y, rx, ry;
   switch (options.view) {
     case View::kHydrometric:
-      s.x = PageAxis::Log(q_positive_low, q_high, m.left, m_right, q_strip);
-      s.y = PageAxis::Linear(h_min - h_room, h_max + h_room, 8, m_bottom, m.top);
-      s.rx = PageAxis::Linear(-residual_extent, residual_extent, 4, r.left, r.left + r.width);
-      s.ry = s.y;
-      return s;
+      x = PageAxis::Log(q_positive_low, q_high, m.left, m_right, q_strip);
+      y = PageAxis::Linear(h_from, h_to, 8, m_bottom, m.top);
+      rx = PageAxis::Linear(-residual_extent, residual_extent, 4, r.left, r.left + r.width);
+      ry = y;
+      break;
     case View::kLogLog:
-      s.x = PageAxis::Log(h_min - offset, h_max - offset, m.left, m_right, h_min - offset > 0 ? 0.0 : kStrip);
-      s.y = PageAxis::Log(q_positive_low, q_high, m_bottom, m.top, q_strip);
+      x = PageAxis::Log(h_min - offset, h_max - offset, m.left, m_right, h_min - offset > 0 ? 0.0 : kStrip);
+      y = PageAxis::Log(q_positive_low, q_high, m_bottom, m.top, q_strip);
+      rx = x;
+      ry = PageAxis::Linear(-residual_extent, residual_extent, 4, r.top + r.height, r.top);
       break;
     case View::kLinear:
-      s.x = PageAxis::Linear(h_min - h_room, h_max + h_room, 8, m.left, m_right);
-      s.y = PageAxis::Linear(std::min(0.0, q_low), q_high + q_room, 6, m_bottom, m.top);
+      x = PageAxis::Linear(h_from, h_to, 8, m.left, m_right);
+      y = PageAxis::Linear(std::min(0.0, q_low), q_to, 6, m_bottom, m.top);
+      rx = x;
+      ry = PageAxis::Linear(-residual_extent, residual_extent, 4, r.top + r.height, r.top);
       break;
   }
-  s.rx = s.x;
-  s.ry = PageAxis::Linear(-residual_extent, residual_extent, 4, r.top + r.height, r.top);
+  if (!x || !y || !rx || !ry) return std::nullopt;
+  s.x = *x;
+  s.y = *y;
+  s.rx = *rx;
+  s.ry = *ry;
   return s;
 }
 

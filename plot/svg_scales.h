@@ -7,6 +7,7 @@
 // residual axes are symmetric about 0.
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include "plot/legend_placement.h"
@@ -34,8 +35,9 @@ struct Scales {
 };
 
 // Curves that are not defined take no part. `offset` is b for the log-log
-// view (0 without a power model).
-Scales ScalesFor(const Gaugings& gaugings, const std::vector<Curve>& curves, const PictureOptions& options,
-                 double offset);
+// view (0 without a power model). Nothing when a range or a residual passes
+// the largest double.
+std::optional<Scales> ScalesFor(const Gaugings& gaugings, const std::vector<Curve>& curves,
+                                const PictureOptions& options, double offset);
 
 }  // namespace plot::svg

@@ -23,7 +23,8 @@ TEST(DrawRatingCurveTest, BandsUnderCurvesUnderGaugingsUnderTheLegend) {
   options.power_band.push_back({3.3, std::nan(""), std::nan("")});  // a stage without bounds is left out
   for (View view : {View::kHydrometric, View::kLogLog, View::kLinear}) {
     options.view = view;
-    const std::string svg = DrawRatingCurve("t.txt", g, FitPower(g.h, g.q, 0.3), FitQuadratic(g.h, g.q), options);
+    const std::string svg =
+        DrawRatingCurve("t.txt", g, FitPower(g.h, g.q, 0.3), FitQuadratic(g.h, g.q), options).value_or("");
     const std::size_t band = svg.find("class=\"band\"");
     const std::size_t curve = svg.find("class=\"curve\"");
     const std::size_t gauging = svg.find("class=\"gauging\"");
@@ -42,12 +43,13 @@ TEST(DrawRatingCurveTest, NonPositiveDischargeIsShownNotDropped) {
   g.q[1] = 0.0;
   PictureOptions options;
   options.view = View::kHydrometric;
-  const std::string log = DrawRatingCurve("t.txt", g, std::nullopt, FitQuadratic(g.h, g.q), options);
+  const std::string log = DrawRatingCurve("t.txt", g, std::nullopt, FitQuadratic(g.h, g.q), options).value_or("");
   EXPECT_NE(log.find("class=\"gauging nonpositive\""), std::string::npos);
   EXPECT_NE(log.find("1 gauging with Q \u2264 0"), std::string::npos);
   EXPECT_NE(log.find(">\u2264 0</text>"), std::string::npos);
   options.view = View::kLinear;
-  const std::string linear = DrawRatingCurve("t.txt", g, std::nullopt, FitQuadratic(g.h, g.q), options);
+  const std::string linear = DrawRatingCurve("t.txt", g, std::nullopt, FitQuadratic(g.h, g.q), options).value_or("");
+  EXPECT_NE(linear.find("class=\"gauging\""), std::string::npos);
   EXPECT_EQ(linear.find("nonpositive"), std::string::npos);  // 0 lies on a linear axis
 }
 
