@@ -11,7 +11,7 @@ namespace plot {
 
 namespace {
 
-ReportTable MeasureTable(const Measures& m, const char* suffix) {
+ReportTable MeasureTable(const fit::AgreementMeasures& m, const char* suffix) {
   const std::string s = suffix;
   return {{"measure" + s, "value"},
           {"residual sum of squares", ShortestText(m.residual_sum_of_squares)},

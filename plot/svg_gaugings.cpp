@@ -1,8 +1,10 @@
 #include "plot/svg_gaugings.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
+#include "plot/svg_density.h"
 #include "plot/svg_page.h"
 #include "plot/svg_scales.h"
 
@@ -10,8 +12,26 @@ namespace plot::svg {
 
 double GaugingRadius(std::size_t count) { return count <= 150 ? 4.0 : count <= 600 ? 3.0 : 2.0; }
 
-std::vector<PagePoint> DrawGaugings(Page& page, const Gaugings& g, const Scales& s, std::size_t* nonpositive) {
+DrawnGaugings DrawGaugings(Page& page, const Gaugings& g, const Scales& s) {
   const std::size_t n = g.h.size();
+  DrawnGaugings drawn;
+  if (s.q_log()) {
+    drawn.nonpositive =
+        static_cast<std::size_t>(std::count_if(g.q.begin(), g.q.end(), [](double q) { return q <= 0; }));
+  }
+  if (Shaded(n)) {
+    const PageBox& m = s.layout.main;
+    DensityGrid grid(m.left, m.top, m.left + m.width, m.top + m.height);
+    for (std::size_t i = 0; i < n; ++i) {
+      const PagePoint p = s.At(g.h[i], g.q[i]);
+      grid.Add(p.x, p.y);
+    }
+    grid.Draw(page, kPointColour, 12, 60);
+    drawn.points = grid.Occupied();
+    drawn.reach = DensityGrid::Reach();
+    return drawn;
+  }
+  drawn.reach = GaugingRadius(n);
   const std::string radius = Px(GaugingRadius(n));
   // A white rim parts neighbours while there are few; with many it would
   // whiten the cloud.
@@ -19,14 +39,11 @@ std::vector<PagePoint> DrawGaugings(Page& page, const Gaugings& g, const Scales&
                             (n <= 150   ? "0.85\" stroke=\"#ffffff\" stroke-width=\"0.8\""
                              : n <= 600 ? "0.6\""
                                         : "0.45\"");
-  std::vector<PagePoint> points;
-  *nonpositive = 0;
   for (std::size_t i = 0; i < n; ++i) {
     const PagePoint p = s.At(g.h[i], g.q[i]);
     if (!std::isfinite(p.x) || !std::isfinite(p.y)) continue;
-    points.push_back(p);
+    drawn.points.push_back(p);
     if (s.q_log() && g.q[i] <= 0) {
-      ++*nonpositive;
       page.Raw("<circle class=\"gauging nonpositive\" cx=\"" + Px(p.x) + "\" cy=\"" + Px(p.y) +
                "\" r=\"4\" fill=\"#ffffff\" stroke=\"" + kNonPositiveColour + "\" stroke-width=\"2\"/>");
     } else {
@@ -34,7 +51,7 @@ std::vector<PagePoint> DrawGaugings(Page& page, const Gaugings& g, const Scales&
                "/>");
     }
   }
-  return points;
+  return drawn;
 }
 
 }  // namespace plot::svg

@@ -4,6 +4,7 @@
 
 #include "plot/output_text.h"
 #include "plot/svg_curves.h"
+#include "plot/svg_density.h"
 #include "plot/svg_gaugings.h"
 #include "plot/svg_legend.h"
 #include "plot/svg_page.h"
@@ -67,11 +68,18 @@ std::optional<std::string> DrawRatingCurve(const std::string& file, const Gaugin
       DrawYTitle(page, 30, main.top, main_bottom, AxisTitle("Q", g.q_unit, false));
       break;
   }
-  DrawCurves(page, curves, scales);
-  std::size_t nonpositive = 0;
-  const std::vector<PagePoint> gaugings = DrawGaugings(page, g, scales, &nonpositive);
-  const double grows = DrawLegend(page, LegendEntries(g.h.size(), nonpositive, curves, NegativeNotes(curves)), scales,
-                                  gaugings, GaugingRadius(g.h.size()), CurvePoints(curves, scales));
+  // A density lies under the curves, so that they stay visible; markers
+  // over them.
+  DrawnGaugings gaugings;
+  if (Shaded(g.h.size())) {
+    gaugings = DrawGaugings(page, g, scales);
+    DrawCurves(page, curves, scales);
+  } else {
+    DrawCurves(page, curves, scales);
+    gaugings = DrawGaugings(page, g, scales);
+  }
+  const double grows = DrawLegend(page, LegendEntries(g.h.size(), gaugings.nonpositive, curves, NegativeNotes(curves)),
+                                  scales, gaugings.points, gaugings.reach, CurvePoints(curves, scales));
   DrawResidualPanel(page, g, curves, scales, options.residuals);
   std::string svg = page.Finish(scales.layout.height + grows);
   if (!AllPositionsFinite(svg)) return std::nullopt;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "plot/output_text.h"
+#include "plot/svg_density.h"
 #include "plot/svg_gaugings.h"
 #include "plot/svg_page.h"
 #include "plot/svg_scales.h"
@@ -91,6 +92,17 @@ void DrawResidualPanel(Page& page, const Gaugings& g, const std::vector<Curve>& 
   const char* opacity = n <= 150 ? "0.85" : n <= 600 ? "0.6" : "0.45";
   for (const Curve& curve : curves) {
     if (!curve.defined) continue;
+    if (Shaded(n)) {
+      DensityGrid grid(r.left, r.top, right, bottom);
+      for (std::size_t i = 0; i < n; ++i) {
+        if (!std::isfinite(curve.residuals[i])) continue;
+        const PagePoint p = s.ResidualAt(g.h[i], curve.residuals[i]);
+        grid.Add(p.x, p.y);
+      }
+      // Light enough that a second curve's cells do not hide the first's.
+      grid.Draw(page, curve.colour, 10, 45);
+      continue;
+    }
     for (std::size_t i = 0; i < n; ++i) {
       if (!std::isfinite(curve.residuals[i])) continue;
       const PagePoint p = s.ResidualAt(g.h[i], curve.residuals[i]);

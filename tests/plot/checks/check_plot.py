@@ -12,6 +12,7 @@
 Each check runs in its own temporary folder, removed afterwards."""
 
 import argparse
+import concurrent.futures
 import csv
 import io
 import itertools
@@ -515,7 +516,9 @@ class Checks:
                 return
         big = os.path.join(self.folder, "big.txt")
         with open(big, "w") as f:
-            f.write(HEADER + "".join(f"{1 + i * 1e-5:.5f} {2 + i * 1e-4:.4f}\n" for i in range(200000)))
+            # The gaugings alone (16 bytes each) must pass the limit: the file
+            # is read piece by piece and the picture is small.
+            f.write(HEADER + "".join(f"{1 + i * 1e-6:.6f} {2 + i * 1e-5:.5f}\n" for i in range(1500000)))
 
         def little_memory():
             resource.setrlimit(resource.RLIMIT_AS, (20 << 20, 20 << 20))
@@ -554,6 +557,7 @@ class Checks:
             with open(os.path.join(self.folder, name), "w", newline="\n") as f:
                 f.write(HEADER + data)
         env = dict(os.environ, WINEPREFIX=self.o.wine_prefix, WINEDEBUG="-all", WINEARCH=self.o.wine_arch)
+        jobs = []
         for name in names:
             with open(os.path.join(self.folder, name)) as f:
                 lowest = min(float(line.split()[0]) for line in f.read().splitlines()[6:])
@@ -564,23 +568,34 @@ class Checks:
             runs.append(["text", "--table", "0.25", "--html", "picture.svg"])  # the page, in the compared file
             for model in (["--b", b], ["--model", "quadratic"]):
                 for form, *extra in runs:
-                    arguments = [name, *model, "--format", form, *extra]
-                    results = []
-                    picture_path = os.path.join(self.folder, "picture.svg")
-                    for command in ([self.o.plot], [self.o.wine, self.o.windows]):
-                        # An old picture in place, which a run must replace.
-                        with open(picture_path, "wb") as f:
-                            f.write(b"old")
-                        result = subprocess.run(command + arguments, capture_output=True, cwd=self.folder, env=env,
-                                                timeout=120)
-                        with open(picture_path, "rb") as f:
-                            picture = f.read()
-                        expect(sorted(os.listdir(self.folder)) == sorted(names + ["picture.svg"]),
-                               f"{' '.join(arguments)}: left behind: {sorted(os.listdir(self.folder))}")
-                        results.append((result.returncode, result.stdout, result.stderr, picture))
-                    linux, windows = results
-                    for what, mine, theirs in zip(("status", "stdout", "stderr", "SVG"), linux, windows):
-                        expect(mine == theirs, f"{' '.join(arguments)}: {what} differs: {first_difference(mine, theirs)}")
+                    jobs.append((name, [name, *model, "--format", form, *extra]))
+
+        def compare(index, name, arguments):
+            # A folder of its own per run, so that runs go on side by side
+            # (a wine start costs far more than the run itself) and each one
+            # is seen to leave nothing behind.
+            folder = os.path.join(self.folder, f"run{index}")
+            os.mkdir(folder)
+            shutil.copy(os.path.join(self.folder, name), folder)
+            picture_path = os.path.join(folder, "picture.svg")
+            results = []
+            for command in ([self.o.plot], [self.o.wine, self.o.windows]):
+                # An old picture in place, which a run must replace.
+                with open(picture_path, "wb") as f:
+                    f.write(b"old")
+                result = subprocess.run(command + arguments, capture_output=True, cwd=folder, env=env, timeout=300)
+                with open(picture_path, "rb") as f:
+                    picture = f.read()
+                expect(sorted(os.listdir(folder)) == sorted([name, "picture.svg"]),
+                       f"{' '.join(arguments)}: left behind: {sorted(os.listdir(folder))}")
+                results.append((result.returncode, result.stdout, result.stderr, picture))
+            linux, windows = results
+            for what, mine, theirs in zip(("status", "stdout", "stderr", "SVG"), linux, windows):
+                expect(mine == theirs, f"{' '.join(arguments)}: {what} differs: {first_difference(mine, theirs)}")
+
+        with concurrent.futures.ThreadPoolExecutor(max_workers=min(8, os.cpu_count() or 1)) as pool:
+            for future in [pool.submit(compare, i, name, arguments) for i, (name, arguments) in enumerate(jobs)]:
+                future.result()
 
 
 def first_difference(a, b):
