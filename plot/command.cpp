@@ -2,16 +2,19 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <system_error>
 
 #include "plot/arguments.h"
 #include "plot/html_report.h"
+#include "plot/joined_output.h"
 #include "plot/models.h"
-#include "plot/observation_file.h"
 #include "plot/output_text.h"
+#include "plot/picture_names.h"
 #include "plot/rating_table.h"
 #include "plot/report_station.h"
+#include "plot/station_file.h"
 #include "plot/summary.h"
 #include "plot/svg_plot.h"
 #include "plot/whole_file.h"
@@ -29,38 +32,44 @@ CommandResult Usage(const std::string& error) {
   return {kUsage, {}, AsUtf8("qhfit-plot: " + error) + "\n" + UsageLine() + "\n"};
 }
 
-std::string LineOf(const std::string& file, std::size_t gauging) {
-  return file + ":" + std::to_string(LineOfGauging(gauging));
+std::string LineOf(const std::string& file, const Station& station, std::size_t gauging) {
+  return file + ":" + std::to_string(station.lines[gauging]);
 }
 
 // The power model is fitted through ln(H - b) and ln Q: say which gauging
 // rules it out instead of printing NaN.
-bool CheckPowerData(const std::string& file, const Gaugings& g, double b, CommandResult& result) {
+bool CheckPowerData(const std::string& file, const Station& station, double b, CommandResult& result) {
+  const Gaugings& g = station.gaugings;
   const auto lowest = std::min_element(g.h.begin(), g.h.end());
   if (!(b < *lowest)) {
-    result = Problem(LineOf(file, static_cast<std::size_t>(lowest - g.h.begin())),
+    result = Problem(LineOf(file, station, static_cast<std::size_t>(lowest - g.h.begin())),
                      "b = " + ShortestText(b) + " is not below the smallest stage H = " + ShortestText(*lowest) +
                          " (the power model needs H - b > 0)");
     return false;
   }
   for (std::size_t i = 0; i < g.q.size(); ++i) {
     if (!(g.q[i] > 0)) {
-      result = Problem(LineOf(file, i), "Q = " + ShortestText(g.q[i]) +
-                                            " is not above 0 (the power model needs Q > 0; --model quadratic "
-                                            "fits without it)");
+      result = Problem(LineOf(file, station, i), "Q = " + ShortestText(g.q[i]) +
+                                                     " is not above 0 (the power model needs Q > 0; --model quadratic "
+                                                     "fits without it)");
       return false;
     }
   }
   return true;
 }
 
-// The picture or the page, whole or not at all.
-bool WriteOutput(const std::string& path, const std::string& data_file, const std::string& text,
-                 CommandResult& result) {
-  std::error_code error;
-  if (std::filesystem::equivalent(path, data_file, error)) {
-    result = Problem(path, "is the observation file itself; it is never overwritten");
-    return false;
+// The picture or the page, whole or not at all; no FILE of the run is
+// overwritten, not only the one drawn.
+bool WriteOutput(const std::string& path, const std::string& file, const std::vector<std::string>& files,
+                 const std::string& text, CommandResult& result) {
+  for (const std::string& data_file : files) {
+    std::error_code error;
+    if (std::filesystem::equivalent(path, data_file, error)) {
+      result = Problem(path, (data_file == file ? std::string("is the observation file itself")
+                                                : "is the observation file " + data_file) +
+                                 "; it is never overwritten");
+      return false;
+    }
   }
   std::string reason;
   if (!WriteWholeFile(path, text, reason)) {
@@ -70,19 +79,17 @@ bool WriteOutput(const std::string& path, const std::string& data_file, const st
   return true;
 }
 
-CommandResult Run(const Options& options) {
-  Gaugings gaugings;
-  LoadProblem problem;
-  if (!LoadObservationFile(options.file, gaugings, problem)) {
-    const std::string where = options.file + (problem.line > 0 ? ":" + std::to_string(problem.line) : "");
-    return Problem(where, problem.reason);
-  }
+// The fits, the table and the picture of one FILE's gaugings, and its part
+// of the report page when there is one.
+CommandResult FitStation(const Options& options, const std::string& file, const Station& station,
+                         std::vector<ReportStation>* report) {
+  const Gaugings& gaugings = station.gaugings;
   CommandResult result;
   RunResults results;
-  results.file = options.file;
+  results.file = file;
   results.gaugings = &gaugings;
   if (options.power) {
-    if (!CheckPowerData(options.file, gaugings, *options.b, result)) return result;
+    if (!CheckPowerData(file, station, *options.b, result)) return result;
     results.power = FitPower(gaugings.h, gaugings.q, *options.b);
   }
   if (options.quadratic) results.quadratic = FitQuadratic(gaugings.h, gaugings.q);
@@ -96,24 +103,87 @@ CommandResult Run(const Options& options) {
     results.table = RatingTable(*low, *high, *options.table_step, results.power ? &*results.power : nullptr,
                                 results.quadratic ? &*results.quadratic : nullptr);
   }
-  PictureOptions picture;
-  picture.view = options.view;
-  picture.residuals = options.residuals;
-  if (options.svg || options.html) {
+  std::optional<std::string> picture = options.svg;
+  if (options.svg_dir) picture = PicturePath(*options.svg_dir, file);
+  PictureOptions picture_options;
+  picture_options.view = options.view;
+  picture_options.residuals = options.residuals;
+  if (picture || report) {
     const std::optional<std::string> svg =
-        DrawRatingCurve(options.file, gaugings, results.power, results.quadratic, picture);
+        DrawRatingCurve(file, gaugings, results.power, results.quadratic, picture_options);
     if (!svg) {
-      return Problem(options.svg ? *options.svg : *options.html,
+      return Problem(picture ? *picture : file,
                      "cannot draw these values: a range or a residual passes the largest number a position can take");
     }
-    if (options.svg && !WriteOutput(*options.svg, options.file, *svg, result)) return result;
-    if (options.html) {
-      const std::string page = HtmlReport("qhfit-plot report", {StationReport(results, picture, *svg)});
-      if (!WriteOutput(*options.html, options.file, page, result)) return result;
+    if (picture && !WriteOutput(*picture, file, options.files, *svg, result)) return result;
+    if (report) {
+      ReportStation station_report = StationReport(results, picture_options, *svg);
+      std::vector<std::string> warnings;
+      for (const LoadProblem& warning : station.warnings) {
+        warnings.push_back("line " + std::to_string(warning.line) + ": " + warning.reason);
+      }
+      station_report.warnings.insert(station_report.warnings.begin(), warnings.begin(), warnings.end());
+      report->push_back(std::move(station_report));
     }
   }
   result.out = FormatResults(results, options.format);
   return result;
+}
+
+// One FILE from its reading to its results; `err` keeps the reader's
+// warnings also when the FILE then fails.
+CommandResult RunFile(const Options& options, const std::string& file, std::vector<ReportStation>* report) {
+  StationSettings settings;
+  // Columns are chosen only in a table: naming them says the files are tables.
+  settings.table = options.csv || options.columns.has_value();
+  settings.table_settings.columns = options.columns;
+  settings.table_settings.encoding = options.encoding;
+  Station station;
+  LoadProblem problem;
+  const bool loaded = LoadStation(file, settings, station, problem);
+  std::string warnings;
+  for (const LoadProblem& warning : station.warnings) {
+    warnings +=
+        AsUtf8("qhfit-plot: " + file + ":" + std::to_string(warning.line) + ": warning: " + warning.reason) + "\n";
+  }
+  CommandResult result;
+  if (loaded) {
+    result = FitStation(options, file, station, report);
+  } else {
+    result = Problem(file + (problem.line > 0 ? ":" + std::to_string(problem.line) : ""), problem.reason);
+  }
+  result.err = warnings + result.err;
+  return result;
+}
+
+// Each FILE on its own: one that fails is reported and the others go on;
+// the status is the worst of theirs.
+CommandResult Run(const Options& options) {
+  if (options.svg_dir) {
+    std::error_code error;
+    std::filesystem::create_directories(*options.svg_dir, error);
+    if (error) return Problem(*options.svg_dir, "cannot make the folder: " + error.message());
+  }
+  CommandResult all;
+  JoinedOutput out(options.format);
+  std::vector<ReportStation> report;
+  for (const std::string& file : options.files) {
+    CommandResult one = RunFile(options, file, options.html ? &report : nullptr);
+    all.status = std::max(all.status, one.status);
+    all.err += one.err;
+    if (one.status == kDone) out.Add(one.out);
+  }
+  // The page holds the FILEs that were done; those that failed are reported.
+  if (options.html && !report.empty()) {
+    const std::string heading = std::to_string(report.size()) + " stations";
+    CommandResult written;
+    if (!WriteOutput(*options.html, "", options.files, HtmlReport(heading, report), written)) {
+      all.status = std::max(all.status, written.status);
+      all.err += written.err;
+    }
+  }
+  all.out = out.text();
+  return all;
 }
 
 }  // namespace

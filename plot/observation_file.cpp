@@ -6,6 +6,7 @@
 
 #include "fit/observations.h"
 #include "plot/header_text.h"
+#include "plot/observation_warnings.h"
 #include "plot/record_stream.h"
 #include "textio/free_form.h"
 
@@ -71,7 +72,8 @@ std::string TooLong() { return "the line is longer than 256 MiB: this is no obse
 
 int LineOfGauging(std::size_t i) { return kHeaderLines + 1 + static_cast<int>(i); }
 
-bool ReadObservations(ByteSource& source, std::size_t expected_gaugings, Gaugings& gaugings, LoadProblem& problem) {
+bool ReadObservations(ByteSource& source, std::size_t expected_gaugings, Gaugings& gaugings, LoadProblem& problem,
+                      ObservationWarnings* warnings) {
   RecordStream records(source, kMaxLineBytes);
   gaugings = Gaugings{};
   gaugings.h.reserve(expected_gaugings);
@@ -88,8 +90,10 @@ bool ReadObservations(ByteSource& source, std::size_t expected_gaugings, Gauging
     ++lines;
     if (lines <= kHeaderLines) {
       header.emplace_back(record.view());
+      if (warnings != nullptr) warnings->HeaderLine(lines, record.view());
       continue;
     }
+    if (warnings != nullptr) warnings->DataLine(lines, record.view());
     if (!bad_value.reason.empty()) continue;
     double h = 0.0;
     double q = 0.0;
@@ -159,6 +163,18 @@ bool CountLineEnds(ByteSource& source, std::size_t& count) {
 
 }  // namespace
 
+bool ReadObservationSource(ByteSource& source, Gaugings& gaugings, LoadProblem& problem,
+                           ObservationWarnings* warnings) {
+  std::size_t expected = 0;
+  std::size_t line_ends = 0;
+  // A failed count leaves the real read to report it.
+  if (source.Rewind() && CountLineEnds(source, line_ends)) {
+    if (!source.Rewind()) line_ends = 0;
+    expected = line_ends > kHeaderLines ? line_ends - kHeaderLines : 0;
+  }
+  return ReadObservations(source, expected, gaugings, problem, warnings);
+}
+
 bool LoadObservationFile(const std::string& path, Gaugings& gaugings, LoadProblem& problem) {
   std::string reason;
   const std::unique_ptr<ByteSource> source = OpenByteSource(path, &reason);
@@ -166,14 +182,7 @@ bool LoadObservationFile(const std::string& path, Gaugings& gaugings, LoadProble
     problem = {0, reason};
     return false;
   }
-  std::size_t expected = 0;
-  std::size_t line_ends = 0;
-  // A failed count leaves the real read to report it.
-  if (source->Rewind() && CountLineEnds(*source, line_ends)) {
-    if (!source->Rewind()) line_ends = 0;
-    expected = line_ends > kHeaderLines ? line_ends - kHeaderLines : 0;
-  }
-  return ReadObservations(*source, expected, gaugings, problem);
+  return ReadObservationSource(*source, gaugings, problem);
 }
 
 }  // namespace plot

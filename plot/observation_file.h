@@ -36,13 +36,17 @@ inline constexpr std::size_t kMaxLineBytes = std::size_t{256} << 20;
 // The line number of gauging i (0-based).
 int LineOfGauging(std::size_t i);
 
-// Reads the observation file from `source`. Returns false and fills
+class ObservationWarnings;
+
+// Reads the observation file from `source`, each header line and each
+// gauging's line shown to `warnings` when it is given. Returns false and fills
 // `problem` when the dialogue would fail on the same bytes, when a value is
 // null, infinite or NaN, when a line exceeds kMaxLineBytes or a read fails.
 // `expected_gaugings` only sizes the storage. The dialogue counts the lines
 // before it reads a value, so a last line without a line end is the problem
 // even when a value before it is bad.
-bool ReadObservations(ByteSource& source, std::size_t expected_gaugings, Gaugings& gaugings, LoadProblem& problem);
+bool ReadObservations(ByteSource& source, std::size_t expected_gaugings, Gaugings& gaugings, LoadProblem& problem,
+                      ObservationWarnings* warnings = nullptr);
 
 // ReadObservations over bytes in memory:
 //   "...6 header lines...\n0.65 4.46\n"   -> one gauging, H 0.65, Q 4.46
@@ -51,10 +55,15 @@ bool ReadObservations(ByteSource& source, std::size_t expected_gaugings, Gauging
 //   header, then "0.65 4.46" (no LF)      -> line 7: the last line has no line end ...
 bool ParseObservations(std::string_view bytes, Gaugings& gaugings, LoadProblem& problem);
 
+// Reads the observation file from `source` as ReadObservations does; a
+// source that can go back (a disk file) is read twice, first to count its
+// lines, so that the gaugings take no more storage than they need.
+bool ReadObservationSource(ByteSource& source, Gaugings& gaugings, LoadProblem& problem,
+                           ObservationWarnings* warnings = nullptr);
+
 // Opens the file `path` without changing it (OpenByteSource), then reads
-// it; a disk file is read twice, first to count its lines, so that the
-// gaugings take no more storage than they need. An open or read that fails
-// gives a problem with line 0 and the system's reason.
+// it with ReadObservationSource. An open or read that fails gives a problem
+// with line 0 and the system's reason.
 bool LoadObservationFile(const std::string& path, Gaugings& gaugings, LoadProblem& problem);
 
 }  // namespace plot
