@@ -13,7 +13,9 @@ namespace plot {
 // one), which then replaces `path` in one rename. Returns false, with the
 // system's reason in `reason` ("No space left on device."-like, one line),
 // when any step fails: `path` is then as it was, and the new file is gone.
+// A device, FIFO or pipe as `path` is written directly, never replaced.
 //   WriteWholeFile("out.svg", svg, reason) -> out.svg holds svg, or is unchanged
+//   WriteWholeFile("/dev/stdout", svg, reason) -> svg on standard output
 bool WriteWholeFile(const std::string& path, std::string_view bytes, std::string& reason);
 
 }  // namespace plot
