@@ -31,7 +31,7 @@ CommandResult Usage(const std::string& error) {
 }
 
 std::string LineOf(const std::string& file, const Station& station, std::size_t gauging) {
-  return file + ":" + std::to_string(station.lines[gauging]);
+  return file + ":" + std::to_string(GaugingLine(station, gauging));
 }
 
 // The power model is fitted through ln(H - b) and ln Q: say which gauging
