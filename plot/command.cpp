@@ -58,7 +58,7 @@ bool CheckPowerData(const std::string& file, const Station& station, double b, C
 
 // No FILE of the run is overwritten, not only the one drawn.
 bool WriteSvg(const std::string& path, const std::string& file, const std::vector<std::string>& files,
-              const std::string& svg, CommandResult& result) {
+              const std::string& svg, AtAStream at_a_stream, CommandResult& result) {
   for (const std::string& data_file : files) {
     std::error_code error;
     if (std::filesystem::equivalent(path, data_file, error)) {
@@ -69,7 +69,7 @@ bool WriteSvg(const std::string& path, const std::string& file, const std::vecto
     }
   }
   std::string reason;
-  if (!WriteWholeFile(path, svg, reason)) {
+  if (!WriteWholeFile(path, svg, reason, at_a_stream)) {
     result = Problem(path, "cannot write: " + reason);
     return false;
   }
@@ -106,7 +106,8 @@ CommandResult FitStation(const Options& options, const std::string& file, const 
       return Problem(*picture,
                      "cannot draw these values: a range or a residual passes the largest number a position can take");
     }
-    if (!WriteSvg(*picture, file, options.files, *svg, result)) return result;
+    const AtAStream at_a_stream = options.svg_dir ? AtAStream::kReplace : AtAStream::kWriteInto;
+    if (!WriteSvg(*picture, file, options.files, *svg, at_a_stream, result)) return result;
   }
   result.out = FormatResults(results, options.format);
   return result;

@@ -39,9 +39,11 @@ bool WriteToStream(const std::string& path, std::string_view bytes, std::string&
 
 }  // namespace
 
-bool WriteWholeFile(const std::string& path, std::string_view bytes, std::string& reason) {
+bool WriteWholeFile(const std::string& path, std::string_view bytes, std::string& reason, AtAStream at_a_stream) {
   namespace os = textio::os;
-  if (os::Probe(path.c_str()) == os::Probed::kStream) return WriteToStream(path, bytes, reason);
+  if (at_a_stream == AtAStream::kWriteInto && os::Probe(path.c_str()) == os::Probed::kStream) {
+    return WriteToStream(path, bytes, reason);
+  }
   std::string temporary;
   os::Handle handle = os::kInvalidHandle;
   std::uint32_t error = 0;

@@ -70,7 +70,7 @@ TEST_F(WholeFileTest, WritesIntoAFifoWithoutReplacingIt) {
   const int reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
   ASSERT_GE(reader, 0);
   std::string reason;
-  EXPECT_TRUE(WriteWholeFile(fifo, "<svg/>", reason)) << reason;
+  EXPECT_TRUE(WriteWholeFile(fifo, "<svg/>", reason, AtAStream::kWriteInto)) << reason;
   char bytes[16] = {};
   EXPECT_EQ(read(reader, bytes, sizeof bytes), 6);
   close(reader);
