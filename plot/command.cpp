@@ -33,7 +33,7 @@ CommandResult Usage(const std::string& error) {
 }
 
 std::string LineOf(const std::string& file, const Station& station, std::size_t gauging) {
-  return file + ":" + std::to_string(station.lines[gauging]);
+  return file + ":" + std::to_string(GaugingLine(station, gauging));
 }
 
 // The power model is fitted through ln(H - b) and ln Q: say which gauging
@@ -61,7 +61,7 @@ bool CheckPowerData(const std::string& file, const Station& station, double b, C
 // The picture or the page, whole or not at all; no FILE of the run is
 // overwritten, not only the one drawn.
 bool WriteOutput(const std::string& path, const std::string& file, const std::vector<std::string>& files,
-                 const std::string& text, CommandResult& result) {
+                 const std::string& text, AtAStream at_a_stream, CommandResult& result) {
   for (const std::string& data_file : files) {
     std::error_code error;
     if (std::filesystem::equivalent(path, data_file, error)) {
@@ -72,7 +72,7 @@ bool WriteOutput(const std::string& path, const std::string& file, const std::ve
     }
   }
   std::string reason;
-  if (!WriteWholeFile(path, text, reason)) {
+  if (!WriteWholeFile(path, text, reason, at_a_stream)) {
     result = Problem(path, "cannot write: " + reason);
     return false;
   }
@@ -115,7 +115,10 @@ CommandResult FitStation(const Options& options, const std::string& file, const 
       return Problem(picture ? *picture : file,
                      "cannot draw these values: a range or a residual passes the largest number a position can take");
     }
-    if (picture && !WriteOutput(*picture, file, options.files, *svg, result)) return result;
+    // A name typed with --svg may be a device or pipe to write into; a
+    // name made inside --svg-dir is always a new file renamed into place.
+    const AtAStream at_a_stream = options.svg_dir ? AtAStream::kReplace : AtAStream::kWriteInto;
+    if (picture && !WriteOutput(*picture, file, options.files, *svg, at_a_stream, result)) return result;
     if (report) {
       ReportStation station_report = StationReport(results, picture_options, *svg);
       std::vector<std::string> warnings;
@@ -177,7 +180,7 @@ CommandResult Run(const Options& options) {
   if (options.html && !report.empty()) {
     const std::string heading = std::to_string(report.size()) + " stations";
     CommandResult written;
-    if (!WriteOutput(*options.html, "", options.files, HtmlReport(heading, report), written)) {
+    if (!WriteOutput(*options.html, "", options.files, HtmlReport(heading, report), AtAStream::kWriteInto, written)) {
       all.status = std::max(all.status, written.status);
       all.err += written.err;
     }
