@@ -1,7 +1,7 @@
 #include "plot/parallel_for.h"
 
 #include <algorithm>
-#include <system_error>
+#include <exception>
 #include <thread>
 #include <vector>
 
@@ -20,7 +20,10 @@ void ParallelFor(std::size_t n, const std::function<void(std::size_t, std::size_
   const unsigned available = std::max(1u, std::min(kMaxThreads, std::thread::hardware_concurrency()));
   const std::size_t parts = std::max<std::size_t>(1, std::min<std::size_t>(available, n / kMinimumPart));
   const std::size_t size = (n + parts - 1) / std::max<std::size_t>(parts, 1);
+  // Reserved before any thread starts: a vector that grows later could fail
+  // while threads run, and a joinable thread destroyed ends the process.
   std::vector<std::thread> threads;
+  threads.reserve(parts);
   std::size_t from = size;  // the first part is the calling thread's
   for (; from < n; from += size) {
     const std::size_t to = std::min(n, from + size);
@@ -29,7 +32,9 @@ void ParallelFor(std::size_t n, const std::function<void(std::size_t, std::size_
         textio::os::SetFloatingPointMode();
         body(from, to);
       });
-    } catch (const std::system_error&) {
+    } catch (const std::exception&) {
+      // No thread (std::system_error) or no memory for its start
+      // (std::bad_alloc): this part runs here.
       body(from, to);
     }
   }

@@ -77,8 +77,6 @@ void DecodeTexts(const StationSettings& settings, Station& station) {
   g.title = first == std::string::npos ? std::string() : ToUtf8(title.substr(first), encoding);
   g.h_unit = ToUtf8(g.h_unit, encoding);
   g.q_unit = ToUtf8(g.q_unit, encoding);
-  station.lines.resize(g.h.size());
-  for (std::size_t i = 0; i < g.h.size(); ++i) station.lines[i] = LineOfGauging(i);
 }
 
 bool ReadObservationsOf(ByteSource& source, const StationSettings& settings, Station& station, LoadProblem& problem) {
@@ -106,6 +104,8 @@ bool IsTable(std::string_view head, const StationSettings& settings) {
 }
 
 }  // namespace
+
+int GaugingLine(const Station& station, std::size_t i) { return station.table ? station.lines[i] : LineOfGauging(i); }
 
 bool ParseStation(std::string_view bytes, const StationSettings& settings, Station& station, LoadProblem& problem) {
   station = Station();

@@ -22,10 +22,17 @@ struct StationSettings {
 
 struct Station {
   Gaugings gaugings;
-  std::vector<int> lines;             // the line of each gauging
+  // The line of each gauging of a table; empty for an observation file,
+  // whose lines follow from the count (GaugingLine): at 10^7 gaugings a list
+  // would cost 40 MB, a quarter of what the dialogue needs for the file.
+  std::vector<int> lines;
   std::vector<LoadProblem> warnings;  // in line order
   bool table = false;
 };
+
+// The line of the file that gauging `i` of `station` came from.
+//   observation file, i = 0 -> 7; table "W,Q\n0.65,4.46\n", i = 0 -> 2
+int GaugingLine(const Station& station, std::size_t i);
 
 // Parses the bytes of one file, a UTF-16 file (one with its byte order mark)
 // as the same text in UTF-8. Returns false with `problem` as the reader

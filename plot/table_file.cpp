@@ -404,6 +404,9 @@ class Scan {
     std::string_view q_unit = SplitUnit(HeaderField(header_, q_column_), delimiter_).unit;
     if (h_unit.empty()) h_unit = Trimmed(HeaderField(units_, h_column_), delimiter_);
     if (q_unit.empty()) q_unit = Trimmed(HeaderField(units_, q_column_), delimiter_);
+    // Tables joined with cat keep the byte order mark of each but the first.
+    h_unit = WithoutBom(h_unit);
+    q_unit = WithoutBom(q_unit);
     // One encoding for every text of the file, decided on all of them.
     const Encoding encoding =
         ResolveEncoding(settings_.encoding, raw_title + std::string(h_unit) + std::string(q_unit));

@@ -21,10 +21,29 @@ bool Fail(std::uint32_t code, std::string& reason) {
   return false;
 }
 
+// A device, FIFO or pipe (/dev/stdout, a viewer's named pipe) takes the bytes
+// where it is: a file renamed over it would replace the device itself (as
+// root, even /dev/null), and its folder is seldom one to write in.
+bool WriteToStream(const std::string& path, std::string_view bytes, std::string& reason) {
+  namespace os = textio::os;
+  std::uint32_t error = 0;
+  const os::Handle handle = os::OpenReadWrite(path.c_str(), true, &error);
+  if (handle == os::kInvalidHandle) return Fail(error, reason);
+  const bool written = os::Write(handle, bytes.data(), bytes.size(), &error);
+  std::uint32_t close_error = 0;
+  const bool closed = os::Close(handle, &close_error);
+  if (!written) return Fail(error, reason);
+  if (!closed) return Fail(close_error, reason);
+  return true;
+}
+
 }  // namespace
 
-bool WriteWholeFile(const std::string& path, std::string_view bytes, std::string& reason) {
+bool WriteWholeFile(const std::string& path, std::string_view bytes, std::string& reason, AtAStream at_a_stream) {
   namespace os = textio::os;
+  if (at_a_stream == AtAStream::kWriteInto && os::Probe(path.c_str()) == os::Probed::kStream) {
+    return WriteToStream(path, bytes, reason);
+  }
   std::string temporary;
   os::Handle handle = os::kInvalidHandle;
   std::uint32_t error = 0;

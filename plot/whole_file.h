@@ -13,7 +13,13 @@ namespace plot {
 // one), which then replaces `path` in one rename. Returns false, with the
 // system's reason in `reason` ("No space left on device."-like, one line),
 // when any step fails: `path` is then as it was, and the new file is gone.
+// With kWriteInto, a device, FIFO or pipe as `path` (/dev/stdout) is written
+// directly instead: for a name the user typed, never for one made up from
+// a FILE in a folder anybody may have planted a link in.
 //   WriteWholeFile("out.svg", svg, reason) -> out.svg holds svg, or is unchanged
-bool WriteWholeFile(const std::string& path, std::string_view bytes, std::string& reason);
+//   WriteWholeFile("/dev/stdout", svg, reason, AtAStream::kWriteInto) -> svg on standard output
+enum class AtAStream { kReplace, kWriteInto };
+bool WriteWholeFile(const std::string& path, std::string_view bytes, std::string& reason,
+                    AtAStream at_a_stream = AtAStream::kReplace);
 
 }  // namespace plot

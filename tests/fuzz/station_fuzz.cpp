@@ -60,11 +60,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const fuzz::Run run = fuzz::Play("", [&] {
     if (plot::ParseStation(input, settings, station, problem)) {
       const plot::Gaugings& g = station.gaugings;
-      Require(!g.h.empty() && g.h.size() == g.q.size() && station.lines.size() == g.h.size());
+      Require(!g.h.empty() && g.h.size() == g.q.size() &&
+              station.lines.size() == (station.table ? g.h.size() : 0));
       for (std::size_t i = 0; i < g.h.size(); ++i) {
         Require(std::isfinite(g.h[i]) && std::isfinite(g.q[i]));
-        Require(station.lines[i] >= 1 && station.lines[i] <= LinesOf(input));
-        Require(i == 0 || station.lines[i] > station.lines[i - 1]);
+        const int line = plot::GaugingLine(station, i);
+        Require(line >= 1 && line <= LinesOf(input));
+        Require(i == 0 || line > plot::GaugingLine(station, i - 1));
       }
       for (const std::string* text : {&g.title, &g.h_unit, &g.q_unit}) {
         Require(plot::IsUtf8(*text) && plot::WithoutBom(*text).size() == text->size());

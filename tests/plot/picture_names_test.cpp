@@ -24,6 +24,11 @@ TEST(PictureNamesTest, NamesStayInsideTheFolderAndAreValidEverywhere) {
       {"nul.txt", "nul_.svg"},
       {"COM3.csv", "COM3_.svg"},
       {"com0.csv", "com0.svg"},
+      {"CONOUT$.txt", "CONOUT$_.svg"},
+      {"conin$", "conin$_.svg"},
+      {"COM\xC2\xB9.txt", "COM\xC2\xB9_.svg"},
+      {"lpt\xB3", "lpt\xB3_.svg"},
+      {"COM\xC2\xB9x.txt", "COM\xC2\xB9x.svg"},
       {"console.csv", "console.svg"},
       {"Bia\xC5\x82"
        "a.txt",

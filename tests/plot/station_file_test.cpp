@@ -15,6 +15,12 @@
 namespace plot {
 namespace {
 
+std::vector<int> LinesOf(const Station& station) {
+  std::vector<int> lines;
+  for (std::size_t i = 0; i < station.gaugings.h.size(); ++i) lines.push_back(GaugingLine(station, i));
+  return lines;
+}
+
 std::vector<std::string> Listed(const std::vector<LoadProblem>& problems) {
   std::vector<std::string> listed;
   for (const LoadProblem& p : problems) listed.push_back(std::to_string(p.line) + ": " + p.reason);
@@ -38,7 +44,7 @@ TEST(ParseStationTest, ObservationFileWithMarkCodePageAndWarnings) {
   EXPECT_FALSE(station.table);
   EXPECT_EQ(station.gaugings.title, "Stacja Biała");
   EXPECT_EQ(station.gaugings.h_unit, "m");
-  EXPECT_EQ(station.lines, (std::vector<int>{7, 8}));
+  EXPECT_EQ(LinesOf(station), (std::vector<int>{7, 8}));
   EXPECT_EQ(station.gaugings.q[1], 5.0);  // as the dialogue reads "12,5 3,75"
   EXPECT_EQ(Listed(station.warnings),
             (std::vector<std::string>{
@@ -86,7 +92,7 @@ TEST(ParseStationTest, TablesByContentOrByChoice) {
     LoadProblem problem;
     EXPECT_TRUE(ParseStation(c.bytes, settings, station, problem)) << c.bytes << problem.reason;
     EXPECT_EQ(station.table, c.table) << c.bytes;
-    EXPECT_EQ(station.lines, c.lines) << c.bytes;
+    EXPECT_EQ(LinesOf(station), c.lines) << c.bytes;
     EXPECT_EQ(Listed(station.warnings), c.warnings) << c.bytes;
   }
 }
@@ -114,7 +120,7 @@ TEST_F(LoadStationTest, ObservationFilesStreamWithTheirWarnings) {
   ASSERT_TRUE(LoadStation(path, {}, station, problem)) << problem.reason;
   EXPECT_FALSE(station.table);
   EXPECT_EQ(station.gaugings.title, "Stacja Biała");
-  EXPECT_EQ(station.lines, (std::vector<int>{7, 8}));
+  EXPECT_EQ(LinesOf(station), (std::vector<int>{7, 8}));
   ASSERT_EQ(station.warnings.size(), 2u);
   EXPECT_EQ(station.warnings[0].line, 5);
   EXPECT_EQ(station.warnings[1].line, 8);

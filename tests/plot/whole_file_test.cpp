@@ -2,6 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
 #include <filesystem>
 #include <set>
 #include <string>
@@ -55,6 +61,24 @@ TEST_F(WholeFileTest, AFailureKeepsTheOldTargetAndRemovesTheNewFile) {
   EXPECT_FALSE(WriteWholeFile(PathOf("missing/out.svg"), "new", reason));
   EXPECT_EQ(reason, "The system cannot find the path specified.");
 }
+
+#ifndef _WIN32
+// Renamed over, a FIFO (or /dev/null, as root) would become a plain file.
+TEST_F(WholeFileTest, WritesIntoAFifoWithoutReplacingIt) {
+  const std::string fifo = PathOf("pipe");
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  const int reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  std::string reason;
+  EXPECT_TRUE(WriteWholeFile(fifo, "<svg/>", reason, AtAStream::kWriteInto)) << reason;
+  char bytes[16] = {};
+  EXPECT_EQ(read(reader, bytes, sizeof bytes), 6);
+  close(reader);
+  EXPECT_EQ(std::string(bytes), "<svg/>");
+  EXPECT_TRUE(std::filesystem::is_fifo(fifo));
+  EXPECT_EQ(Names(), (std::set<std::string>{"pipe"}));
+}
+#endif
 
 }  // namespace
 }  // namespace plot
