@@ -11,6 +11,7 @@
 #include "plot/joined_output.h"
 #include "plot/models.h"
 #include "plot/output_text.h"
+#include "plot/picture_bands.h"
 #include "plot/picture_names.h"
 #include "plot/rating_table.h"
 #include "plot/report_station.h"
@@ -81,6 +82,7 @@ CommandResult FitStation(const Options& options, const std::string& file, const 
   picture_options.view = options.view;
   picture_options.residuals = options.residuals;
   picture_options.b_given = !options.b_auto;
+  AddPredictionBands(results, picture_options);
   if (picture || report) {
     const std::optional<std::string> svg =
         DrawRatingCurve(file, gaugings, results.power, results.quadratic, picture_options);
