@@ -40,18 +40,25 @@ void ReadPairs(Observations& set) {
 
 }  // namespace
 
+std::int32_t count_observations(std::string_view data_file_name) {
+  textio::OpenUnit(DATA_UNIT, data_file_name);
+  SkipHeader();
+  const std::int32_t n = CountDataRecords();
+  textio::CloseUnit(DATA_UNIT);
+  return n;
+}
+
+void read_observations(std::string_view data_file_name, Observations& set) {
+  textio::OpenUnit(DATA_UNIT, data_file_name);
+  SkipHeader();
+  ReadPairs(set);
+  textio::CloseUnit(DATA_UNIT);
+}
+
 void load_observations(std::string_view data_file_name) {
-  textio::OpenUnit(DATA_UNIT, data_file_name);
-  SkipHeader();
-  observations.n = CountDataRecords();
-  textio::CloseUnit(DATA_UNIT);
-
+  observations.n = count_observations(data_file_name);
   textio::AllocateArrays(observations.x, observations.y, observations.n);
-
-  textio::OpenUnit(DATA_UNIT, data_file_name);
-  SkipHeader();
-  ReadPairs(observations);
-  textio::CloseUnit(DATA_UNIT);
+  read_observations(data_file_name, observations);
 }
 
 void release_observations() { textio::DeallocateArrays(observations.x, observations.y); }
