@@ -20,14 +20,7 @@ void SkipHeader() {
 
 // Every record after the header is an observation, empty ones included;
 // the file must end with a line end for the last one to count.
-std::int32_t CountDataRecords() {
-  std::int32_t n = 0;
-  do {
-    SkipRecord();
-    n = textio::CountOneMoreRecord(n);
-  } while (!textio::AtEndOfFile(DATA_UNIT));
-  return n;
-}
+std::int32_t CountDataRecords() { return textio::CountRecordsToEnd(DATA_UNIT, 0); }
 
 void ReadPairs(Observations& set) {
   for (std::int32_t i = 1; i <= set.n; ++i) {
