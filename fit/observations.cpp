@@ -3,6 +3,7 @@
 #include "textio/free_form.h"
 #include "textio/layout.h"
 #include "textio/output.h"
+#include "textio/real_pair.h"
 #include "textio/units.h"
 
 namespace fit {
@@ -23,12 +24,7 @@ void SkipHeader() {
 std::int32_t CountDataRecords() { return textio::CountRecordsToEnd(DATA_UNIT, 0); }
 
 void ReadPairs(Observations& set) {
-  for (std::int32_t i = 1; i <= set.n; ++i) {
-    textio::BeginFreeFormRead(DATA_UNIT);
-    textio::ReadRealItem(set.x(i));
-    textio::ReadRealItem(set.y(i));
-    textio::EndFreeFormRead();
-  }
+  for (std::int32_t i = 1; i <= set.n; ++i) textio::ReadRealPair(DATA_UNIT, set.x(i), set.y(i));
 }
 
 }  // namespace
