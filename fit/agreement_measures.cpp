@@ -10,6 +10,10 @@ double fitted_quadratic(double x, double a0, double a1, double a2) { return (pow
 
 double fitted_power_law(double x, double a, double b, double m) { return power(x - b, m) * a; }
 
+double residual_quadratic(double x, double y, double a0, double a1, double a2) {
+  return ((y - a0) - (x * a1)) - (power(x, 2.0) * a2);
+}
+
 namespace {
 
 // Each model form gives its fitted value and, for the residual sum of
@@ -26,7 +30,7 @@ struct Quadratic {
   double a1;
   double a2;
   double fitted(double x) const { return fitted_quadratic(x, a0, a1, a2); }
-  double residual(double x, double y) const { return ((y - a0) - (x * a1)) - (power(x, 2.0) * a2); }
+  double residual(double x, double y) const { return residual_quadratic(x, y, a0, a1, a2); }
 };
 
 struct PowerLaw {
