@@ -14,7 +14,7 @@
 #include "support/random_inputs.h"
 #include "textio/digits.h"
 #include "textio/numbers.h"
-#include "textio/os/platform.h"
+#include "textio/os/processor.h"
 #include "textio/units.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include "textio/failure.h"
 #include "textio/free_form.h"
 #include "textio/layout.h"
-#include "textio/os/platform.h"
+#include "textio/os/processor.h"
 #include "textio/output.h"
 #include "textio/units.h"
 

@@ -1,13 +1,12 @@
 #include "fit/power.h"
 
 #include <bit>
-#include <cfloat>
 #include <cmath>
 #include <cstdint>
 #include <limits>
 
-#include "fit/double_double_log.h"
-#include "textio/os/platform.h"
+#include "fit/natural_log_quick.h"
+#include "textio/os/processor.h"
 
 namespace fit {
 
@@ -59,23 +58,19 @@ double power_by_rules(double v, double p) {
 }
 
 double natural_log(double v) {
-  double quick = 0.0;
-  if (double_double_log(v, &quick)) return quick;
-  return natural_log_extended(v);
+  if constexpr (textio::os::kMayHaveFma) {
+    double quick = 0.0;
+    if (textio::os::HasFusedMultiplyAdd() && natural_log_quick(v, &quick)) return quick;
+  }
+  return natural_log_by_rules(v);
 }
 
-double natural_log_extended(double v) {
+double natural_log_by_rules(double v) {
   if (std::isnan(v)) return v;
   if (v < 0.0) return default_nan();
   if (v == 0.0) return -kInfinity;
   if (v == kInfinity) return kInfinity;
-#if LDBL_MANT_DIG >= 64
-  // With the x87 set to 53-bit significands the product is rounded once,
-  // straight to 64 bits.
-  return static_cast<double>(static_cast<long double>(kLn2) * std::log2(static_cast<long double>(v)));
-#else
-  return std::log(v);
-#endif
+  return textio::os::LogExtended(v, kLn2);
 }
 
 double exponential(double v) {

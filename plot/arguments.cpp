@@ -45,7 +45,9 @@ class Parser {
   explicit Parser(const std::vector<std::string>& arguments) : arguments_(arguments) {}
 
   Parsed Run() {
+    // Up to "--" only: after it "--help" is a file name.
     for (const std::string& argument : arguments_) {
+      if (argument == "--") break;
       if (argument == "--help") return {Parsed::Action::kHelp, {}, {}};
       if (argument == "--version") return {Parsed::Action::kVersion, {}, {}};
     }
@@ -97,6 +99,12 @@ class Parser {
     } else if (name == "--b") {
       double b = 0.0;
       if (!Number(name, *value, &b)) return;
+      // Out of range (1e400) the reader gives infinity, with which every
+      // result would be null.
+      if (!std::isfinite(b)) {
+        error_ = "--b needs a finite number, not " + Quoted(*value);
+        return;
+      }
       options_.b = b;
     } else if (name == "--svg") {
       if (value->empty()) {

@@ -29,10 +29,11 @@ struct Parsed {
   std::string error;  // kUsageError: one line, no program name, no line end
 };
 
-// --help or --version anywhere wins over everything else. Errors name the
-// argument: unknown options, missing values, a B or STEP that is not a plain
-// decimal number (digits with an optional sign, point and exponent), STEP
-// not above 0, no FILE or two of them, the power model without --b.
+// --help or --version anywhere before "--" wins over everything else; after
+// "--" every argument is a FILE. Errors name the argument: unknown options,
+// missing values, a B or STEP that is not a plain decimal number (digits with
+// an optional sign, point and exponent), B out of range, STEP not above 0, no FILE or two of them, the power model
+// without --b.
 //   {"d.txt", "--b", "0,5"} -> kUsageError, "--b needs a number, not \"0,5\""
 // B and STEP take the bits the dialogue's reader gives the same text.
 Parsed ParseArguments(const std::vector<std::string>& arguments);

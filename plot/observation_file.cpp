@@ -124,7 +124,8 @@ bool ParseObservations(std::string_view bytes, Gaugings& gaugings, LoadProblem& 
     return false;
   }
   if (complete < kHeaderLines) {
-    problem = {0, "only " + std::to_string(complete) + " lines: 6 header lines and then one gauging per line expected"};
+    problem = {0, "only " + std::to_string(complete) + (complete == 1 ? " line" : " lines") +
+                      ": 6 header lines and then one gauging per line expected"};
     return false;
   }
   if (complete == kHeaderLines) {

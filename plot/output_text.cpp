@@ -38,6 +38,32 @@ std::size_t Utf8Length(std::string_view bytes, std::size_t i) {
   return length;
 }
 
+bool IsControl(unsigned char c) { return (c < 0x20 && c != '\t') || c == 0x7F; }
+
+std::string Utf8Of(std::string_view bytes, bool show_controls) {
+  static const char kHex[] = "0123456789abcdef";
+  std::string text;
+  text.reserve(bytes.size());
+  for (std::size_t i = 0; i < bytes.size();) {
+    const std::size_t length = Utf8Length(bytes, i);
+    const unsigned char c = static_cast<unsigned char>(bytes[i]);
+    if (show_controls && IsControl(c)) {
+      text += "\\x";
+      text += kHex[c >> 4];
+      text += kHex[c & 0xF];
+      ++i;
+    } else if (length > 0) {
+      text.append(bytes.substr(i, length));
+      i += length;
+    } else {
+      text += static_cast<char>(0xC0 | (c >> 6));
+      text += static_cast<char>(0x80 | (c & 0x3F));
+      ++i;
+    }
+  }
+  return text;
+}
+
 }  // namespace
 
 std::string ShortestText(double value) {
@@ -66,26 +92,12 @@ std::string FixedText(double value, int decimals) {
   return text;
 }
 
-std::string AsUtf8(std::string_view bytes) {
-  std::string text;
-  for (std::size_t i = 0; i < bytes.size();) {
-    const std::size_t length = Utf8Length(bytes, i);
-    if (length > 0) {
-      text.append(bytes.substr(i, length));
-      i += length;
-    } else {
-      const unsigned char c = static_cast<unsigned char>(bytes[i++]);
-      text += static_cast<char>(0xC0 | (c >> 6));
-      text += static_cast<char>(0x80 | (c & 0x3F));
-    }
-  }
-  return text;
-}
+std::string AsUtf8(std::string_view bytes) { return Utf8Of(bytes, true); }
 
 std::string JsonString(std::string_view text) {
   static const char kHex[] = "0123456789abcdef";
   std::string quoted = "\"";
-  for (char c : AsUtf8(text)) {
+  for (char c : Utf8Of(text, false)) {
     const unsigned char u = static_cast<unsigned char>(c);
     if (c == '"' || c == '\\') {
       quoted += '\\';
@@ -103,7 +115,7 @@ std::string JsonString(std::string_view text) {
 
 std::string CsvField(std::string_view text) {
   const std::string utf8 = AsUtf8(text);
-  if (utf8.find_first_of(",\"\r\n") == std::string::npos) return utf8;
+  if (utf8.find_first_of(",\"") == std::string::npos) return utf8;
   std::string quoted = "\"";
   for (char c : utf8) {
     if (c == '"') quoted += '"';
@@ -113,23 +125,24 @@ std::string CsvField(std::string_view text) {
 }
 
 std::string XmlText(std::string_view text) {
+  const std::string utf8 = AsUtf8(text);
   std::string escaped;
-  for (char c : AsUtf8(text)) {
-    switch (c) {
-      case '&':
-        escaped += "&amp;";
-        break;
-      case '<':
-        escaped += "&lt;";
-        break;
-      case '>':
-        escaped += "&gt;";
-        break;
-      case '"':
-        escaped += "&quot;";
-        break;
-      default:
-        if (static_cast<unsigned char>(c) >= 0x20 || c == '\t') escaped += c;
+  for (std::size_t i = 0; i < utf8.size(); ++i) {
+    const char c = utf8[i];
+    if (c == '&') {
+      escaped += "&amp;";
+    } else if (c == '<') {
+      escaped += "&lt;";
+    } else if (c == '>') {
+      escaped += "&gt;";
+    } else if (c == '"') {
+      escaped += "&quot;";
+    } else if (c == '\xEF' && i + 2 < utf8.size() && utf8[i + 1] == '\xBF' &&
+               (utf8[i + 2] == '\xBE' || utf8[i + 2] == '\xBF')) {
+      escaped += "\xEF\xBF\xBD";
+      i += 2;
+    } else {
+      escaped += c;
     }
   }
   return escaped;

@@ -18,20 +18,25 @@ std::string RoundedText(double value, int significant);
 // Fixed with `decimals` decimals, never "-0".  0.25, 1 -> "0.2"; -0.001, 2 -> "0.00"
 std::string FixedText(double value, int decimals);
 
-// Bytes that are not UTF-8 (an observation file may be in an 8-bit code
-// page) taken as Latin-1 characters, so that the result is valid UTF-8.
+// Text for people and for CSV: bytes that are not UTF-8 (an observation
+// file may be in an 8-bit code page) taken as Latin-1 characters, so that the
+// result is valid UTF-8, and control characters (C0 but TAB, and DEL) shown
+// as \xHH, so that no byte of a file can move a cursor or end a line.
 //   "a\xB3" -> "a\xC2\xB3";  "\xC5\x82" (already UTF-8) -> unchanged
+//   "T\x1B[2J" -> "T\\x1b[2J";  "a\0b" -> "a\\x00b"
 std::string AsUtf8(std::string_view bytes);
 
-// A JSON string literal, quotes included.  a"b -> "a\"b"
+// A JSON string literal, quotes included, control characters as \u00HH.
+//   a"b -> "a\"b"
 std::string JsonString(std::string_view text);
 
-// A CSV field: quoted, with doubled quotes, when it holds a comma, a quote
-// or a line end.  a,b -> "a,b"
+// A CSV field, in AsUtf8's text: quoted, with doubled quotes, when it holds
+// a comma or a quote.  a,b -> "a,b"
 std::string CsvField(std::string_view text);
 
-// Character data for XML: & < > " escaped, control characters that XML
-// cannot hold dropped.  a<b -> a&lt;b
+// Character data for XML in AsUtf8's text: & < > " escaped, and the
+// non-characters U+FFFE and U+FFFF, which XML 1.0 does not allow, replaced by
+// U+FFFD.  a<b -> a&lt;b;  "T \xEF\xBF\xBE" -> "T \xEF\xBF\xBD"
 std::string XmlText(std::string_view text);
 
 }  // namespace plot

@@ -32,7 +32,10 @@ int DecimalsOf(double value) {
 
 std::size_t TableRowCount(double h_min, double h_max, double step) {
   const std::size_t steps = WholeSteps(h_min, h_max, step);
-  const bool reaches_max = h_max - StageAt(h_min, step, steps) <= step * kStepSlack;
+  // The slack is a share of the range as well as of the step: a step far
+  // beyond the range would otherwise take h_min for h_max and lose it.
+  const double slack = std::min(step, h_max - h_min) * kStepSlack;
+  const bool reaches_max = h_max - StageAt(h_min, step, steps) <= slack;
   return steps + 1 + (reaches_max ? 0 : 1);
 }
 

@@ -2,6 +2,7 @@
 // and the SVG elements every part of the picture is made of.
 #pragma once
 
+#include <cmath>
 #include <string>
 
 #include "plot/axis_ticks.h"
@@ -30,8 +31,15 @@ std::string Px(double v);
 // Data to page coordinates along one axis.
 struct Scale {
   double data_from, data_to, page_from, page_to;
+  // In halves, which are exact for every normal double and cannot overflow
+  // across the whole range of doubles; dividing first only where the product
+  // would overflow.
   double operator()(double v) const {
-    return page_from + (v - data_from) * (page_to - page_from) / (data_to - data_from);
+    const double offset = v / 2 - data_from / 2;
+    const double span = data_to / 2 - data_from / 2;
+    const double product = offset * (page_to - page_from);
+    if (std::isfinite(product)) return page_from + product / span;
+    return page_from + offset / span * (page_to - page_from);
   }
 };
 

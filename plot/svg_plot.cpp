@@ -1,5 +1,7 @@
 #include "plot/svg_plot.h"
 
+#include <string_view>
+
 #include "plot/output_text.h"
 #include "plot/svg_curves.h"
 #include "plot/svg_gaugings.h"
@@ -10,11 +12,30 @@
 
 namespace plot {
 
-std::string DrawRatingCurve(const std::string& file, const Gaugings& g, const std::optional<PowerModel>& power,
-                            const std::optional<QuadraticModel>& quadratic) {
+namespace {
+
+// Every attribute value of our own elements is a number or a constant; text
+// from the file is element content, where XmlText leaves no `="`.
+bool AllPositionsFinite(const std::string& svg) {
+  for (std::size_t at = svg.find("=\""); at != std::string::npos; at = svg.find("=\"", at + 2)) {
+    const std::size_t end = svg.find('"', at + 2);
+    if (end == std::string::npos) return false;
+    const std::string_view value(svg.data() + at + 2, end - at - 2);
+    if (value.find("NaN") != std::string_view::npos || value.find("Inf") != std::string_view::npos) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+std::optional<std::string> DrawRatingCurve(const std::string& file, const Gaugings& g,
+                                           const std::optional<PowerModel>& power,
+                                           const std::optional<QuadraticModel>& quadratic) {
   using namespace svg;
   const std::vector<Curve> curves = CurvesOf(g, power, quadratic);
-  const Scales scales = ScalesFor(g, curves);
+  const std::optional<Scales> found = ScalesFor(g, curves);
+  if (!found) return std::nullopt;
+  const Scales& scales = *found;
 
   Page page;
   const std::string title = g.title.empty() ? file : g.title;
@@ -34,7 +55,9 @@ std::string DrawRatingCurve(const std::string& file, const Gaugings& g, const st
   DrawGaugings(page, g, scales);
   DrawLegend(page, LegendEntries(g.h.size(), curves, negative_notes));
   DrawResidualPanel(page, g, curves, scales);
-  return page.Finish();
+  std::string svg = page.Finish();
+  if (!AllPositionsFinite(svg)) return std::nullopt;
+  return svg;
 }
 
 }  // namespace plot

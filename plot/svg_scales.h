@@ -3,6 +3,7 @@
 // symmetric about 0.
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include "plot/axis_ticks.h"
@@ -19,7 +20,8 @@ struct Scales {
   Scale ry;  // residuals, the lower panel
 };
 
-// Curves that are not defined take no part.
-Scales ScalesFor(const Gaugings& gaugings, const std::vector<Curve>& curves);
+// Curves that are not defined take no part. Nothing when a range or a
+// residual passes the largest double.
+std::optional<Scales> ScalesFor(const Gaugings& gaugings, const std::vector<Curve>& curves);
 
 }  // namespace plot::svg

@@ -42,7 +42,7 @@ std::int32_t RepeatCount(std::string_view text) {
 FreeFormReader::FreeFormReader(std::function<std::string_view()> next_record, std::int32_t unit)
     : next_record_(std::move(next_record)), unit_(unit) {}
 
-FreeFormReader::FreeFormReader(std::int32_t unit) : records_have_slack_(true), unit_(unit) {}
+FreeFormReader::FreeFormReader(std::int32_t unit) : unit_(unit) {}
 
 void FreeFormReader::Begin() {
   TakeRecord();
@@ -149,13 +149,13 @@ void FreeFormReader::ScanQuoted(char quote) {
       TakeRecord();
       continue;
     }
-    const std::size_t close = record_.find(quote, cursor_);
+    const std::size_t close = record_.view().find(quote, cursor_);
     if (close == std::string_view::npos) {
-      quoted_.append(record_.substr(cursor_));
+      quoted_.append(record_.view().substr(cursor_));
       cursor_ = record_.size();
       continue;
     }
-    quoted_.append(record_.substr(cursor_, close - cursor_));
+    quoted_.append(record_.view().substr(cursor_, close - cursor_));
     cursor_ = close + 1;
     if (cursor_ < record_.size() && record_[cursor_] == quote) {
       quoted_ += quote;
@@ -192,8 +192,7 @@ bool FreeFormReader::ScanUndelimited(ItemKind kind) {
     bool fits = false;
     std::size_t length = 0;
     const char* stop = nullptr;
-    if (records_have_slack_ &&
-        GatherPlainDecimalBlock(first, record_.size() - start, &plain_, &length)) {
+    if (GatherPlainDecimalBlock(first, record_.size() - start, &plain_, &length)) {
       stop = first + length;
       fits = true;
     } else {
@@ -204,7 +203,7 @@ bool FreeFormReader::ScanUndelimited(ItemKind kind) {
     end = std::max(end, gathered);
   }
   while (end < record_.size() && !EndsUndelimited(record_[end])) ++end;
-  value_ = record_.substr(start, end - start);
+  value_ = record_.view().substr(start, end - start);
   cursor_ = end;
   if (cursor_ == record_.size()) {
     ended_at_record_end_ = true;
@@ -225,17 +224,26 @@ void FreeFormReader::SkipSeparator() {
 }
 
 std::size_t FreeFormReader::BlanksEnd(std::size_t from) const {
-  if (records_have_slack_) {
-    return static_cast<std::size_t>(
-        SkipBlanks(record_.data() + from, record_.data() + record_.size()) - record_.data());
-  }
-  while (from < record_.size() && IsBlank(record_[from])) ++from;
-  return from;
+  return static_cast<std::size_t>(
+      SkipBlanks(record_.data() + from, record_.data() + record_.size()) - record_.data());
 }
 
 void FreeFormReader::TakeRecord() {
-  record_ = next_record_ ? next_record_() : ReadRecord(unit_);
   cursor_ = 0;
+  if (!next_record_) {
+    record_ = ReadAheadText::Promised(ReadRecord(unit_));
+    return;
+  }
+  // Other sources promise nothing past their records: the record is copied
+  // into storage that keeps the promise, reused from record to record.
+  const std::string_view next = next_record_();
+  try {
+    padded_record_.assign(next);
+    padded_record_.resize(next.size() + kReadAhead);
+  } catch (const std::bad_alloc&) {
+    ReportFailure(Message::kBufferAllocationFailed, {StatementKind::kRead, unit_});
+  }
+  record_ = ReadAheadText::Promised({padded_record_.data(), next.size()});
 }
 
 void FreeFormReader::ReportIllegalCharacter() const {

@@ -15,6 +15,7 @@
 #include <string_view>
 
 #include "textio/plain_decimal.h"
+#include "textio/read_ahead.h"
 
 namespace textio {
 
@@ -64,11 +65,11 @@ class FreeFormReader {
   [[noreturn]] void ReportIllegalCharacter() const;
 
   std::function<std::string_view()> next_record_;  // empty: ReadRecord(unit_)
-  // ReadRecord's records may be read a block past their end; other sources
-  // promise nothing of the kind.
-  bool records_have_slack_ = false;
   std::int32_t unit_;
-  std::string_view record_;
+  // The record being read; the scans read whole blocks past its end.
+  ReadAheadText record_;
+  // Where the records of next_record_ are copied to keep that promise.
+  std::string padded_record_;
   std::size_t cursor_ = 0;
   // The value text: an undelimited value where it lies in the record (it is
   // used up before the next record is taken), a quoted one in quoted_.

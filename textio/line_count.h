@@ -8,25 +8,21 @@
 
 #include <cstddef>
 
+#include "textio/os/processor.h"
+
 namespace textio {
 
 // Byte by byte. Reads nothing outside [from, end). Cannot fail.
 std::size_t CountLineFeedsByRules(const char* from, const char* end);
 
-// Sixteen bytes at a time; only in builds with SSE2. Reads nothing outside
+// Sixteen bytes at a time; only in builds with SSE2 (textio::os::kHasSse2). Reads nothing outside
 // [from, end). Cannot fail.
 std::size_t CountLineFeedsSse2(const char* from, const char* end);
-
-#if defined(__SSE2__)
-inline constexpr bool kCountLineFeedsSse2 = true;
-#else
-inline constexpr bool kCountLineFeedsSse2 = false;
-#endif
 
 // The number of LF bytes in [from, end).
 //   "1 2\n3 4\n5" -> 2
 inline std::size_t CountLineFeeds(const char* from, const char* end) {
-  if constexpr (kCountLineFeedsSse2) {
+  if constexpr (os::kHasSse2) {
     return CountLineFeedsSse2(from, end);
   } else {
     return CountLineFeedsByRules(from, end);

@@ -1,5 +1,5 @@
 // Finding the bytes a record stops at, 16 bytes at a time with SSE2 (every
-// x86 build has it). line_scan-generic.cpp goes byte by byte elsewhere.
+// x86 build has it). line_scan.cpp goes byte by byte.
 #include "textio/line_scan.h"
 
 #include <emmintrin.h>
@@ -8,7 +8,7 @@
 
 namespace textio {
 
-const char* FindLineByte(const char* from, const char* end, bool tabs) {
+const char* FindLineByteSse2(const char* from, const char* end, bool tabs) {
   const __m128i lf = _mm_set1_epi8('\n');
   const __m128i cr = _mm_set1_epi8('\r');
   // Without widening a TAB is an ordinary byte: compare with LF once more.
@@ -25,7 +25,7 @@ const char* FindLineByte(const char* from, const char* end, bool tabs) {
   return end;
 }
 
-const char* SkipBlanks(const char* from, const char* end) {
+const char* SkipBlanksSse2(const char* from, const char* end) {
   const __m128i blank = _mm_set1_epi8(' ');
   const __m128i tab = _mm_set1_epi8('\t');
   for (const char* p = from; p < end; p += 16) {

@@ -20,11 +20,11 @@ bool TextToInteger(std::string_view text, std::int32_t* value);
 //   "1.5-3" -> 0.0015;  "9007199254740995" -> 9007199254740994;
 //   "1e33" -> 0x46C8A6E32246C99D;  "-nan" -> 0xFFFF0000FFFFFFFF;  "1.5x" -> false
 //
-// Plain decimals take a quicker way (textio/plain_decimal.h) to the same bits.
+// Plain decimals take a quick way (textio/plain_decimal.h) to the same bits.
 bool TextToReal(std::string_view text, double* value);
 
-// TextToReal without the quicker way: every text through the general
-// conversion. The reference that the quicker way is checked against.
+// TextToReal without the quick way: every text through the conversion as the
+// rules give it. The by-rules side that the quick way is checked against.
 bool TextToRealByRules(std::string_view text, double* value);
 
 }  // namespace textio

@@ -29,15 +29,15 @@ struct PlainDecimal {
 const char* GatherPlainDecimal(const char* from, const char* end, PlainDecimal* decimal,
                                bool* fits);
 
-// The value of a gathered decimal that fits, with the bits that TextToReal's
-// general conversion gives the same text: the mantissa is exact, and so is
+// The value of a gathered decimal that fits, with the bits that
+// TextToRealByRules gives the same text: the mantissa is exact, and so is
 // its one division by a power of ten of at most 19 (the powers up to 10^22
 // are exact), rounded once. Cannot fail.
 double PlainDecimalValue(const PlainDecimal& decimal);
 
 // Converts `text` when it is a plain decimal, as a whole, that fits; returns
-// false, *value untouched, for every other text, which the general
-// conversion must then take.
+// false, *value untouched, for every other text, which TextToRealByRules
+// must then take.
 //   "123.456" -> 123456 / 10^3;  "-0.050" -> -(5 / 10^2);  "." -> 0.0
 //   "1e3" -> false;  "12345678901234567890" -> false
 bool PlainDecimalToReal(std::string_view text, double* value);

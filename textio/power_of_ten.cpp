@@ -11,14 +11,14 @@ constexpr std::uint32_t kTableSize = 309;
 
 constexpr std::array<double, kTableSize> kPowersOfTen = [] {
   std::array<double, kTableSize> table{};
-  for (std::uint32_t k = 0; k < kTableSize; ++k) table[k] = PowerOfTenBySquaring(k);
+  for (std::uint32_t k = 0; k < kTableSize; ++k) table[k] = PowerOfTenByRules(k);
   return table;
 }();
 
 }  // namespace
 
-double PowerOfTen(std::uint32_t k) {
-  return k < kTableSize ? kPowersOfTen[k] : PowerOfTenBySquaring(k);
+double PowerOfTenQuick(std::uint32_t k) {
+  return k < kTableSize ? kPowersOfTen[k] : PowerOfTenByRules(k);
 }
 
 }  // namespace textio

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "textio/os/processor.h"
+
 namespace textio {
 
 // result = 1, base = 10; for each bit of k from the least significant: when
@@ -15,10 +17,10 @@ namespace textio {
 // The exponents that finite values need are looked up in a table that the
 // compiler fills with this very loop (its arithmetic rounds like the
 // processor's, to nearest); the rest are multiplied out.
-double PowerOfTen(std::uint32_t k);
+double PowerOfTenQuick(std::uint32_t k);
 
 // The loop itself, at run time for every k: the reference for the table.
-constexpr double PowerOfTenBySquaring(std::uint32_t k) {
+constexpr double PowerOfTenByRules(std::uint32_t k) {
   double result = 1.0;
   double base = 10.0;
   while (k != 0) {
@@ -27,6 +29,15 @@ constexpr double PowerOfTenBySquaring(std::uint32_t k) {
     if (k != 0) base = base * base;
   }
   return result;
+}
+
+// The one choice between the two (the portable build takes the loop).
+inline double PowerOfTen(std::uint32_t k) {
+  if constexpr (os::kQuickPaths) {
+    return PowerOfTenQuick(k);
+  } else {
+    return PowerOfTenByRules(k);
+  }
 }
 
 }  // namespace textio

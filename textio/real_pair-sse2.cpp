@@ -7,12 +7,18 @@
 #include <cstring>
 
 #include "textio/plain_decimal.h"
+#include "textio/read_ahead.h"
 #include "textio/real_pair.h"
 #include "textio/units_table.h"
 
 namespace textio {
 
 namespace {
+
+// A load starts before the chunk's end, and the digits of a value are read
+// 8 bytes at a time from within the record: neither passes the read-ahead.
+static_assert(16 - 1 <= kReadAhead && 8 - 1 <= kReadAhead,
+              "the loads must stay within the read-ahead");
 
 constexpr std::uint64_t kPowersOfTen[9] = {1,      10,      100,      1000,     10000,
                                            100000, 1000000, 10000000, 100000000};
@@ -86,7 +92,7 @@ bool ReadRealPairSse2(std::int32_t unit, double& first, double& second) {
   const char* p = connection->chunk + connection->cursor;
   const std::size_t available = connection->count - connection->cursor;
   // The second load only where the first lies inside the chunk's bytes: it
-  // then stays within the chunk's slack.
+  // then stays within the chunk's read-ahead.
   Block block;
   block.low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
   block.high = available > 16 ? _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16))

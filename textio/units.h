@@ -54,15 +54,14 @@ void CloseUnit(std::int32_t unit);
 //   "a\tb\r\n"   -> "a       b"
 //   "1.5\r2.5\n"  -> "1.52.5"
 // The text stays valid until the next ReadRecord, the CloseUnit of `unit`,
-// or CloseAllUnits (it may lie in the unit's own buffer). The 15 bytes after
-// it may be read (kLineScanSlack, textio/line_scan.h); they are no part of
-// the record. Fails
-// (statement READ) with "Attempt to read past end of file" when the data
-// ends before a LF (the bytes gathered are dropped; a refused console read
-// counts as the end of the input), with the system's code when a file read
-// is refused, with "Buffer allocation failed" when the record cannot grow,
-// with "Unconnected or illegal unit specified" for a unit that has no input
-// connection (6 and 0 included).
+// or CloseAllUnits (it may lie in the unit's own buffer), and keeps the
+// read-ahead promise (textio/read_ahead.h): ReadAheadText::Promised may be
+// said of it. Fails (statement READ) with "Attempt to read past end of file"
+// when the data ends before a LF (the bytes gathered are dropped; a refused
+// console read counts as the end of the input), with the system's code when
+// a file read is refused, with "Buffer allocation failed" when the record
+// cannot grow, with "Unconnected or illegal unit specified" for a unit that
+// has no input connection (6 and 0 included).
 std::string_view ReadRecord(std::int32_t unit);
 
 // Passes over the next record of `unit`, as ReadRecord would cut it, without

@@ -7,6 +7,8 @@
 
 #include "textio/line_scan.h"
 #include "textio/os/platform.h"
+#include "textio/os/processor.h"
+#include "textio/read_ahead.h"
 #include "textio/record_text.h"
 #include "textio/units.h"
 #include "textio/units_table.h"
@@ -45,8 +47,9 @@ void MakeRoom(std::size_t more, const StatementContext& context) {
   auto grow = [&](std::size_t steps) {
     if (steps > (SIZE_MAX - record.capacity) / kRecordGrowthStep) return false;
     std::size_t capacity = record.capacity + steps * kRecordGrowthStep;
-    if (capacity > SIZE_MAX - kLineScanSlack) return false;
-    void* text = os::ReallocateStorage(record.text, capacity + kLineScanSlack);
+    std::size_t storage_size = 0;
+    if (!StorageWithReadAhead(capacity, &storage_size)) return false;
+    void* text = os::ReallocateStorage(record.text, storage_size);
     if (text == nullptr) return false;
     record.text = static_cast<char*>(text);
     record.capacity = capacity;
@@ -140,9 +143,9 @@ bool Refill(UnitConnection& connection, const StatementContext& context) {
 void BeginStatement(const StatementContext& context) {
   if (record_buffer.text != nullptr) return;
   AddRunCleanup(CloseAllUnits);
-  // Every buffer a record may lie in has kLineScanSlack bytes more than
-  // its capacity: scans read whole blocks past a record's end.
-  void* text = os::AllocateStorage(kFirstRecordCapacity + kLineScanSlack);
+  // Every buffer a record may lie in keeps the read-ahead promise: scans
+  // read whole blocks past a record's end.
+  void* text = os::AllocateStorage(kFirstRecordCapacity + kReadAhead);
   if (text == nullptr) ReportFailure(Message::kBufferAllocationFailed, context);
   record_buffer.text = static_cast<char*>(text);
   record_buffer.capacity = kFirstRecordCapacity;
@@ -161,12 +164,15 @@ using units::Remembered;
 using units::table;
 using units::UnitConnection;
 
+std::string_view ReadRecordByRules(std::int32_t unit) { return units::GatherRecord(unit); }
+
 std::string_view ReadRecord(std::int32_t unit) {
   // Most records lie whole in the chunk and hold no byte to drop or widen
   // but a CR before their LF: they are handed out where they lie, by a path
-  // kept small enough to cost little more than the scan.
+  // kept small enough to cost little more than the scan. The portable build
+  // gathers every record.
   UnitConnection* connection = Remembered(unit);
-  if (connection != nullptr && connection->cursor < connection->count) {
+  if (os::kQuickPaths && connection != nullptr && connection->cursor < connection->count) {
     const char* from = connection->chunk + connection->cursor;
     const char* end = connection->chunk + connection->count;
     const char* stop = FindLineByte(from, end, table.tab_width > 0);

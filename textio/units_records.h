@@ -2,6 +2,9 @@
 // out in place is gathered.
 #pragma once
 
+#include <cstdint>
+#include <string_view>
+
 #include "textio/failure.h"
 
 namespace textio::units {
@@ -16,3 +19,12 @@ void BeginStatement(const StatementContext& context);
 void ReleaseRecordBuffer();
 
 }  // namespace textio::units
+
+namespace textio {
+
+// ReadRecord (textio/units.h) with every record gathered into the record
+// buffer, none handed out where it lies in the chunk: the by-rules side of
+// that quick path, which its tests compare it with. Fails like ReadRecord.
+std::string_view ReadRecordByRules(std::int32_t unit);
+
+}  // namespace textio

@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "textio/line_scan.h"
 #include "textio/os/platform.h"
+#include "textio/read_ahead.h"
 #include "textio/record_text.h"
 #include "textio/units.h"
 #include "textio/units_console.h"
@@ -110,7 +110,12 @@ UnitConnection* NewConnection(Source source, std::size_t capacity) {
   UnitConnection* connection = new (storage) UnitConnection;
   connection->source = source;
   if (capacity == 0) return connection;
-  connection->chunk = static_cast<char*>(os::AllocateStorage(capacity + kLineScanSlack));
+  // Records are handed out where they lie in the chunk, with the read-ahead
+  // promise.
+  std::size_t storage_size = 0;
+  if (StorageWithReadAhead(capacity, &storage_size)) {
+    connection->chunk = static_cast<char*>(os::AllocateStorage(storage_size));
+  }
   if (connection->chunk == nullptr) {
     Release(connection);
     return nullptr;

@@ -60,7 +60,7 @@ void RejectIllegalUnit(std::int32_t unit, const StatementContext& context);
 void FixTabWidth();
 
 // A fresh connection with a zero-filled chunk buffer of `capacity` bytes
-// and kLineScanSlack more (none for 0: output connections write straight
+// and the read-ahead after it (textio/read_ahead.h; none for 0: output connections write straight
 // from the caller's bytes), or nullptr when storage is exhausted.
 UnitConnection* NewConnection(Source source, std::size_t capacity);
 

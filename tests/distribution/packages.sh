@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Builds the Linux packages of a build with cpack and checks them: the
-# .tar.gz and the .deb hold exactly the install tree's files, and the .deb
-# names the package, its version and its library dependencies.
+# .tar.gz and the .deb hold exactly the install tree's files; the .deb names
+# the package, its version, its library dependencies and both programs, its
+# changelog's newest entry is its version, and lintian finds neither an
+# error nor a warning in it.
 #
 # Usage: packages.sh <build folder> <version> <path>[=<source>]...
 # (the paths as for install_tree.sh).
@@ -13,6 +15,8 @@ shift 2
 need cpack
 need dpkg-deb
 need dpkg-shlibdeps
+need dpkg-parsechangelog
+need lintian
 make_work_folder
 
 cpack -G "DEB;TGZ" --config "$build/CPackConfig.cmake" -B "$work/packages" >"$work/cpack.log" 2>&1 ||
@@ -40,3 +44,11 @@ dpkg-deb -x "$deb" "$work/deb"
 files_under "$work/deb/usr" >"$work/found"
 expect_files "the .deb's /usr" "$work/found" "${paths[@]}"
 [ -z "$(files_under "$work/deb" | grep -v '^usr/')" ] || fail "the .deb installs files outside /usr"
+[[ $(dpkg-deb -f "$deb" Description) == *qhfit-plot* ]] || fail "the .deb's description does not name qhfit-plot"
+newest=$(gzip -dc "$work/deb/usr/share/doc/qhfit/changelog.gz" | dpkg-parsechangelog -l - -S Version) ||
+  fail "the .deb's changelog.gz is not in Debian's changelog format"
+[ "$newest" = "$version" ] || fail "the newest entry of the .deb's changelog is $newest, not $version"
+# Its informational tags (hardening flags the build does not set, the
+# compiler's .comment section) are not counted.
+lintian --fail-on error,warning "$deb" >"$work/lintian.log" 2>&1 ||
+  { cat "$work/lintian.log" >&2; fail "lintian finds errors or warnings in the .deb"; }

@@ -25,6 +25,8 @@ need cmake
 need g++
 need x86_64-w64-mingw32-g++-posix x86_64-w64-mingw32-g++
 need i686-w64-mingw32-g++-posix i686-w64-mingw32-g++
+need groff
+need makensis
 make_work_folder
 
 copy=$work/qhfit
@@ -69,7 +71,7 @@ done
 cache=$copy/build/release/CMakeCache.txt
 [ -f "$cache" ] || fail "the README's commands made no build/release"
 ! grep -qi 'gtest' "$cache" || fail "configuring build/release looked for GoogleTest"
-for package in $(grep -o '`qhfit[^` ]*\.\(deb\|tar\.gz\|zip\)`' "$copy/README.md" | tr -d '`'); do
+for package in $(grep -o '`qhfit[-_][0-9][^` ]*\.\(deb\|tar\.gz\|zip\|exe\)`' "$copy/README.md" | tr -d '`'); do
   [ -f "$copy/build/packages/$package" ] || fail "the README names $package, which its commands did not make"
 done
 echo "$blocks README blocks ran as written"

@@ -64,7 +64,7 @@ TEST(PowerTest, FollowsTheFirstRuleThatApplies) {
 // infinity and NaN payload.
 TEST(PowerTest, WholeExponentsTwoToFourGiveTheBitsOfTheRules) {
   test_support::RandomBits random(4);
-  const std::uint64_t inputs = test_support::FastPathInputs(3'000'000);
+  const std::uint64_t inputs = test_support::QuickPathInputs(3'000'000);
   const double specials[] = {0.0, -0.0, 1.0, -1.0, kInf, -kInf, kNan, -kNan};
   for (std::uint64_t i = 0; i < inputs; ++i) {
     const double v = i < std::size(specials) ? specials[i] : FromBits(random.Next());

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -269,10 +270,10 @@ TEST(FreeFormPairTest, DataRecords) {
 // The mark left by the record end after 1 is still set when the second comma
 // comes, so that comma is absorbed and 3 is the third value, not a null.
 // The reader gathers plain decimals while it scans them: every pair of
-// random values, between random separators, must read as the general
-// conversion reads each text. (Over a file, where records allow the
-// block-wise gathering: free_form_units_test.cpp.)
-TEST(FreeFormPairTest, RandomPairsReadAsTheGeneralConversionReadsThem) {
+// random values, between random separators, must read as the by-rules
+// conversion reads each text. (The same over a file:
+// free_form_units_test.cpp.)
+TEST(FreeFormPairTest, RandomPairsReadAsTheByRulesConversionReadsThem) {
   test_support::RandomBits random(9);
   const test_support::PairRecords pairs = test_support::RandomPairRecords(random, 20'000);
   Input input(pairs.records);
@@ -280,6 +281,29 @@ TEST(FreeFormPairTest, RandomPairsReadAsTheGeneralConversionReadsThem) {
     const Pair pair = ReadPair(input);
     return std::pair(pair.x, pair.y);
   });
+}
+
+// A source of records that promises nothing past them: each record fills
+// a heap block of its own size exactly, so that a block-wise read past its
+// end is an error the address sanitizer reports.
+TEST(FreeFormPairTest, RecordsOfOtherSourcesAreNotReadPastTheirEnd) {
+  const std::vector<std::string_view> texts = {"4.793196 135.77", "0.5,-12.25", "7", "  3.30"};
+  std::vector<std::unique_ptr<char[]>> blocks;
+  std::size_t next = 0;
+  FreeFormReader reader(
+      [&]() -> std::string_view {
+        const std::string_view text = texts[next++];
+        blocks.push_back(std::make_unique<char[]>(text.size()));
+        std::copy(text.begin(), text.end(), blocks.back().get());
+        return {blocks.back().get(), text.size()};
+      },
+      kDataUnit);
+  double values[6] = {};
+  reader.Begin();
+  for (double& value : values) reader.ReadRealItem(value);
+  reader.End();
+  const double expected[6] = {4.793196, 135.77, 0.5, -12.25, 7.0, 3.30};
+  for (int i = 0; i < 6; ++i) EXPECT_EQ(values[i], expected[i]) << i;
 }
 
 TEST(FreeFormPairTest, RecordEndMarkLastsUntilACommaAbsorbsIt) {

@@ -34,8 +34,8 @@ class FreeFormUnitsTest : public test_support::TempFolderTest {
 
 // Records from a file may be read a block past their end, so plain
 // decimals are gathered sixteen bytes at a time: random pairs, with CR LF
-// and LF line ends, must still read as the general conversion reads them.
-TEST_F(FreeFormUnitsTest, RandomPairsFromAFileReadAsTheGeneralConversionReadsThem) {
+// and LF line ends, must still read as the by-rules conversion reads them.
+TEST_F(FreeFormUnitsTest, RandomPairsFromAFileReadAsTheByRulesConversionReadsThem) {
   test_support::RandomBits random(10);
   const test_support::PairRecords pairs = test_support::RandomPairRecords(random, 20'000);
   std::string bytes;

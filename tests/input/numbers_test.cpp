@@ -137,7 +137,9 @@ TEST(TextToRealTest, IllegalCharacterFailsAndLeavesTarget) {
 TEST(PowerOfTenTest, TableHoldsTheRunTimeSquareAndMultiplyResults) {
   for (std::uint32_t k = 0; k < 1100; ++k) {
     volatile std::uint32_t at_run_time = k;
-    ASSERT_EQ(Bits(PowerOfTen(k)), Bits(PowerOfTenBySquaring(at_run_time))) << k;
+    const std::uint64_t by_rules = Bits(PowerOfTenByRules(at_run_time));
+    ASSERT_EQ(Bits(PowerOfTenQuick(k)), by_rules) << k;
+    ASSERT_EQ(Bits(PowerOfTen(k)), by_rules) << k;
   }
 }
 

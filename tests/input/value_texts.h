@@ -70,7 +70,7 @@ inline PairRecords RandomPairRecords(RandomBits& random, int count) {
 }
 
 // Reads every pair with `read_pair` (one READ of two real items each) and
-// expects the bits the general conversion gives each text.
+// expects the bits the by-rules conversion gives each text.
 inline void ExpectPairsReadByTheRules(const PairRecords& pairs,
                                       const std::function<std::pair<double, double>()>& read_pair) {
   for (const auto& [x, y] : pairs.texts) {

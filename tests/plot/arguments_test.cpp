@@ -32,6 +32,8 @@ TEST(ParseArgumentsTest, RejectsEveryMalformedCommandLine) {
       {{"d.txt", "--b", "."}, "--b needs a number, not \".\""},
       {{"d.txt", "--b", "1e"}, "--b needs a number, not \"1e\""},
       {{"d.txt", "--b=", "--model", "power"}, "--b needs a number, not \"\""},
+      {{"d.txt", "--b", "-1e400"}, "--b needs a finite number, not \"-1e400\""},
+      {{"d.txt", "--b=1e309"}, "--b needs a finite number, not \"1e309\""},
       {{"d.txt", "--b", "0", "--table", "0"}, "--table needs a STEP above 0, not \"0\""},
       {{"d.txt", "--b", "0", "--table", "-0.1"}, "--table needs a STEP above 0, not \"-0.1\""},
       {{"d.txt", "--b", "0", "--table", "1e400"}, "--table needs a STEP above 0, not \"1e400\""},
@@ -42,6 +44,7 @@ TEST(ParseArgumentsTest, RejectsEveryMalformedCommandLine) {
        "the power model needs --b B (B below the smallest stage), or use --model quadratic"},
       {{"--b", "0"}, "no FILE given"},
       {{"a.txt", "b.txt", "--b", "0"}, "one FILE only, but also \"b.txt\""},
+      {{"a.txt", "--b", "0", "--", "--help"}, "one FILE only, but also \"--help\""},
   };
   for (const auto& c : cases) {
     const Parsed parsed = ParseArguments(c.arguments);
@@ -72,6 +75,9 @@ TEST(ParseArgumentsTest, TakesOptionsInAnyOrderAndBothForms) {
 
   EXPECT_EQ(ParseArguments({"d.txt", "--bogus", "--help"}).action, Parsed::Action::kHelp);
   EXPECT_EQ(ParseArguments({"--version"}).action, Parsed::Action::kVersion);
+  const Parsed after_end = ParseArguments({"--model", "quadratic", "--", "--help"});
+  ASSERT_EQ(after_end.action, Parsed::Action::kRun) << after_end.error;
+  EXPECT_EQ(after_end.options.file, "--help");
 }
 
 TEST(ParseArgumentsTest, BHasTheBitsTheDialogueReadsFromTheSameText) {

@@ -40,6 +40,7 @@ TEST(ParseObservationsTest, NamesTheLineAndTheReasonOfEveryFailure) {
       {"", 0, "no gaugings after the 6 header lines"},
       {"!a\nb\nc\n", 0, "only 3 lines: 6 header lines and then one gauging per line expected"},
       {"!", 0, "only 0 lines: 6 header lines and then one gauging per line expected"},
+      {"!a\n", 0, "only 1 line: 6 header lines and then one gauging per line expected"},
   };
   for (const Failing& c : cases) {
     const std::string bytes = c.data[0] == '!' ? std::string(c.data + 1) : kHeader + c.data;

@@ -40,7 +40,15 @@ TEST(OutputTextTest, StringsForEachFormat) {
       // An 8-bit code page byte becomes the Latin-1 character of its code.
       {"\xA3" "eba", "\xC2\xA3" "eba", "\"\xC2\xA3" "eba\"", "\xC2\xA3" "eba", "\xC2\xA3" "eba"},
       {"\xE2\x82", "\xC3\xA2\xC2\x82", "\"\xC3\xA2\xC2\x82\"", "\xC3\xA2\xC2\x82", "\xC3\xA2\xC2\x82"},
-      {"a\x01" "b\\", "a\x01" "b\\", "\"a\\u0001b\\\\\"", "a\x01" "b\\", "ab\\"},
+      // Control bytes shown as \xHH wherever people read them; JSON has its own escape.
+      {"a\x01" "b\\", "a\\x01b\\", "\"a\\u0001b\\\\\"", "a\\x01b\\", "a\\x01b\\"},
+      {"T\x1B[2J\x7F", "T\\x1b[2J\\x7f", "\"T\\u001b[2J\x7F\"", "T\\x1b[2J\\x7f", "T\\x1b[2J\\x7f"},
+      {"a\rb\tc", "a\\x0db\tc", "\"a\\u000db\\u0009c\"", "a\\x0db\tc", "a\\x0db\tc"},
+      // Non-characters are valid UTF-8 but not XML; a surrogate is not UTF-8.
+      {"T \xEF\xBF\xBE" "\xEF\xBF\xBF", "T \xEF\xBF\xBE" "\xEF\xBF\xBF", "\"T \xEF\xBF\xBE" "\xEF\xBF\xBF\"",
+       "T \xEF\xBF\xBE" "\xEF\xBF\xBF", "T \xEF\xBF\xBD" "\xEF\xBF\xBD"},
+      {"\xED\xA0\x80", "\xC3\xAD\xC2\xA0\xC2\x80", "\"\xC3\xAD\xC2\xA0\xC2\x80\"", "\xC3\xAD\xC2\xA0\xC2\x80",
+       "\xC3\xAD\xC2\xA0\xC2\x80"},
   };
   // clang-format on
   for (const auto& c : cases) {
@@ -49,6 +57,8 @@ TEST(OutputTextTest, StringsForEachFormat) {
     EXPECT_EQ(CsvField(c.bytes), c.csv) << c.bytes;
     EXPECT_EQ(XmlText(c.bytes), c.xml) << c.bytes;
   }
+  EXPECT_EQ(AsUtf8(std::string_view("a\0b", 3)), "a\\x00b");
+  EXPECT_EQ(JsonString(std::string_view("a\0b", 3)), "\"a\\u0000b\"");
 }
 
 }  // namespace

@@ -18,6 +18,9 @@ TEST(RatingTableTest, RunsFromTheSmallestToTheLargestStage) {
       {0.65, 3.23, 1.0, {0.65, 1.65, 2.65, 3.23}},
       {1.0, 1.0, 0.1, {1.0}},
       {1.0, 2.0, 5.0, {1.0, 2.0}},
+      // A step a billion times the range still starts at the smallest stage.
+      {0.65, 3.23, 1e10, {0.65, 3.23}},
+      {0.65, 3.23, 1e300, {0.65, 3.23}},
   };
   QuadraticModel identity;  // Q = H
   identity.a1 = 1.0;

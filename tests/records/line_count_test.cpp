@@ -37,20 +37,23 @@ TEST(LineCountTest, ExamplesAndTheLastLineFeed) {
 }
 
 TEST(LineCountTest, Sse2FormCountsAsTheRules) {
-  if constexpr (!textio::kCountLineFeedsSse2) GTEST_SKIP() << "no SSE2 form in this build";
-  test_support::RandomBits random(18);
-  // Mostly LFs in some stretches: lanes that come near their 255 limit.
-  std::string bytes(70'000, ' ');
-  for (char& c : bytes) c = random.Below(3) == 0 ? '\n' : static_cast<char>(random.Below(256));
-  for (std::size_t i = 20'000; i < 40'000; ++i) bytes[i] = '\n';
-  for (int trial = 0; trial < 3000; ++trial) {
-    const std::size_t from = random.Below(64);
-    const std::size_t length =
-        trial < 100 ? static_cast<std::size_t>(trial) : random.Below(bytes.size() - 64);
-    const char* p = bytes.data() + from;
-    ASSERT_EQ(textio::CountLineFeedsSse2(p, p + length),
-              textio::CountLineFeedsByRules(p, p + length))
-        << "from " << from << ", length " << length;
+  if constexpr (!textio::os::kHasSse2) {
+    GTEST_SKIP() << "no SSE2 form in this build";
+  } else {
+    test_support::RandomBits random(18);
+    // Mostly LFs in some stretches: lanes that come near their 255 limit.
+    std::string bytes(70'000, ' ');
+    for (char& c : bytes) c = random.Below(3) == 0 ? '\n' : static_cast<char>(random.Below(256));
+    for (std::size_t i = 20'000; i < 40'000; ++i) bytes[i] = '\n';
+    for (int trial = 0; trial < 3000; ++trial) {
+      const std::size_t from = random.Below(64);
+      const std::size_t length =
+          trial < 100 ? static_cast<std::size_t>(trial) : random.Below(bytes.size() - 64);
+      const char* p = bytes.data() + from;
+      ASSERT_EQ(textio::CountLineFeedsSse2(p, p + length),
+                textio::CountLineFeedsByRules(p, p + length))
+          << "from " << from << ", length " << length;
+    }
   }
 }
 

@@ -80,7 +80,10 @@ Pairs ReadAll(const std::string& name, int count, bool quick) {
   for (int i = 0; i < count && !textio::AtEndOfFile(kDataUnit); ++i) {
     double first = -1.0;
     double second = -1.0;
-    if (quick && textio::ReadRealPairSse2(kDataUnit, first, second)) {
+    bool taken = false;
+    if constexpr (textio::os::kHasSse2)
+      taken = quick && textio::ReadRealPairSse2(kDataUnit, first, second);
+    if (taken) {
       ++pairs.quick;
     } else {
       textio::ReadRealPairByRules(kDataUnit, first, second);
@@ -93,59 +96,65 @@ Pairs ReadAll(const std::string& name, int count, bool quick) {
 }
 
 TEST_F(RealPairTest, QuickFormReadsAsTheRules) {
-  if constexpr (!textio::kReadRealPairSse2) GTEST_SKIP() << "no SSE2 form in this build";
-  const int count = 20'000;
-  const std::string name = NameText(WriteFile("pairs.txt", RandomRecords(18, count)));
-  const Pairs by_rules = ReadAll(name, count, false);
-  const Pairs quick = ReadAll(name, count, true);
-  ASSERT_EQ(quick.bits.size(), by_rules.bits.size());
-  for (std::size_t i = 0; i < quick.bits.size(); ++i) {
-    ASSERT_EQ(quick.bits[i], by_rules.bits[i]) << "value " << i;
+  if constexpr (!textio::os::kHasSse2) {
+    GTEST_SKIP() << "no SSE2 form in this build";
+  } else {
+    const int count = 20'000;
+    const std::string name = NameText(WriteFile("pairs.txt", RandomRecords(18, count)));
+    const Pairs by_rules = ReadAll(name, count, false);
+    const Pairs quick = ReadAll(name, count, true);
+    ASSERT_EQ(quick.bits.size(), by_rules.bits.size());
+    for (std::size_t i = 0; i < quick.bits.size(); ++i) {
+      ASSERT_EQ(quick.bits[i], by_rules.bits[i]) << "value " << i;
+    }
+    // Both sides must have had their share.
+    EXPECT_GT(quick.quick, count / 10);
+    EXPECT_LT(quick.quick, static_cast<int>(quick.bits.size() / 2));
   }
-  // Both sides must have had their share.
-  EXPECT_GT(quick.quick, count / 10);
-  EXPECT_LT(quick.quick, static_cast<int>(quick.bits.size() / 2));
 }
 
 TEST_F(RealPairTest, QuickFormTakesPlainPairsOnly) {
-  if constexpr (!textio::kReadRealPairSse2) GTEST_SKIP() << "no SSE2 form in this build";
-  struct Case {
-    std::string_view record;
-    bool quick;
-  };
-  const Case cases[] = {
-      {"4.793196   135.77\n", true},
-      {"  \t1.5\t2 \r\n", true},
-      {"12345678.12345678 1\n", true},
-      {"1 2\r3\n", false},       // the CR is dropped: the second value is 23
-      {"1\r2\n", false},         // one value, 12: the READ goes on to the next record
-      {"1,2\n", false},          // a comma
-      {"1 2*3\n", false},        // a repeat count
-      {"-1 2\n", false},         // a sign
-      {"1e3 2\n", false},        // an exponent
-      {"1 2 3\n", false},        // three values
-      {"1 . \n", false},         // no digit
-      {"1..5 2\n", false},       // two points
-      {"123456789 1\n", false},  // nine digits before the point
-      {"1                               2\n", false},  // 32 bytes and more
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.record);
-    // The record follows a first one that the rules read, so that the unit
-    // has had its READ.
-    const std::string bytes =
-        std::string(test_support::kHeader) + "0 0\n" + std::string(c.record) + "9 9\n9 9\n";
-    textio::OpenUnit(kDataUnit, NameText(WriteFile("pair.txt", bytes)));
-    for (int i = 0; i < 6; ++i) textio::SkipRecord(kDataUnit);
-    double first = 0.0;
-    double second = 0.0;
-    textio::ReadRealPairByRules(kDataUnit, first, second);
-    EXPECT_EQ(textio::ReadRealPairSse2(kDataUnit, first, second), c.quick);
-    if (!c.quick) textio::ReadRealPairByRules(kDataUnit, first, second);
-    // Either way nothing was consumed before the READ took the record.
-    textio::ReadRealPair(kDataUnit, first, second);
-    EXPECT_EQ(first, 9.0);
-    textio::CloseUnit(kDataUnit);
+  if constexpr (!textio::os::kHasSse2) {
+    GTEST_SKIP() << "no SSE2 form in this build";
+  } else {
+    struct Case {
+      std::string_view record;
+      bool quick;
+    };
+    const Case cases[] = {
+        {"4.793196   135.77\n", true},
+        {"  \t1.5\t2 \r\n", true},
+        {"12345678.12345678 1\n", true},
+        {"1 2\r3\n", false},       // the CR is dropped: the second value is 23
+        {"1\r2\n", false},         // one value, 12: the READ goes on to the next record
+        {"1,2\n", false},          // a comma
+        {"1 2*3\n", false},        // a repeat count
+        {"-1 2\n", false},         // a sign
+        {"1e3 2\n", false},        // an exponent
+        {"1 2 3\n", false},        // three values
+        {"1 . \n", false},         // no digit
+        {"1..5 2\n", false},       // two points
+        {"123456789 1\n", false},  // nine digits before the point
+        {"1                               2\n", false},  // 32 bytes and more
+    };
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.record);
+      // The record follows a first one that the rules read, so that the unit
+      // has had its READ.
+      const std::string bytes =
+          std::string(test_support::kHeader) + "0 0\n" + std::string(c.record) + "9 9\n9 9\n";
+      textio::OpenUnit(kDataUnit, NameText(WriteFile("pair.txt", bytes)));
+      for (int i = 0; i < 6; ++i) textio::SkipRecord(kDataUnit);
+      double first = 0.0;
+      double second = 0.0;
+      textio::ReadRealPairByRules(kDataUnit, first, second);
+      EXPECT_EQ(textio::ReadRealPairSse2(kDataUnit, first, second), c.quick);
+      if (!c.quick) textio::ReadRealPairByRules(kDataUnit, first, second);
+      // Either way nothing was consumed before the READ took the record.
+      textio::ReadRealPair(kDataUnit, first, second);
+      EXPECT_EQ(first, 9.0);
+      textio::CloseUnit(kDataUnit);
+    }
   }
 }
 

@@ -18,6 +18,7 @@
 #include "support/random_inputs.h"
 #include "textio/arrays.h"
 #include "textio/units.h"
+#include "textio/units_records.h"
 
 namespace records_test {
 namespace {
@@ -342,7 +343,8 @@ TEST_F(RecordsTest, OpenAndCloseLeaveAnExistingFileUnchanged) {
 
 // Records handed out where they lie in the chunk and records gathered
 // across chunks, with CRs and TABs anywhere (also split from their LF by a
-// chunk boundary): every one as the rules cut it.
+// chunk boundary): every one as the rules cut it, by ReadRecord and by its
+// by-rules side, which gathers every record.
 TEST_F(RecordsTest, RandomLinesAcrossChunksAreCutByTheRules) {
   const ScopedTabSize default_width(nullptr);
   test_support::RandomBits random(11);
@@ -366,11 +368,18 @@ TEST_F(RecordsTest, RandomLinesAcrossChunksAreCutByTheRules) {
     file += '\n';
     expected.push_back(record);
   }
-  textio::OpenUnit(kDataUnit, NameText(WriteFile("data.txt", file)));
+  const std::string name = NameText(WriteFile("data.txt", file));
+  textio::OpenUnit(kDataUnit, name);
   const std::vector<std::string> records = AllRecords(kDataUnit);
   ASSERT_EQ(records.size(), expected.size());
   for (std::size_t i = 0; i < records.size(); ++i)
     ASSERT_EQ(records[i], expected[i]) << "record " << i;
+
+  constexpr std::int32_t kOtherUnit = kDataUnit + 1;
+  textio::OpenUnit(kOtherUnit, name);
+  for (std::size_t i = 0; i < expected.size(); ++i)
+    ASSERT_EQ(textio::ReadRecordByRules(kOtherUnit), expected[i]) << "record " << i;
+  EXPECT_TRUE(textio::AtEndOfFile(kOtherUnit));
 }
 
 TEST_F(RecordsTest, UnitsKeepTheirOwnFilesAndPositions) {

@@ -1,7 +1,7 @@
-// Many inputs for the checks of a fast path against its general code: a
+// Many inputs for the checks of a quick path against its by-rules side: a
 // fixed pseudo-random sequence (the same on every run and machine), and how
 // many inputs to draw. The count is small enough for every test run;
-// QHFIT_FAST_PATH_INPUTS raises it for the long checks described in
+// QHFIT_QUICK_PATH_INPUTS raises it for the long checks described in
 // bench/README.md.
 #pragma once
 
@@ -29,8 +29,8 @@ class RandomBits {
   std::uint64_t state_;
 };
 
-inline std::uint64_t FastPathInputs(std::uint64_t usual) {
-  const char* setting = std::getenv("QHFIT_FAST_PATH_INPUTS");
+inline std::uint64_t QuickPathInputs(std::uint64_t usual) {
+  const char* setting = std::getenv("QHFIT_QUICK_PATH_INPUTS");
   if (setting == nullptr) return usual;
   const std::uint64_t count = std::strtoull(setting, nullptr, 10);
   return count == 0 ? usual : count;

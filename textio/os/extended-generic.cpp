@@ -1,9 +1,10 @@
 // The exponential and the real power with the widest real type of the
 // compiler, for processors without an x87 unit: the same steps as on x86,
 // through the mathematics library.
+#include <cfloat>
 #include <cmath>
 
-#include "textio/os/platform.h"
+#include "textio/os/processor.h"
 
 namespace textio::os {
 
@@ -28,6 +29,18 @@ double ExponentialExtended(double v) { return static_cast<double>(TwoToThePower(
 double PowerExtended(double v, double p) {
   return static_cast<double>(
       TwoToThePower(static_cast<long double>(p) * std::log2(static_cast<long double>(v))));
+}
+
+double LogExtended(double v, double ln2) {
+#if LDBL_MANT_DIG >= 64
+  return static_cast<double>(static_cast<long double>(ln2) *
+                             std::log2(static_cast<long double>(v)));
+#else
+  // Without a wider type the product would round twice: the library's ln
+  // is nearer.
+  static_cast<void>(ln2);
+  return std::log(v);
+#endif
 }
 
 }  // namespace textio::os

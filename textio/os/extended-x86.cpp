@@ -2,9 +2,10 @@
 // unit of x86 processors. The processor's own instructions (frndint, f2xm1,
 // fscale, fyl2x) do the work, not a mathematics library, so that every
 // build on these processors, whatever its system, gives the same bits.
+#include <cmath>
 #include <cstdint>
 
-#include "textio/os/platform.h"
+#include "textio/os/processor.h"
 
 namespace textio::os {
 
@@ -76,6 +77,13 @@ double PowerExtended(double v, double p) {
   long double x = LoadControlWordAround(static_cast<long double>(v), extended);
   x = LoadControlWordAround(TwoToThePower(ProductWithLog2(p, x)), saved);
   return static_cast<double>(x);
+}
+
+double LogExtended(double v, double ln2) {
+  // With the x87 set to 53-bit significands the product is rounded once,
+  // straight to 64 bits.
+  return static_cast<double>(static_cast<long double>(ln2) *
+                             std::log2(static_cast<long double>(v)));
 }
 
 }  // namespace textio::os

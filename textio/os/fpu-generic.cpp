@@ -2,7 +2,7 @@
 // portable rounding and exception controls exist there.
 #include <cfenv>
 
-#include "textio/os/platform.h"
+#include "textio/os/processor.h"
 
 namespace textio::os {
 

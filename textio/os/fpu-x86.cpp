@@ -2,7 +2,7 @@
 // control register (MXCSR).
 #include <cstdint>
 
-#include "textio/os/platform.h"
+#include "textio/os/processor.h"
 
 namespace textio::os {
 

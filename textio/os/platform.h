@@ -1,8 +1,9 @@
 // The operating-system interface of the text I/O layer.
 //
 // Every call the program makes to the operating system goes through the
-// functions below, so that a port is one new implementation file chosen by
-// the build (posix.cpp, win32.cpp) and nothing else. Error codes are always
+// functions below, so that a port to another system is one new
+// implementation file chosen by the build (posix.cpp, win32.cpp) and nothing
+// else. The processor is textio/os/processor.h's. Error codes are always
 // reported in the numbering of the system error texts of textio/messages.h
 // (the classic console-system numbering: 3 = path not found, 5 = access
 // denied, ...); each implementation maps its native codes onto it.
@@ -49,6 +50,21 @@ Handle OpenReadWrite(const char* name, bool exists, std::uint32_t* error);
 // *error.
 Handle OpenForReading(const char* name, std::uint32_t* error);
 
+// Creates the file `name` for writing only. Fails, with the error code in
+// *error (80 for a name that exists), when anything of that name is there
+// already, a link included, which is never followed. A write past the
+// process's limit on file size then fails like a full disk instead of ending
+// the process.
+Handle CreateNewFile(const char* name, std::uint32_t* error);
+
+// Renames the file `from` to `to`, replacing a file `to` in the same step, so
+// that `to` is always either the old file or the new one. On failure returns
+// false, stores the error code in *error, and both files are as they were.
+bool ReplaceFile(const char* from, const char* to, std::uint32_t* error);
+
+// Removes the file `name`. Returns false when it could not.
+bool RemoveFile(const char* name);
+
 // True when `handle` is a regular disk file (the only kind with a size).
 bool IsDiskFile(Handle handle);
 
@@ -90,25 +106,5 @@ bool AskFileNameInDialog(std::int32_t unit, const std::string& default_name, std
 // Ends the process at once with `status` (-1 is seen as 255 on POSIX). No
 // buffers are flushed and no exit handlers run.
 [[noreturn]] void ExitProcess(int status);
-
-// e^v for a finite v: t = v * log2 e, split into its nearest integer r and
-// the remainder t - r; 2^(t - r) is formed and scaled by 2^r, every step with
-// 64-bit significands, and the result is rounded once to a double. On x86
-// the processor's own instructions do it, so every build there gives the
-// same bits whatever its mathematics library.
-//   ExponentialExtended(0.0) -> 1.0;  ExponentialExtended(710.0) -> +infinity
-// Cannot fail: overflow gives +infinity, underflow 0 or a subnormal.
-double ExponentialExtended(double v);
-
-// v^p as 2^(p * log2 v) in the same way, for finite v > 0 and finite p.
-//   PowerExtended(2.0, 0.5) -> 0x3FF6A09E667F3BCD (the double nearest sqrt 2)
-// Cannot fail: overflow gives +infinity, underflow 0 or a subnormal.
-double PowerExtended(double v, double p);
-
-// Round to nearest, 53-bit significands, every floating-point exception
-// masked, on every arithmetic unit of the processor (x87: control word
-// 0x27F; SSE: the same masks and rounding, flush-to-zero and
-// denormals-are-zero left as they are). Cannot fail.
-void SetFloatingPointMode();
 
 }  // namespace textio::os

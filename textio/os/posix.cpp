@@ -8,6 +8,7 @@
 #include <errno.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <stdio.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -40,6 +41,8 @@ std::uint32_t ErrorCodeOf(int error) {
       return 32;
     case EINVAL:
       return 87;
+    case EEXIST:
+      return 80;
     case ENOSPC:
     case EFBIG:
     case EDQUOT:
@@ -124,6 +127,25 @@ Handle OpenForReading(const char* name, std::uint32_t* error) {
   }
   return handle;
 }
+
+Handle CreateNewFile(const char* name, std::uint32_t* error) {
+  static const bool ignored = [] {
+    signal(SIGXFSZ, SIG_IGN);
+    return true;
+  }();
+  (void)ignored;
+  return OpenWithFlags(name, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, error);
+}
+
+bool ReplaceFile(const char* from, const char* to, std::uint32_t* error) {
+  if (rename(from, to) != 0) {
+    *error = ErrorCodeOf(errno);
+    return false;
+  }
+  return true;
+}
+
+bool RemoveFile(const char* name) { return unlink(name) == 0; }
 
 bool IsDiskFile(Handle handle) {
   struct stat status;

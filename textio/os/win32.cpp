@@ -16,9 +16,11 @@
 
 #include <commdlg.h>
 
-// <windows.h> turns this name into GetEnvironmentVariableA/W, which would
-// rename the layer's own function in this file only.
+// <windows.h> turns these names into GetEnvironmentVariableA/W and
+// ReplaceFileA/W, which would rename the layer's own functions in this file
+// only.
 #undef GetEnvironmentVariable
+#undef ReplaceFile
 
 #include <cstddef>
 #include <cstring>
@@ -105,6 +107,21 @@ Handle OpenReadWrite(const char* name, bool exists, std::uint32_t* error) {
 Handle OpenForReading(const char* name, std::uint32_t* error) {
   return Create(name, GENERIC_READ, OPEN_EXISTING, error);
 }
+
+Handle CreateNewFile(const char* name, std::uint32_t* error) {
+  // CREATE_NEW fails for any existing name, reparse points included.
+  return Create(name, GENERIC_WRITE, CREATE_NEW, error);
+}
+
+bool ReplaceFile(const char* from, const char* to, std::uint32_t* error) {
+  if (!::MoveFileExA(from, to, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+    *error = ::GetLastError();
+    return false;
+  }
+  return true;
+}
+
+bool RemoveFile(const char* name) { return ::DeleteFileA(name) != 0; }
 
 bool IsDiskFile(Handle handle) { return ::GetFileType(NativeOf(handle)) == FILE_TYPE_DISK; }
 

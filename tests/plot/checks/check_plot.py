@@ -5,6 +5,7 @@
   formats   csv and json parse, agree with each other and concatenate
   svg       the picture is well-formed, self-contained and not blank
   errors    bad command lines and bad files give their messages and status
+  platforms a Windows build under wine gives the Linux build's bytes
 
 Each check runs in its own temporary folder, removed afterwards."""
 
@@ -12,7 +13,10 @@ import argparse
 import csv
 import io
 import json
+import math
 import os
+import re
+import resource
 import shutil
 import struct
 import subprocess
@@ -29,6 +33,21 @@ DATA_SETS = {
     "quadratic_exact.txt": "1 6\n2 17\n3 34\n4 57\n5 86\n",
     # A curve that dips below Q = 0 between the gaugings.
     "dips.txt": "0.2 0.96\n0.4 0.24\n1.1 0.24\n1.3 0.96\n1.6 2.64\n",
+}
+
+# Ranges that once looped for ever, overflowed or drew NaN: each must give a
+# sound picture or a one-line error, quickly.
+HOSTILE = {
+    "equal_but_one_bit.txt": "0.3 5\n0.30000000000000004 6\n",
+    "past_2_53.txt": "1e17 1\n100000000000000016 2\n3e17 3\n",
+    "near_overflow_h.txt": "-1e308 1\n1e308 2\n0 3\n",
+    "all_largest.txt": "1.7e308 1.7e308\n1.7e308 1.7e308\n1.7e308 1.7e308\n",
+    "huge_q.txt": "1 1.78e308\n2 1.78e308\n3 1.78e308\n",
+    "huge_residuals.txt": "1 1.7e308\n2 -1.7e308\n3 1.7e308\n4 -1.7e308\n",
+    "subnormal.txt": "5e-324 5e-324\n5e-324 5e-324\n5e-324 5e-324\n",
+    "subnormal_q.txt": "1 1e-323\n2 2e-323\n3 3e-323\n",
+    # Its ticks once differed between platforms by a unit in the last place.
+    "two.txt": "1.625 36.1\n1.7 44\n1.772 50.5\n",
 }
 
 failures = []
@@ -222,6 +241,23 @@ class Checks:
         expect("quadratic gives Q &lt; 0 for H 0.5\u20131" in dips, "negative stretch not named")
         expect("Q &lt; 0" not in text, "warta: a negative stretch named")
 
+        for name, data in HOSTILE.items():
+            with open(os.path.join(self.folder, name), "w", newline="\n") as f:
+                f.write(HEADER + data)
+            for model in (["--b", "-1e308"], ["--model", "quadratic"]):
+                out = os.path.join(self.folder, "hostile.svg")
+                status, _, err = self.plot(name, *model, "--svg", "hostile.svg")
+                if status == 1:
+                    expect(err.count("\n") == 1 and not os.path.exists(out), f"{name} {model}: {err!r}")
+                    continue
+                expect(status == 0, f"{name} {model}: status {status}: {err}")
+                status, _, err = run([self.o.xmllint, "--noout", out])
+                expect(status == 0, f"{name} {model}: xmllint: {err}")
+                with open(out, encoding="utf-8") as f:
+                    drawn = f.read()
+                expect(not re.search(r'="[^"]*(NaN|Inf)', drawn), f"{name} {model}: a position is not finite")
+                os.remove(out)
+
     # ---- errors
 
     def check_errors(self):
@@ -239,6 +275,8 @@ class Checks:
             (["warta.txt"], "the power model needs --b B (B below the smallest stage), or use --model quadratic"),
             (["--b", "0.3"], "no FILE given"),
             (["warta.txt", "dips.txt", "--b", "0.1"], 'one FILE only, but also "dips.txt"'),
+            (["warta.txt", "--b=-1e400"], '--b needs a finite number, not "-1e400"'),
+            (["warta.txt", "--b", "0.3", "--", "--help"], 'one FILE only, but also "--help"'),
         ]
         for arguments, message in bad:
             status, out, err = self.plot(*arguments)
@@ -270,6 +308,124 @@ class Checks:
         status, _, err = self.plot("warta.txt", "--b", "0.3", "--table", "0.1")
         expect(status == 0, f"read-only file: {status} {err}")
         expect(sorted(os.listdir(self.folder)) == before, f"files changed: {sorted(os.listdir(self.folder))}")
+        self.check_environment_faults()
+        self.check_control_bytes()
+
+    def check_environment_faults(self):
+        """A full disk, a file size limit, no memory: one line and status 1, the old picture kept."""
+        for arguments in (["warta.txt", "--b", "0.3"], ["--help"], ["--version"]):
+            with open("/dev/full", "wb") as full:
+                result = subprocess.run([self.o.plot, *arguments], stdout=full, stderr=subprocess.PIPE,
+                                        cwd=self.folder, timeout=60)
+            err = result.stderr.decode("utf-8")
+            expect((result.returncode, err) == (1, "qhfit-plot: cannot write to standard output: "
+                                                   "There is not enough space on the disk.\n"),
+                   f"{arguments} >/dev/full: {result.returncode} {err!r}")
+        reader, writer = os.pipe()
+        os.close(reader)
+        result = subprocess.run([self.o.plot, "warta.txt", "--b", "0.3"], stdout=writer, stderr=subprocess.PIPE,
+                                cwd=self.folder, timeout=60)
+        os.close(writer)
+        err = result.stderr.decode("utf-8")
+        expect((result.returncode, err) == (1, "qhfit-plot: cannot write to standard output: "
+                                               "The pipe is being closed.\n"),
+               f"closed pipe: {result.returncode} {err!r}")
+
+        status, _, err = self.plot("warta.txt", "--b", "0.3", "--svg", "kept.svg")
+        expect(status == 0, f"kept.svg: {status} {err}")
+        with open(os.path.join(self.folder, "kept.svg"), "rb") as f:
+            good = f.read()
+        before = sorted(os.listdir(self.folder))
+
+        def small_files():
+            resource.setrlimit(resource.RLIMIT_FSIZE, (4096, 4096))
+
+        result = subprocess.run([self.o.plot, "warta.txt", "--b", "0", "--svg", "kept.svg"], capture_output=True,
+                                cwd=self.folder, timeout=60, preexec_fn=small_files)
+        err = result.stderr.decode("utf-8")
+        expect(result.returncode == 1 and err == "qhfit-plot: kept.svg: cannot write: "
+               "There is not enough space on the disk.\n", f"file size limit: {result.returncode} {err!r}")
+        with open(os.path.join(self.folder, "kept.svg"), "rb") as f:
+            expect(f.read() == good, "the old picture was damaged by a failed write")
+        expect(sorted(os.listdir(self.folder)) == before, f"left behind: {sorted(os.listdir(self.folder))}")
+
+        # The sanitizers reserve more address space than any limit leaves.
+        with open(self.o.plot, "rb") as f:
+            if b"__asan_init" in f.read():
+                return
+        big = os.path.join(self.folder, "big.txt")
+        with open(big, "w") as f:
+            f.write(HEADER + "".join(f"{1 + i * 1e-5:.5f} {2 + i * 1e-4:.4f}\n" for i in range(200000)))
+
+        def little_memory():
+            resource.setrlimit(resource.RLIMIT_AS, (20 << 20, 20 << 20))
+
+        result = subprocess.run([self.o.plot, "big.txt", "--model", "quadratic", "--svg", "big.svg"],
+                                capture_output=True, cwd=self.folder, timeout=60, preexec_fn=little_memory)
+        err = result.stderr.decode("utf-8")
+        expect((result.returncode, err) == (1, "qhfit-plot: out of memory\n"),
+               f"out of memory: {result.returncode} {err!r}")
+        os.remove(big)
+
+    def check_control_bytes(self):
+        """No byte of the file moves a cursor or ends a line in text, CSV or an error."""
+        name = "esc.txt"
+        with open(os.path.join(self.folder, name), "wb") as f:
+            f.write(b"T\x1b[2J\x00\x07\r\nH [m\x1b]\n\n\n\n\n1 2\n2 3\n3 5\n")
+        for form in ("text", "csv"):
+            result = subprocess.run([self.o.plot, name, "--model", "quadratic", "--format", form],
+                                    capture_output=True, cwd=self.folder, timeout=60)
+            expect(result.returncode == 0, f"{form}: {result.returncode} {result.stderr!r}")
+            expect(not any(b < 0x20 and b not in b"\n\t" for b in result.stdout), f"{form}: {result.stdout!r}")
+            expect(b"T\\x1b[2J\\x00\\x07" in result.stdout, f"{form}: {result.stdout!r}")
+        with open(os.path.join(self.folder, "bad_esc.txt"), "wb") as f:
+            f.write(HEADER.encode() + b"1 2\x1b[31m\n")
+        status, _, err = self.plot("bad_esc.txt", "--model", "quadratic")
+        expect(status == 1 and err == 'qhfit-plot: bad_esc.txt:7: not a number: "2\\x1b[31m" (in "1 2\\x1b[31m")\n',
+               f"error with ESC: {status} {err!r}")
+
+
+    # ---- platforms
+
+    def check_platforms(self):
+        """Every form of output, the picture and the messages included, byte for byte as on Linux."""
+        names = ["warta.txt", *DATA_SETS, *HOSTILE]
+        for name, data in HOSTILE.items():
+            with open(os.path.join(self.folder, name), "w", newline="\n") as f:
+                f.write(HEADER + data)
+        env = dict(os.environ, WINEPREFIX=self.o.wine_prefix, WINEDEBUG="-all", WINEARCH=self.o.wine_arch)
+        for name in names:
+            with open(os.path.join(self.folder, name)) as f:
+                lowest = min(float(line.split()[0]) for line in f.read().splitlines()[6:])
+            b = str(math.floor(lowest) - 1)
+            runs = [[form, *extra] for form in ("text", "csv", "json") for extra in ([], ["--table", "0.25"])]
+            runs.append(["text", "--svg", "picture.svg"])
+            for model in (["--b", b], ["--model", "quadratic"]):
+                for form, *extra in runs:
+                    arguments = [name, *model, "--format", form, *extra]
+                    results = []
+                    picture_path = os.path.join(self.folder, "picture.svg")
+                    for command in ([self.o.plot], [self.o.wine, self.o.windows]):
+                        # An old picture in place, which a run must replace.
+                        with open(picture_path, "wb") as f:
+                            f.write(b"old")
+                        result = subprocess.run(command + arguments, capture_output=True, cwd=self.folder, env=env,
+                                                timeout=120)
+                        with open(picture_path, "rb") as f:
+                            picture = f.read()
+                        expect(sorted(os.listdir(self.folder)) == sorted(names + ["picture.svg"]),
+                               f"{' '.join(arguments)}: left behind: {sorted(os.listdir(self.folder))}")
+                        results.append((result.returncode, result.stdout, result.stderr, picture))
+                    linux, windows = results
+                    for what, mine, theirs in zip(("status", "stdout", "stderr", "SVG"), linux, windows):
+                        expect(mine == theirs, f"{' '.join(arguments)}: {what} differs: {first_difference(mine, theirs)}")
+
+
+def first_difference(a, b):
+    if isinstance(a, int):
+        return f"{a} on Linux, {b} on Windows"
+    at = next((i for i in range(min(len(a), len(b))) if a[i] != b[i]), min(len(a), len(b)))
+    return f"at byte {at}: {a[max(0, at - 40):at + 40]!r} on Linux, {b[max(0, at - 40):at + 40]!r} on Windows"
 
 
 def read_png(path):
@@ -323,8 +479,9 @@ def read_png(path):
 
 def main():
     parser = argparse.ArgumentParser()
-    parser.add_argument("check", choices=["dialogue", "formats", "svg", "errors"])
-    for name in ("plot", "qhfit", "render", "examples", "xmllint", "rsvg_convert"):
+    parser.add_argument("check", choices=["dialogue", "formats", "svg", "errors", "platforms"])
+    for name in ("plot", "qhfit", "render", "examples", "xmllint", "rsvg_convert", "windows", "wine", "wine_prefix",
+                 "wine_arch"):
         parser.add_argument("--" + name.replace("_", "-"), dest=name)
     options = parser.parse_args()
     folder = tempfile.mkdtemp(prefix="qhfit-plot-check-")

@@ -1,4 +1,4 @@
-#include "fit/double_double_log.h"
+#include "fit/natural_log_quick.h"
 
 #include <array>
 #include <bit>
@@ -6,9 +6,9 @@
 #include <cmath>
 #include <cstdint>
 
-// The quick logarithm on x86 processors: the fused multiply-add is compiled
-// into one function for the processors that have it, and chosen at run time.
-// (double_double_log-generic.cpp refuses every value elsewhere.)
+// The quick logarithm: the fused multiply-add is compiled into one function
+// for the processors that have it; natural_log (fit/power.cpp) takes it only
+// where the processor reports it.
 
 namespace fit {
 
@@ -243,19 +243,11 @@ __attribute__((target("fma"))) bool LogWithFusedMultiplyAdd(double v, double* ln
   return true;
 }
 
-bool HasFusedMultiplyAdd() {
-  static const bool has = [] {
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("fma") != 0;
-  }();
-  return has;
-}
-
 }  // namespace
 
-bool double_double_log(double v, double* ln) {
+bool natural_log_quick(double v, double* ln) {
   if (!(v >= DBL_MIN && v <= DBL_MAX) || v == 1.0) return false;
-  return HasFusedMultiplyAdd() && LogWithFusedMultiplyAdd(v, ln);
+  return LogWithFusedMultiplyAdd(v, ln);
 }
 
 }  // namespace fit

@@ -1,0 +1,342 @@
+// qhfit-plot in process over arbitrary arguments and an arbitrary
+// observation file: it never crashes or hangs; its loader agrees with the
+// dialogue's on every file both accept (the same count, the same bits) and
+// accepts none that the dialogue refuses; every run ends with status 0 and
+// nothing on standard error, or 1 and one line, or 2 and two; and every form
+// of its output is sound: UTF-8 text without control characters, strict
+// JSON, CSV rows of one field count, an SVG that expat accepts, and a
+// picture that a failed run leaves unwritten.
+//
+// Input: the arguments after FILE, one a line, up to the first NUL; the rest
+// is the observation file. FILE is always the file; the value of --svg is
+// always one file of the private folder.
+
+#include <expat.h>
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "fit/observations.h"
+#include "harness.h"
+#include "plot/arguments.h"
+#include "plot/command.h"
+#include "plot/observation_file.h"
+#include "support/bits.h"
+
+namespace {
+
+constexpr const char* kFile = "obs.txt";
+constexpr const char* kPicture = "out.svg";
+
+// ---- the two loaders
+
+void CompareLoaders(std::string_view bytes) {
+  plot::Gaugings gaugings;
+  plot::LoadProblem problem;
+  const bool plot_accepts = plot::ParseObservations(bytes, gaugings, problem);
+  if (!plot_accepts && problem.reason.empty()) fuzz::Fail("a refusal without a reason");
+
+  fit::forget_observations();
+  static const std::string path = fuzz::PathOf(kFile);
+  const fuzz::Run run = fuzz::Play("", [] { fit::load_observations(path); });
+  const bool dialogue_accepts = !run.ended;
+  if (plot_accepts && !dialogue_accepts)
+    fuzz::Fail("qhfit-plot accepts a file the dialogue refuses");
+  if (plot_accepts && dialogue_accepts) {
+    const fit::Observations& o = fit::observations;
+    if (static_cast<std::size_t>(o.n) != gaugings.h.size() ||
+        gaugings.q.size() != gaugings.h.size()) {
+      fuzz::Fail("the loaders count different gaugings");
+    }
+    for (std::int32_t i = 1; i <= o.n; ++i) {
+      const std::size_t k = static_cast<std::size_t>(i - 1);
+      if (test_support::Bits(o.x(i)) != test_support::Bits(gaugings.h[k]) ||
+          test_support::Bits(o.y(i)) != test_support::Bits(gaugings.q[k])) {
+        fuzz::Fail("the loaders read different bits");
+      }
+    }
+  }
+  fit::forget_observations();
+}
+
+// ---- the forms of the output
+
+bool IsUtf8(std::string_view s) {
+  for (std::size_t i = 0; i < s.size();) {
+    const unsigned char c = static_cast<unsigned char>(s[i]);
+    std::size_t length = c < 0x80                 ? 1
+                         : c >= 0xC2 && c <= 0xDF ? 2
+                         : c >= 0xE0 && c <= 0xEF ? 3
+                         : c >= 0xF0 && c <= 0xF4 ? 4
+                                                  : 0;
+    if (length == 0 || i + length > s.size()) return false;
+    std::uint32_t code = length == 1 ? c : c & (0x7F >> length);
+    for (std::size_t k = 1; k < length; ++k) {
+      const unsigned char t = static_cast<unsigned char>(s[i + k]);
+      if ((t & 0xC0) != 0x80) return false;
+      code = (code << 6) | (t & 0x3F);
+    }
+    static constexpr std::uint32_t kSmallest[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (code < kSmallest[length] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
+      return false;
+    i += length;
+  }
+  return true;
+}
+
+// Lines for people: nothing below U+0020 but TAB and the line ends.
+bool IsPlainText(std::string_view s) {
+  if (!IsUtf8(s)) return false;
+  for (char c : s) {
+    const unsigned char u = static_cast<unsigned char>(c);
+    if ((u < 0x20 && c != '\t' && c != '\n') || u == 0x7F) return false;
+  }
+  return true;
+}
+
+// A strict JSON reader (RFC 8259): no NaN, no trailing commas, no leading
+// zeros, nothing after the value but the one line end.
+class Json {
+ public:
+  explicit Json(std::string_view s) : s_(s) {}
+
+  bool Document() {
+    if (!Value(0)) return false;
+    return s_.substr(at_) == "\n";
+  }
+
+ private:
+  bool Value(int depth) {
+    if (depth > 64 || at_ >= s_.size()) return false;
+    const char c = s_[at_];
+    if (c == '{') return Members(depth);
+    if (c == '[') return Elements(depth);
+    if (c == '"') return String();
+    if (Word("true") || Word("false") || Word("null")) return true;
+    return Number();
+  }
+
+  bool Members(int depth) {
+    ++at_;
+    if (Take('}')) return true;
+    do {
+      if (!String() || !Take(':') || !Value(depth + 1)) return false;
+    } while (Take(','));
+    return Take('}');
+  }
+
+  bool Elements(int depth) {
+    ++at_;
+    if (Take(']')) return true;
+    do {
+      if (!Value(depth + 1)) return false;
+    } while (Take(','));
+    return Take(']');
+  }
+
+  bool String() {
+    if (!Take('"')) return false;
+    while (at_ < s_.size()) {
+      const unsigned char c = static_cast<unsigned char>(s_[at_++]);
+      if (c == '"') return true;
+      if (c < 0x20) return false;
+      if (c != '\\') continue;
+      if (at_ >= s_.size()) return false;
+      const char e = s_[at_++];
+      if (e == 'u') {
+        for (int k = 0; k < 4; ++k) {
+          if (at_ >= s_.size() || std::string_view("0123456789abcdefABCDEF").find(s_[at_++]) ==
+                                      std::string_view::npos) {
+            return false;
+          }
+        }
+      } else if (std::string_view("\"\\/bfnrt").find(e) == std::string_view::npos) {
+        return false;
+      }
+    }
+    return false;
+  }
+
+  bool Number() {
+    Take('-');
+    if (Take('0')) {
+      // no more digits after a leading zero
+    } else if (!Digits()) {
+      return false;
+    }
+    if (Take('.') && !Digits()) return false;
+    if (Take('e') || Take('E')) {
+      if (!Take('+')) Take('-');
+      if (!Digits()) return false;
+    }
+    return true;
+  }
+
+  bool Digits() {
+    const std::size_t from = at_;
+    while (at_ < s_.size() && s_[at_] >= '0' && s_[at_] <= '9') ++at_;
+    return at_ > from;
+  }
+
+  bool Word(std::string_view word) {
+    if (s_.substr(at_, word.size()) != word) return false;
+    at_ += word.size();
+    return true;
+  }
+
+  bool Take(char c) {
+    if (at_ < s_.size() && s_[at_] == c) {
+      ++at_;
+      return true;
+    }
+    return false;
+  }
+
+  std::string_view s_;
+  std::size_t at_ = 0;
+};
+
+// Every line holds the same number of fields, quotes counted as RFC 4180
+// has them; no field runs across a line end.
+bool IsCsv(std::string_view s) {
+  if (s.empty() || s.back() != '\n') return false;
+  std::size_t expected = 0;
+  std::size_t fields = 1;
+  bool quoted = false;
+  bool at_field_start = true;
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    const char c = s[i];
+    if (quoted) {
+      if (c == '"') {
+        if (i + 1 < s.size() && s[i + 1] == '"') {
+          ++i;
+        } else {
+          quoted = false;
+        }
+      } else if (c == '\n') {
+        return false;
+      }
+      continue;
+    }
+    if (c == '"') {
+      if (!at_field_start) return false;
+      quoted = true;
+    } else if (c == ',') {
+      ++fields;
+      at_field_start = true;
+      continue;
+    } else if (c == '\n') {
+      if (expected == 0) expected = fields;
+      if (fields != expected) return false;
+      fields = 1;
+      at_field_start = true;
+      continue;
+    }
+    at_field_start = false;
+  }
+  return !quoted;
+}
+
+bool IsXml(const std::string& svg) {
+  XML_Parser parser = XML_ParserCreate("UTF-8");
+  if (parser == nullptr) fuzz::Fail("expat has no memory");
+  const bool parsed =
+      XML_Parse(parser, svg.data(), static_cast<int>(svg.size()), 1) == XML_STATUS_OK;
+  XML_ParserFree(parser);
+  return parsed;
+}
+
+// The arguments of the input, FILE first, --svg pointed into the folder.
+std::vector<std::string> ArgumentsOf(std::string_view lines) {
+  static const std::string file = fuzz::PathOf(kFile);
+  static const std::string picture = fuzz::PathOf(kPicture);
+  std::vector<std::string> arguments = {file};
+  bool picture_next = false;
+  while (!lines.empty()) {
+    const std::size_t end = lines.find('\n');
+    std::string argument(lines.substr(0, end));
+    lines.remove_prefix(end == std::string_view::npos ? lines.size() : end + 1);
+    if (picture_next) argument = picture;
+    picture_next = argument == "--svg";
+    if (argument.starts_with("--svg=")) argument = "--svg=" + picture;
+    arguments.push_back(std::move(argument));
+  }
+  // A --svg at the end would take the --format the target appends.
+  if (picture_next) arguments.push_back(picture);
+  return arguments;
+}
+
+void CheckRun(const std::vector<std::string>& arguments) {
+  const plot::Parsed parsed = plot::ParseArguments(arguments);
+  const plot::CommandResult result = plot::RunCommand(arguments, "0");
+  const std::string picture = fuzz::ReadFile(kPicture);
+  const bool drew = !picture.empty();
+  if (!fuzz::ReadFile(std::string(kPicture) + ".tmp0").empty())
+    fuzz::Fail("a temporary file left behind");
+
+  if (!IsPlainText(result.err)) fuzz::Fail("standard error is not plain UTF-8 text");
+  const std::size_t err_lines =
+      static_cast<std::size_t>(std::count(result.err.begin(), result.err.end(), '\n'));
+  switch (result.status) {
+    case plot::kDone:
+      if (!result.err.empty()) fuzz::Fail("a normal end with bytes on standard error");
+      break;
+    case plot::kProblem:
+    case plot::kUsage:
+      if (!result.err.starts_with("qhfit-plot: ") || !result.err.ends_with("\n") ||
+          err_lines != (result.status == plot::kProblem ? 1u : 2u)) {
+        fuzz::Fail("a failure without its one report");
+      }
+      if (!result.out.empty()) fuzz::Fail("a failure with bytes on standard output");
+      if (drew) fuzz::Fail("a failed run wrote the picture");
+      return;
+    default:
+      fuzz::Fail("an exit status outside 0, 1, 2");
+  }
+  if (parsed.action != plot::Parsed::Action::kRun) {
+    if (!IsPlainText(result.out) || result.out.empty()) fuzz::Fail("--help or --version unsound");
+    return;
+  }
+  if (parsed.options.svg && (!drew || !IsXml(picture)))
+    fuzz::Fail("the picture is not well-formed XML");
+  switch (parsed.options.format) {
+    case plot::Format::kText:
+      if (!IsPlainText(result.out)) fuzz::Fail("the text is not plain UTF-8 text");
+      break;
+    case plot::Format::kCsv:
+      if (!IsUtf8(result.out) || !IsCsv(result.out)) fuzz::Fail("the CSV rows differ in fields");
+      break;
+    case plot::Format::kJson:
+      if (!IsUtf8(result.out) || !Json(result.out).Document())
+        fuzz::Fail("the JSON is not strict JSON");
+      break;
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  std::string_view input(reinterpret_cast<const char*>(data), size);
+  const std::size_t split = input.find('\0');
+  if (split == std::string_view::npos) return 0;
+  const std::string_view file = input.substr(split + 1);
+  fuzz::WriteFile(kFile, file);
+  CompareLoaders(file);
+
+  std::vector<std::string> arguments = ArgumentsOf(input.substr(0, split));
+  // Each form once; the last --format given is the one that counts.
+  for (const char* form : {"text", "csv", "json"}) {
+    std::remove(fuzz::PathOf(kPicture).c_str());
+    arguments.push_back("--format");
+    arguments.push_back(form);
+    CheckRun(arguments);
+    arguments.resize(arguments.size() - 2);
+  }
+  std::remove(fuzz::PathOf(kPicture).c_str());
+  return 0;
+}
