@@ -107,6 +107,7 @@ double Decimal(const char* p, unsigned length, unsigned dots) {
   if (whole > 8 || fraction > 8) Stop("a value of another shape");
   const std::uint64_t m =
       Digits(p, whole) * static_cast<std::uint64_t>(kExactPowersOfTen[fraction]) + Digits(p + whole + 1, fraction);
+  if (m >= std::uint64_t{1} << 53) Stop("a value of another shape");
   return static_cast<double>(m) / kExactPowersOfTen[fraction];
 }
 

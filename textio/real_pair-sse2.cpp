@@ -59,7 +59,8 @@ std::uint64_t EightDigits(const char* digits, unsigned count) {
 
 // The decimal of the bytes [start, start + length) of p, digits and points
 // only, the points being the bits of `points`. False unless it has at most
-// one point, at most 8 digits on either side of it and one digit at least.
+// one point, at most 8 digits on either side of it, one digit at least, and
+// a mantissa below 2^53.
 bool Decimal(const char* p, unsigned start, unsigned length, unsigned points, double* value) {
   const unsigned in_value = points >> start & ((1u << length) - 1u);
   unsigned whole = length;
@@ -79,6 +80,9 @@ bool Decimal(const char* p, unsigned start, unsigned length, unsigned points, do
     decimal.mantissa =
         decimal.mantissa * kPowersOfTen[fraction] + EightDigits(p + start + whole + 1, fraction);
   }
+  // Sixteen digits may pass 2^53, where the mantissa is no longer exact:
+  // those are the by-rules conversion's.
+  if (decimal.mantissa >= kExactLimit) return false;
   decimal.scale = fraction;
   *value = PlainDecimalValue(decimal);
   return true;

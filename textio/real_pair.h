@@ -20,11 +20,12 @@ void ReadRealPairByRules(std::int32_t unit, double& first, double& second);
 // `unit` lies whole in its chunk and is [blanks] decimal blanks decimal
 // [blanks] [CR] LF in at most 32 bytes (blanks: blanks and TABs; decimal:
 // digits with at most one point, at least one digit, at most 8 on either
-// side of the point), stores the two values with the bits the READ gives
-// them, consumes the record and returns true. Returns false, nothing
-// consumed and nothing stored, for every other record and for a unit with no
-// READ before it. Reads up to 32 bytes from the record's start, within the
-// chunk's read-ahead (textio/read_ahead.h). Cannot fail.
+// side of the point, the digits as one integer below 2^53), stores the two
+// values with the bits the READ gives them, consumes the record and returns
+// true. Returns false, nothing consumed and nothing stored, for every other
+// record and for a unit with no READ before it. Reads up to 32 bytes from
+// the record's start, within the chunk's read-ahead (textio/read_ahead.h).
+// Cannot fail.
 //   "4.793196   135.77\n" -> true, 4.793196 and 135.77
 //   "4.793196,135.77\n", "-1.5 2\n", "1e3 2\n" -> false
 bool ReadRealPairSse2(std::int32_t unit, double& first, double& second);

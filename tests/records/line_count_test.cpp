@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 #include "support/random_inputs.h"
@@ -45,7 +46,8 @@ TEST(LineCountTest, Sse2FormCountsAsTheRules) {
     std::string bytes(70'000, ' ');
     for (char& c : bytes) c = random.Below(3) == 0 ? '\n' : static_cast<char>(random.Below(256));
     for (std::size_t i = 20'000; i < 40'000; ++i) bytes[i] = '\n';
-    for (int trial = 0; trial < 3000; ++trial) {
+    const std::uint64_t trials = test_support::QuickPathInputs(3000);
+    for (std::uint64_t trial = 0; trial < trials; ++trial) {
       const std::size_t from = random.Below(64);
       const std::size_t length =
           trial < 100 ? static_cast<std::size_t>(trial) : random.Below(bytes.size() - 64);

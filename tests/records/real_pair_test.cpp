@@ -99,7 +99,7 @@ TEST_F(RealPairTest, QuickFormReadsAsTheRules) {
   if constexpr (!textio::os::kHasSse2) {
     GTEST_SKIP() << "no SSE2 form in this build";
   } else {
-    const int count = 20'000;
+    const int count = static_cast<int>(test_support::QuickPathInputs(20'000));
     const std::string name = NameText(WriteFile("pairs.txt", RandomRecords(18, count)));
     const Pairs by_rules = ReadAll(name, count, false);
     const Pairs quick = ReadAll(name, count, true);
@@ -125,16 +125,17 @@ TEST_F(RealPairTest, QuickFormTakesPlainPairsOnly) {
         {"4.793196   135.77\n", true},
         {"  \t1.5\t2 \r\n", true},
         {"12345678.12345678 1\n", true},
-        {"1 2\r3\n", false},       // the CR is dropped: the second value is 23
-        {"1\r2\n", false},         // one value, 12: the READ goes on to the next record
-        {"1,2\n", false},          // a comma
-        {"1 2*3\n", false},        // a repeat count
-        {"-1 2\n", false},         // a sign
-        {"1e3 2\n", false},        // an exponent
-        {"1 2 3\n", false},        // three values
-        {"1 . \n", false},         // no digit
-        {"1..5 2\n", false},       // two points
-        {"123456789 1\n", false},  // nine digits before the point
+        {"1 2\r3\n", false},  // the CR is dropped: the second value is 23
+        {"1\r2\n", false},    // one value, 12: the READ goes on to the next record
+        {"1,2\n", false},     // a comma
+        {"1 2*3\n", false},   // a repeat count
+        {"-1 2\n", false},    // a sign
+        {"1e3 2\n", false},   // an exponent
+        {"1 2 3\n", false},   // three values
+        {"1 . \n", false},    // no digit
+        {"1..5 2\n", false},  // two points
+        {"123456789 1\n", false},
+        {"97458615.30108276 1\n", false},  // 16 digits past 2^53  // nine digits before the point
         {"1                               2\n", false},  // 32 bytes and more
     };
     for (const Case& c : cases) {
