@@ -41,6 +41,12 @@ struct PowerLaw {
   double residual(double x, double y) const { return y - fitted(x); }
 };
 
+// A fitted value that is already known; the power law's residual grouping.
+struct Fitted {
+  double fitted(double f) const { return f; }
+  double residual(double f, double y) const { return y - f; }
+};
+
 template <typename Form>
 double ResidualSumOfSquares(std::int32_t n, const double* x, const double* y, const Form& form) {
   double s = 0.0;
@@ -99,7 +105,26 @@ double VariationCoefficient(std::int32_t n, const double* x, const double* y, co
   return (std::sqrt(r / count) * 100.0) / my;
 }
 
+template <typename Form>
+AgreementMeasures AllMeasures(std::int32_t n, const double* x, const double* y, const Form& form) {
+  return {ResidualSumOfSquares(n, x, y, form), LinearCorrelation(n, x, y, form), SpecialCorrelation(n, x, y, form),
+          VariationCoefficient(n, x, y, form)};
+}
+
 }  // namespace
+
+AgreementMeasures measure_log_line(std::int32_t n, const double* x, const double* y, double intercept, double m) {
+  return AllMeasures(n, x, y, LogLine{intercept, m});
+}
+AgreementMeasures measure_quadratic(std::int32_t n, const double* x, const double* y, double a0, double a1, double a2) {
+  return AllMeasures(n, x, y, Quadratic{a0, a1, a2});
+}
+AgreementMeasures measure_power_law(std::int32_t n, const double* x, const double* y, double a, double b, double m) {
+  return AllMeasures(n, x, y, PowerLaw{a, b, m});
+}
+AgreementMeasures measure_fitted_values(std::int32_t n, const double* fitted, const double* y) {
+  return AllMeasures(n, fitted, y, Fitted{});
+}
 
 double residual_sum_of_squares_log_line(std::int32_t n, const double* x, const double* y, double intercept, double m) {
   return ResidualSumOfSquares(n, x, y, LogLine{intercept, m});

@@ -32,6 +32,25 @@ double fitted_power_law(double x, double a, double b, double m);
 // ((y - a0) - (x * a1)) - (x^2 * a2).  residual_quadratic(2.0, 18.0, 1.0, 2.0, 3.0) -> 1.0
 double residual_quadratic(double x, double y, double a0, double a1, double a2);
 
+// All four measures of one fit, in the order above.
+struct AgreementMeasures {
+  double residual_sum_of_squares = 0.0;
+  double linear_correlation = 0.0;
+  double special_correlation = 0.0;
+  double variation_coefficient = 0.0;  // percent
+};
+
+// Each of the four functions of its form below, one after the other.
+AgreementMeasures measure_log_line(std::int32_t n, const double* x, const double* y, double intercept, double m);
+AgreementMeasures measure_quadratic(std::int32_t n, const double* x, const double* y, double a0, double a1, double a2);
+AgreementMeasures measure_power_law(std::int32_t n, const double* x, const double* y, double a, double b, double m);
+
+// The measures of the fitted values f(i) already at `fitted`, the residual
+// taken as y - f. Bit for bit measure_power_law when f(i) is
+// fitted_power_law(x(i), a, b, m), with one power per pair instead of one
+// for each use of a fitted value.
+AgreementMeasures measure_fitted_values(std::int32_t n, const double* fitted, const double* y);
+
 double residual_sum_of_squares_log_line(std::int32_t n, const double* x, const double* y, double intercept, double m);
 double linear_correlation_log_line(std::int32_t n, const double* x, const double* y, double intercept, double m);
 double special_correlation_log_line(std::int32_t n, const double* x, const double* y, double intercept, double m);

@@ -7,7 +7,6 @@
 
 #include "fit/agreement_measures.h"
 #include "fit/observations.h"
-#include "fit/power.h"
 #include "fit/power_fit.h"
 #include "fit/quadratic_fit.h"
 #include "textio/failure.h"
@@ -88,23 +87,15 @@ void RunPowerBranch() {
   textio::ReadRealItem(power_fit.b);
   textio::EndFreeFormRead();
 
-  std::int32_t n = observations.n;
-  double* x = observations.x.storage;
-  double* y = observations.y.storage;
-  log_transform(n, x, y, power_fit.b);
-  fit_log_line(n, x, y, power_fit.intercept, power_fit.m);
-  // Both measures describe the line in log space, taken before the
-  // intercept becomes a.
-  double linear = linear_correlation_log_line(n, x, y, power_fit.intercept, power_fit.m);
-  double special = special_correlation_log_line(n, x, y, power_fit.intercept, power_fit.m);
-  power_fit.intercept = exponential(power_fit.intercept);
+  const AgreementMeasures on_log_line =
+      fit_power_law(observations.n, observations.x.storage, observations.y.storage, power_fit);
 
   ResultsHeading();
-  ParameterLine("a= ", power_fit.intercept);
+  ParameterLine("a= ", power_fit.a);
   ParameterLine("m= ", power_fit.m);
   MeasuresHeading();
-  MeasureLine(kLinearCorrelation, linear);
-  MeasureLine(kSpecialCorrelation, special);
+  MeasureLine(kLinearCorrelation, on_log_line.linear_correlation);
+  MeasureLine(kSpecialCorrelation, on_log_line.special_correlation);
 }
 
 void RunQuadraticBranch() {

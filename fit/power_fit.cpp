@@ -28,4 +28,14 @@ void fit_log_line(std::int32_t n, const double* x, const double* y, double& inte
   m = ((count * sxy) - (sy * sx)) / d;
 }
 
+AgreementMeasures fit_power_law(std::int32_t n, double* x, double* y, PowerFit& fit) {
+  log_transform(n, x, y, fit.b);
+  fit_log_line(n, x, y, fit.intercept, fit.m);
+  // The measures describe the line, so they take the intercept before it
+  // becomes a.
+  const AgreementMeasures on_log_line = measure_log_line(n, x, y, fit.intercept, fit.m);
+  fit.a = exponential(fit.intercept);
+  return on_log_line;
+}
+
 }  // namespace fit

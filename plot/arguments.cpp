@@ -1,42 +1,16 @@
 #include "plot/arguments.h"
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <string_view>
 
-#include "textio/numbers.h"
+#include "plot/picture_names.h"
+#include "plot/plain_number.h"
 
 namespace plot {
 
 namespace {
-
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
-std::size_t SkipDigits(std::string_view text, std::size_t i) {
-  while (i < text.size() && IsDigit(text[i])) ++i;
-  return i;
-}
-
-// [sign] digits [. digits] or [sign] . digits, then an optional exponent
-// [E|D|Q] [sign] digits. The reader of the observation file takes more
-// (it reads "1.2.3" as 1.2); on a command line such a text is a typing error.
-bool IsPlainNumber(std::string_view text) {
-  std::size_t i = 0;
-  if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
-  const std::size_t integer_end = SkipDigits(text, i);
-  bool digits = integer_end > i;
-  i = integer_end;
-  if (i < text.size() && text[i] == '.') {
-    const std::size_t fraction_end = SkipDigits(text, i + 1);
-    digits = digits || fraction_end > i + 1;
-    i = fraction_end;
-  }
-  if (!digits) return false;
-  if (i == text.size()) return true;
-  if (std::string_view("EeDdQq").find(text[i]) != std::string_view::npos) ++i;
-  if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
-  const std::size_t exponent_end = SkipDigits(text, i);
-  return exponent_end > i && exponent_end == text.size();
-}
 
 std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
 
@@ -69,12 +43,10 @@ class Parser {
 
  private:
   void File(const std::string& argument) {
-    if (!options_.file.empty()) {
-      error_ = "one FILE only, but also " + Quoted(argument);
-    } else if (argument.empty()) {
+    if (argument.empty()) {
       error_ = "FILE is empty";
     } else {
-      options_.file = argument;
+      options_.files.push_back(argument);
     }
   }
 
@@ -83,7 +55,17 @@ class Parser {
     const std::string name = argument.substr(0, equals);
     std::optional<std::string> value;
     if (equals != std::string::npos) value = argument.substr(equals + 1);
-    if (name != "--model" && name != "--b" && name != "--svg" && name != "--table" && name != "--format") {
+    if (name == "--csv") {
+      if (value) {
+        error_ = "--csv takes no value, not " + Quoted(*value);
+        return;
+      }
+      options_.csv = true;
+      return;
+    }
+    const char* const with_value[] = {"--model", "--b",      "--svg",     "--svg-dir",
+                                      "--table", "--format", "--columns", "--encoding"};
+    if (std::find(std::begin(with_value), std::end(with_value), name) == std::end(with_value)) {
       error_ = "unknown option " + Quoted(name);
       return;
     }
@@ -112,6 +94,23 @@ class Parser {
         return;
       }
       options_.svg = *value;
+    } else if (name == "--svg-dir") {
+      if (value->empty()) {
+        error_ = "--svg-dir needs a folder name";
+        return;
+      }
+      options_.svg_dir = *value;
+    } else if (name == "--columns") {
+      Columns columns;
+      if (!ParseColumns(*value, &columns, &error_)) return;
+      options_.columns = columns;
+    } else if (name == "--encoding") {
+      Encoding encoding = Encoding::kDetect;
+      if (!EncodingFromName(*value, &encoding)) {
+        error_ = "--encoding is utf-8, windows-1250 or iso-8859-2, not " + Quoted(*value);
+        return;
+      }
+      options_.encoding = encoding;
     } else if (name == "--table") {
       double step = 0.0;
       if (!Number(name, *value, &step)) return;
@@ -147,7 +146,7 @@ class Parser {
   }
 
   bool Number(const std::string& name, const std::string& value, double* target) {
-    if (!IsPlainNumber(value) || !textio::TextToReal(value, target)) {
+    if (!PlainNumberValue(value, target)) {
       error_ = name + " needs a number, not " + Quoted(value);
       return false;
     }
@@ -155,10 +154,20 @@ class Parser {
   }
 
   void Check() {
-    if (options_.file.empty()) {
+    const std::vector<std::string>& files = options_.files;
+    if (files.empty()) {
       error_ = "no FILE given";
     } else if (options_.power && !options_.b) {
       error_ = "the power model needs --b B (B below the smallest stage), or use --model quadratic";
+    } else if (options_.svg && options_.svg_dir) {
+      error_ = "--svg and --svg-dir: one or the other";
+    } else if (options_.svg && files.size() > 1) {
+      error_ = "--svg draws the picture of one FILE; for " + std::to_string(files.size()) + " use --svg-dir DIR";
+    } else if (options_.svg_dir) {
+      if (const auto same = SamePictureName(files)) {
+        error_ = Quoted(files[same->first]) + " and " + Quoted(files[same->second]) + " would both draw " +
+                 Quoted(PicturePath(*options_.svg_dir, files[same->second])) + " in --svg-dir";
+      }
     }
   }
 
@@ -173,29 +182,38 @@ class Parser {
 Parsed ParseArguments(const std::vector<std::string>& arguments) { return Parser(arguments).Run(); }
 
 std::string UsageLine() {
-  return "usage: qhfit-plot FILE [--model power|quadratic|both] [--b B] [--svg OUT.svg] [--table STEP] "
-         "[--format text|csv|json]";
+  return "usage: qhfit-plot FILE... [--model power|quadratic|both] [--b B] [--svg OUT.svg | --svg-dir DIR] "
+         "[--table STEP] [--format text|csv|json] [--csv] [--columns H,Q] [--encoding E]";
 }
 
 std::string UsageText() {
   return UsageLine() +
          "\n"
          "\n"
-         "Fits the rating curve Q(H) to the gaugings of FILE (6 header lines, then H and Q\n"
-         "on each line) with the arithmetic of qhfit, and prints the parameters and every\n"
-         "agreement measure of each model.\n"
+         "Fits the rating curve Q(H) to the gaugings of each FILE with the arithmetic of\n"
+         "qhfit, and prints the parameters and every agreement measure of each model.\n"
+         "A FILE is an observation file (6 header lines, then H and Q on each line) or a\n"
+         "table (CSV or TSV, with or without a header row), told apart by its content.\n"
          "\n"
-         "  --model M      power (Q = a*(H-b)^m), quadratic (Q = a0 + a1*H + a2*H^2)\n"
-         "                 or both (the default)\n"
-         "  --b B          the offset b of the power model, below the smallest stage\n"
-         "  --svg OUT.svg  draw the gaugings, the curves and the residuals into OUT.svg\n"
-         "  --table STEP   the rating table: Q from each model at the smallest stage,\n"
-         "                 then every STEP up to the largest\n"
-         "  --format F     text (the default), csv or json\n"
-         "  --help         print this text\n"
-         "  --version      print the version\n"
+         "  --model M       power (Q = a*(H-b)^m), quadratic (Q = a0 + a1*H + a2*H^2)\n"
+         "                  or both (the default)\n"
+         "  --b B           the offset b of the power model, below the smallest stage\n"
+         "  --svg OUT.svg   draw the gaugings, the curves and the residuals into OUT.svg\n"
+         "  --svg-dir DIR   draw the picture of each FILE into DIR/<its name>.svg\n"
+         "  --table STEP    the rating table: Q from each model at the smallest stage,\n"
+         "                  then every STEP up to the largest\n"
+         "  --format F      text (the default), csv or json\n"
+         "  --csv           read every FILE as a table\n"
+         "  --columns H,Q   the table's columns of H and Q, by header name or number\n"
+         "                  (default: those named H and Q, else the first two);\n"
+         "                  every FILE is then a table\n"
+         "  --encoding E    the header texts' encoding: utf-8, windows-1250 or\n"
+         "                  iso-8859-2 (default: UTF-8 if valid, else windows-1250)\n"
+         "  --help          print this text\n"
+         "  --version       print the version\n"
          "\n"
-         "Exit status: 0 done, 1 a problem with FILE or OUT.svg, 2 a bad command line.\n";
+         "Exit status: 0 done, 1 a problem with a FILE or a picture (the other FILEs\n"
+         "are done), 2 a bad command line.\n";
 }
 
 }  // namespace plot

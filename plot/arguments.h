@@ -1,25 +1,34 @@
 // The command line of qhfit-plot:
-//   qhfit-plot FILE [--model power|quadratic|both] [--b B] [--svg OUT.svg]
-//              [--table STEP] [--format text|csv|json]
-// Each option also takes the form --name=value.
+//   qhfit-plot FILE... [--model power|quadratic|both] [--b B]
+//              [--svg OUT.svg | --svg-dir DIR] [--table STEP]
+//              [--format text|csv|json] [--csv] [--columns H,Q]
+//              [--encoding utf-8|windows-1250|iso-8859-2]
+// Each option with a value also takes the form --name=value.
 #pragma once
 
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "plot/table_file.h"
+#include "plot/text_encoding.h"
+
 namespace plot {
 
 enum class Format { kText, kCsv, kJson };
 
 struct Options {
-  std::string file;
+  std::vector<std::string> files;  // in the order given, at least one
   bool power = true;
   bool quadratic = true;
   std::optional<double> b;
-  std::optional<std::string> svg;
+  std::optional<std::string> svg;      // one FILE only
+  std::optional<std::string> svg_dir;  // a picture per FILE, named by PicturePath
   std::optional<double> table_step;
   Format format = Format::kText;
+  bool csv = false;                // every FILE a table, whether it looks like one or not
+  std::optional<Columns> columns;  // given: every FILE a table, as with csv
+  Encoding encoding = Encoding::kDetect;
 };
 
 struct Parsed {
@@ -32,8 +41,10 @@ struct Parsed {
 // --help or --version anywhere before "--" wins over everything else; after
 // "--" every argument is a FILE. Errors name the argument: unknown options,
 // missing values, a B or STEP that is not a plain decimal number (digits with
-// an optional sign, point and exponent), B out of range, STEP not above 0, no FILE or two of them, the power model
-// without --b.
+// an optional sign, point and exponent), B out of range, STEP not above 0, no
+// FILE, the power model without --b, a bad --columns or --encoding, --svg
+// with several FILEs or with --svg-dir, two FILEs whose pictures in
+// --svg-dir would have the same name.
 //   {"d.txt", "--b", "0,5"} -> kUsageError, "--b needs a number, not \"0,5\""
 // B and STEP take the bits the dialogue's reader gives the same text.
 Parsed ParseArguments(const std::vector<std::string>& arguments);
@@ -41,7 +52,7 @@ Parsed ParseArguments(const std::vector<std::string>& arguments);
 // The usage text printed by --help, ending with a line end.
 std::string UsageText();
 
-// The one line after an error: "usage: qhfit-plot FILE [--model ...] ...".
+// The one line after an error: "usage: qhfit-plot FILE... [--model ...] ...".
 std::string UsageLine();
 
 }  // namespace plot

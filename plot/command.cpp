@@ -2,14 +2,17 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <system_error>
 
 #include "plot/arguments.h"
+#include "plot/joined_output.h"
 #include "plot/models.h"
-#include "plot/observation_file.h"
 #include "plot/output_text.h"
+#include "plot/picture_names.h"
 #include "plot/rating_table.h"
+#include "plot/station_file.h"
 #include "plot/summary.h"
 #include "plot/svg_plot.h"
 #include "plot/whole_file.h"
@@ -27,36 +30,43 @@ CommandResult Usage(const std::string& error) {
   return {kUsage, {}, AsUtf8("qhfit-plot: " + error) + "\n" + UsageLine() + "\n"};
 }
 
-std::string LineOf(const std::string& file, std::size_t gauging) {
-  return file + ":" + std::to_string(LineOfGauging(gauging));
+std::string LineOf(const std::string& file, const Station& station, std::size_t gauging) {
+  return file + ":" + std::to_string(station.lines[gauging]);
 }
 
 // The power model is fitted through ln(H - b) and ln Q: say which gauging
 // rules it out instead of printing NaN.
-bool CheckPowerData(const std::string& file, const Gaugings& g, double b, CommandResult& result) {
+bool CheckPowerData(const std::string& file, const Station& station, double b, CommandResult& result) {
+  const Gaugings& g = station.gaugings;
   const auto lowest = std::min_element(g.h.begin(), g.h.end());
   if (!(b < *lowest)) {
-    result = Problem(LineOf(file, static_cast<std::size_t>(lowest - g.h.begin())),
+    result = Problem(LineOf(file, station, static_cast<std::size_t>(lowest - g.h.begin())),
                      "b = " + ShortestText(b) + " is not below the smallest stage H = " + ShortestText(*lowest) +
                          " (the power model needs H - b > 0)");
     return false;
   }
   for (std::size_t i = 0; i < g.q.size(); ++i) {
     if (!(g.q[i] > 0)) {
-      result = Problem(LineOf(file, i), "Q = " + ShortestText(g.q[i]) +
-                                            " is not above 0 (the power model needs Q > 0; --model quadratic "
-                                            "fits without it)");
+      result = Problem(LineOf(file, station, i), "Q = " + ShortestText(g.q[i]) +
+                                                     " is not above 0 (the power model needs Q > 0; --model quadratic "
+                                                     "fits without it)");
       return false;
     }
   }
   return true;
 }
 
-bool WriteSvg(const std::string& path, const std::string& data_file, const std::string& svg, CommandResult& result) {
-  std::error_code error;
-  if (std::filesystem::equivalent(path, data_file, error)) {
-    result = Problem(path, "is the observation file itself; it is never overwritten");
-    return false;
+// No FILE of the run is overwritten, not only the one drawn.
+bool WriteSvg(const std::string& path, const std::string& file, const std::vector<std::string>& files,
+              const std::string& svg, CommandResult& result) {
+  for (const std::string& data_file : files) {
+    std::error_code error;
+    if (std::filesystem::equivalent(path, data_file, error)) {
+      result = Problem(path, (data_file == file ? std::string("is the observation file itself")
+                                                : "is the observation file " + data_file) +
+                                 "; it is never overwritten");
+      return false;
+    }
   }
   std::string reason;
   if (!WriteWholeFile(path, svg, reason)) {
@@ -66,19 +76,15 @@ bool WriteSvg(const std::string& path, const std::string& data_file, const std::
   return true;
 }
 
-CommandResult Run(const Options& options) {
-  Gaugings gaugings;
-  LoadProblem problem;
-  if (!LoadObservationFile(options.file, gaugings, problem)) {
-    const std::string where = options.file + (problem.line > 0 ? ":" + std::to_string(problem.line) : "");
-    return Problem(where, problem.reason);
-  }
+// The fits, the table and the picture of one FILE's gaugings.
+CommandResult FitStation(const Options& options, const std::string& file, const Station& station) {
+  const Gaugings& gaugings = station.gaugings;
   CommandResult result;
   RunResults results;
-  results.file = options.file;
+  results.file = file;
   results.gaugings = &gaugings;
   if (options.power) {
-    if (!CheckPowerData(options.file, gaugings, *options.b, result)) return result;
+    if (!CheckPowerData(file, station, *options.b, result)) return result;
     results.power = FitPower(gaugings.h, gaugings.q, *options.b);
   }
   if (options.quadratic) results.quadratic = FitQuadratic(gaugings.h, gaugings.q);
@@ -92,16 +98,64 @@ CommandResult Run(const Options& options) {
     results.table = RatingTable(*low, *high, *options.table_step, results.power ? &*results.power : nullptr,
                                 results.quadratic ? &*results.quadratic : nullptr);
   }
-  if (options.svg) {
-    const std::optional<std::string> svg = DrawRatingCurve(options.file, gaugings, results.power, results.quadratic);
+  std::optional<std::string> picture = options.svg;
+  if (options.svg_dir) picture = PicturePath(*options.svg_dir, file);
+  if (picture) {
+    const std::optional<std::string> svg = DrawRatingCurve(file, gaugings, results.power, results.quadratic);
     if (!svg) {
-      return Problem(*options.svg,
+      return Problem(*picture,
                      "cannot draw these values: a range or a residual passes the largest number a position can take");
     }
-    if (!WriteSvg(*options.svg, options.file, *svg, result)) return result;
+    if (!WriteSvg(*picture, file, options.files, *svg, result)) return result;
   }
   result.out = FormatResults(results, options.format);
   return result;
+}
+
+// One FILE from its reading to its results; `err` keeps the reader's
+// warnings also when the FILE then fails.
+CommandResult RunFile(const Options& options, const std::string& file) {
+  StationSettings settings;
+  // Columns are chosen only in a table: naming them says the files are tables.
+  settings.table = options.csv || options.columns.has_value();
+  settings.table_settings.columns = options.columns;
+  settings.table_settings.encoding = options.encoding;
+  Station station;
+  LoadProblem problem;
+  const bool loaded = LoadStation(file, settings, station, problem);
+  std::string warnings;
+  for (const LoadProblem& warning : station.warnings) {
+    warnings +=
+        AsUtf8("qhfit-plot: " + file + ":" + std::to_string(warning.line) + ": warning: " + warning.reason) + "\n";
+  }
+  CommandResult result;
+  if (loaded) {
+    result = FitStation(options, file, station);
+  } else {
+    result = Problem(file + (problem.line > 0 ? ":" + std::to_string(problem.line) : ""), problem.reason);
+  }
+  result.err = warnings + result.err;
+  return result;
+}
+
+// Each FILE on its own: one that fails is reported and the others go on;
+// the status is the worst of theirs.
+CommandResult Run(const Options& options) {
+  if (options.svg_dir) {
+    std::error_code error;
+    std::filesystem::create_directories(*options.svg_dir, error);
+    if (error) return Problem(*options.svg_dir, "cannot make the folder: " + error.message());
+  }
+  CommandResult all;
+  JoinedOutput out(options.format);
+  for (const std::string& file : options.files) {
+    CommandResult one = RunFile(options, file);
+    all.status = std::max(all.status, one.status);
+    all.err += one.err;
+    if (one.status == kDone) out.Add(one.out);
+  }
+  all.out = out.text();
+  return all;
 }
 
 }  // namespace

@@ -15,17 +15,21 @@ inline constexpr int kUsage = 2;    // the command line
 struct CommandResult {
   int status = kDone;
   std::string out;  // for standard output: the results, --help, --version
-  std::string err;  // for standard error: one line on kProblem, two on kUsage
+  std::string err;  // for standard error: warnings, a line per FILE that failed, two lines on kUsage
 };
 
-// Parses `arguments` (without the program's name), reads FILE, fits, and
-// writes OUT.svg whole or not at all. Every text in `err` starts with
-// "qhfit-plot: " and is valid UTF-8 without control characters; `out` is
-// empty unless status is kDone. An unplottable picture (values that give no
-// finite page position) is a kProblem and OUT.svg stays as it was. Throws
-// std::bad_alloc when memory runs out.
-//   {"warta.txt", "--b", "0.3"} -> kDone, out the text summary, err ""
-//   {"warta.txt"}               -> kUsage, err "qhfit-plot: the power model needs --b ..." + usage line
+// Parses `arguments` (without the program's name), reads each FILE, fits,
+// and writes each picture whole or not at all. Every text in `err` starts
+// with "qhfit-plot: " and is valid UTF-8 without control characters: a line
+// for each warning of a reader, one line for each FILE that fails (the
+// others are done all the same, their results in `out`), or two lines on
+// kUsage. The status is the worst of the FILEs'. An unplottable picture
+// (values that give no finite page position) is a kProblem and its file
+// stays as it was. Throws std::bad_alloc when memory runs out.
+//   {"warta.txt", "--b", "0.3"}          -> kDone, out the text summary, err ""
+//   {"warta.txt", "no.txt", "--b", "0.3"} -> kProblem, out warta.txt's summary, err "qhfit-plot: no.txt: cannot open:
+//   ..."
+//   {"warta.txt"}                        -> kUsage, err "qhfit-plot: the power model needs --b ..." + usage line
 CommandResult RunCommand(const std::vector<std::string>& arguments, const std::string& version);
 
 }  // namespace plot

@@ -1,9 +1,8 @@
 #include "plot/models.h"
 
-#include "fit/agreement_measures.h"
-#include "fit/power.h"
-#include "fit/power_fit.h"
-#include "fit/quadratic_fit.h"
+#include <cstdint>
+
+#include "plot/parallel_for.h"
 
 namespace plot {
 
@@ -17,24 +16,18 @@ PowerModel FitPower(const std::vector<double>& h, const std::vector<double>& q, 
   PowerModel model;
   model.b = b;
   const std::int32_t n = CountOf(h);
+  // The step transforms its pairs in place, so it takes copies.
   std::vector<double> x = h;
   std::vector<double> y = q;
-  double intercept = 0.0;
-  fit::log_transform(n, x.data(), y.data(), b);
-  fit::fit_log_line(n, x.data(), y.data(), intercept, model.m);
-  model.on_log_q = {
-      fit::residual_sum_of_squares_log_line(n, x.data(), y.data(), intercept, model.m),
-      fit::linear_correlation_log_line(n, x.data(), y.data(), intercept, model.m),
-      fit::special_correlation_log_line(n, x.data(), y.data(), intercept, model.m),
-      fit::variation_coefficient_log_line(n, x.data(), y.data(), intercept, model.m),
-  };
-  model.a = fit::exponential(intercept);
-  model.on_q = {
-      fit::residual_sum_of_squares_power_law(n, h.data(), q.data(), model.a, b, model.m),
-      fit::linear_correlation_power_law(n, h.data(), q.data(), model.a, b, model.m),
-      fit::special_correlation_power_law(n, h.data(), q.data(), model.a, b, model.m),
-      fit::variation_coefficient_power_law(n, h.data(), q.data(), model.a, b, model.m),
-  };
+  model.on_log_q = fit::fit_power_law(n, x.data(), y.data(), model);
+  // The measures against Q need each fitted value several times: one power
+  // each, kept where the transformed stages were.
+  y.clear();
+  y.shrink_to_fit();
+  ParallelFor(h.size(), [&](std::size_t from, std::size_t to) {
+    for (std::size_t i = from; i < to; ++i) x[i] = fit::fitted_power_law(h[i], model.a, model.b, model.m);
+  });
+  model.on_q = fit::measure_fitted_values(n, x.data(), q.data());
   return model;
 }
 
@@ -42,12 +35,7 @@ QuadraticModel FitQuadratic(const std::vector<double>& h, const std::vector<doub
   QuadraticModel model;
   const std::int32_t n = CountOf(h);
   fit::fit_quadratic(n, h.data(), q.data(), model.a0, model.a1, model.a2);
-  model.on_q = {
-      fit::residual_sum_of_squares_quadratic(n, h.data(), q.data(), model.a0, model.a1, model.a2),
-      fit::linear_correlation_quadratic(n, h.data(), q.data(), model.a0, model.a1, model.a2),
-      fit::special_correlation_quadratic(n, h.data(), q.data(), model.a0, model.a1, model.a2),
-      fit::variation_coefficient_quadratic(n, h.data(), q.data(), model.a0, model.a1, model.a2),
-  };
+  model.on_q = fit::measure_quadratic(n, h.data(), q.data(), model.a0, model.a1, model.a2);
   return model;
 }
 

@@ -2,39 +2,28 @@
 // arithmetic, and every agreement measure of each.
 #pragma once
 
-#include <cstdint>
 #include <vector>
+
+#include "fit/agreement_measures.h"
+#include "fit/power_fit.h"
+#include "fit/quadratic_fit.h"
 
 namespace plot {
 
-struct Measures {
-  double residual_sum_of_squares = 0.0;
-  double linear_correlation = 0.0;
-  double special_correlation = 0.0;
-  double variation_coefficient = 0.0;  // percent
-};
-
 // Q = a * (H - b)^m.
-struct PowerModel {
-  double b = 0.0;
-  double a = 0.0;
-  double m = 0.0;
-  Measures on_q;      // against the untransformed gaugings
-  Measures on_log_q;  // of the line through (ln(H - b), ln Q); the dialogue prints two of these
+struct PowerModel : fit::PowerFit {
+  fit::AgreementMeasures on_q;      // against the untransformed gaugings
+  fit::AgreementMeasures on_log_q;  // of the line through (ln(H - b), ln Q); the dialogue prints two of these
 };
 
 // Q = a0 + a1 * H + a2 * H^2.
-struct QuadraticModel {
-  double a0 = 0.0;
-  double a1 = 0.0;
-  double a2 = 0.0;
-  Measures on_q;
+struct QuadraticModel : fit::QuadraticFit {
+  fit::AgreementMeasures on_q;
 };
 
-// The dialogue's power branch: the log transform of copies of h and q, the
-// line fit, its measures taken with the intercept, then a = e^intercept.
-// b at or above the smallest stage gives NaN everywhere, as in the dialogue:
-// callers check first.
+// The dialogue's power step on copies of h and q, then the measures against
+// Q. b at or above the smallest stage gives NaN everywhere, as in the
+// dialogue: callers check first.
 PowerModel FitPower(const std::vector<double>& h, const std::vector<double>& q, double b);
 
 // The dialogue's quadratic branch. Fewer than three distinct stages give

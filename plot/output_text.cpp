@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cmath>
 
+#include "plot/text_encoding.h"
+
 namespace plot {
 
 namespace {
@@ -12,32 +14,6 @@ std::string Special(double value) {
   return value < 0 ? "-Inf" : "Inf";
 }
 
-// The length of the UTF-8 sequence at `i`, 0 when it is not one.
-std::size_t Utf8Length(std::string_view bytes, std::size_t i) {
-  const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(bytes[k]); };
-  const unsigned char lead = byte(i);
-  std::size_t length = 0;
-  if (lead < 0x80) return 1;
-  if (lead >= 0xC2 && lead <= 0xDF)
-    length = 2;
-  else if (lead >= 0xE0 && lead <= 0xEF)
-    length = 3;
-  else if (lead >= 0xF0 && lead <= 0xF4)
-    length = 4;
-  else
-    return 0;
-  if (i + length > bytes.size()) return 0;
-  for (std::size_t k = 1; k < length; ++k) {
-    if ((byte(i + k) & 0xC0) != 0x80) return 0;
-  }
-  // Overlong forms, surrogates and values past U+10FFFF.
-  if (lead == 0xE0 && byte(i + 1) < 0xA0) return 0;
-  if (lead == 0xED && byte(i + 1) >= 0xA0) return 0;
-  if (lead == 0xF0 && byte(i + 1) < 0x90) return 0;
-  if (lead == 0xF4 && byte(i + 1) >= 0x90) return 0;
-  return length;
-}
-
 bool IsControl(unsigned char c) { return (c < 0x20 && c != '\t') || c == 0x7F; }
 
 std::string Utf8Of(std::string_view bytes, bool show_controls) {
@@ -45,7 +21,7 @@ std::string Utf8Of(std::string_view bytes, bool show_controls) {
   std::string text;
   text.reserve(bytes.size());
   for (std::size_t i = 0; i < bytes.size();) {
-    const std::size_t length = Utf8Length(bytes, i);
+    const std::size_t length = Utf8SequenceLength(bytes, i);
     const unsigned char c = static_cast<unsigned char>(bytes[i]);
     if (show_controls && IsControl(c)) {
       text += "\\x";

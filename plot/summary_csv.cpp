@@ -13,7 +13,10 @@ std::string CsvNumber(const std::optional<double>& value) { return value ? Short
 
 std::string CsvRow(const std::vector<std::string>& fields) {
   std::string row;
-  for (std::size_t i = 0; i < fields.size(); ++i) row += (i ? "," : "") + fields[i];
+  for (std::size_t i = 0; i < fields.size(); ++i) {
+    if (i) row += ',';
+    row += fields[i];
+  }
   return row + "\n";
 }
 
@@ -45,8 +48,8 @@ std::string CsvSummary(const RunResults& r) {
                                            ShortestText(h.max),
                                            ShortestText(q.min),
                                            ShortestText(q.max)};
-  auto row_for = [&](const char* model, std::vector<std::optional<double>> parameters, const Measures& on_q,
-                     const Measures* on_log_q) {
+  auto row_for = [&](const char* model, std::vector<std::optional<double>> parameters,
+                     const fit::AgreementMeasures& on_q, const fit::AgreementMeasures* on_log_q) {
     std::vector<std::string> fields = common;
     fields[2] = model;
     for (const auto& p : parameters) fields.push_back(CsvNumber(p));

@@ -22,12 +22,16 @@ std::string JsonNumber(double value) { return std::isfinite(value) ? ShortestTex
 std::string JsonObject(const Members& members) {
   std::string text = "{";
   for (std::size_t i = 0; i < members.size(); ++i) {
-    text += (i ? "," : "") + JsonString(members[i].first) + ":" + members[i].second;
+    // Appended piece by piece: GCC 12 takes the concatenation for an overflow.
+    if (i) text += ',';
+    text += JsonString(members[i].first);
+    text += ':';
+    text += members[i].second;
   }
   return text + "}";
 }
 
-std::string JsonMeasures(const Measures& measures) {
+std::string JsonMeasures(const fit::AgreementMeasures& measures) {
   Members members;
   const std::vector<double> values = MeasureValues(measures);
   for (std::size_t i = 0; i < values.size(); ++i) members.emplace_back(kMeasureNames[i], JsonNumber(values[i]));
@@ -41,7 +45,8 @@ std::string JsonTable(const std::vector<TableRow>& table) {
     Members cells = {{"h", JsonNumber(row.h)}};
     if (row.q_power) cells.emplace_back("q_power", JsonNumber(*row.q_power));
     if (row.q_quadratic) cells.emplace_back("q_quadratic", JsonNumber(*row.q_quadratic));
-    rows += (i ? "," : "") + JsonObject(cells);
+    if (i) rows += ',';
+    rows += JsonObject(cells);
   }
   return rows + "]";
 }

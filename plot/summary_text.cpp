@@ -16,7 +16,7 @@ std::string Padded(std::string text, std::size_t width) {
 
 std::string TextLine(const std::string& label, const std::string& value) { return Padded(label, 28) + value + "\n"; }
 
-std::string TextMeasures(const Measures& measures, const std::string& on) {
+std::string TextMeasures(const fit::AgreementMeasures& measures, const std::string& on) {
   const char* const labels[kMeasureCount] = {"    residual sum of squares", "    linear correlation",
                                              "    special correlation", "    variation coefficient %"};
   std::string text = "  measured on " + on + ":\n";

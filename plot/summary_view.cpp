@@ -9,7 +9,7 @@ Range RangeOf(const std::vector<double>& values) {
   return {*low, *high};
 }
 
-std::vector<double> MeasureValues(const Measures& m) {
+std::vector<double> MeasureValues(const fit::AgreementMeasures& m) {
   return {m.residual_sum_of_squares, m.linear_correlation, m.special_correlation, m.variation_coefficient};
 }
 

@@ -21,15 +21,15 @@ Range RangeOf(const std::vector<double>& values);
 
 // The four measures in the order every format lists them.
 inline constexpr int kMeasureCount = 4;
-std::vector<double> MeasureValues(const Measures& measures);
+std::vector<double> MeasureValues(const fit::AgreementMeasures& measures);
 
 // One fitted model as the formats show it.
 struct ModelView {
   const char* name;  // "power", "quadratic"
   const char* form;  // "Q = a*(H-b)^m"
   std::vector<std::pair<const char*, double>> parameters;
-  const Measures* on_q;
-  const Measures* on_log_q;  // the power model's line in log space; null for others
+  const fit::AgreementMeasures* on_q;
+  const fit::AgreementMeasures* on_log_q;  // the power model's line in log space; null for others
 };
 
 // The run's fitted models, power first.

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "plot/output_text.h"
+#include "plot/parallel_for.h"
 #include "plot/svg_equations.h"
 #include "plot/svg_page.h"
 #include "plot/svg_scales.h"
@@ -38,7 +39,10 @@ Curve MakeCurve(std::string name, const char* colour, std::string equation, Mark
     const double h = k + 1 == kSamples ? h_max : h_min + (h_max - h_min) * k / (kSamples - 1);
     curve.samples.push_back({h, fitted(h)});
   }
-  for (std::size_t i = 0; i < g.h.size(); ++i) curve.residuals.push_back(g.q[i] - fitted(g.h[i]));
+  curve.residuals.resize(g.h.size());
+  ParallelFor(g.h.size(), [&](std::size_t from, std::size_t to) {
+    for (std::size_t i = from; i < to; ++i) curve.residuals[i] = g.q[i] - fitted(g.h[i]);
+  });
   for (const Point& p : curve.samples) curve.defined = curve.defined && std::isfinite(p.q);
   return curve;
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "plot/output_text.h"
+#include "plot/svg_density.h"
 #include "plot/svg_page.h"
 
 namespace plot::svg {
@@ -50,7 +51,9 @@ void DrawKey(Page& page, const LegendEntry& e, double mx, double cy) {
 std::vector<LegendEntry> LegendEntries(std::size_t gaugings, const std::vector<Curve>& curves,
                                        const std::vector<std::string>& negative_notes) {
   std::vector<LegendEntry> entries;
-  entries.push_back({LegendKey::kPoint, kPointColour, "gaugings (n = " + std::to_string(gaugings) + ")"});
+  std::string points = "gaugings (n = " + std::to_string(gaugings);
+  if (Shaded(gaugings)) points += ", " + DensityNote();
+  entries.push_back({LegendKey::kPoint, kPointColour, points + ")"});
   for (const Curve& curve : curves) {
     entries.push_back(
         {LegendKey::kLine, curve.colour,

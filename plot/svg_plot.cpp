@@ -4,6 +4,7 @@
 
 #include "plot/output_text.h"
 #include "plot/svg_curves.h"
+#include "plot/svg_density.h"
 #include "plot/svg_gaugings.h"
 #include "plot/svg_legend.h"
 #include "plot/svg_page.h"
@@ -51,8 +52,13 @@ std::optional<std::string> DrawRatingCurve(const std::string& file, const Gaugin
     page.Line(kLeft, scales.y(0), kRight, scales.y(0), "stroke=\"#444\" stroke-width=\"1.2\"");
   }
   DrawYTitle(page, kMainTop, kMainBottom, AxisTitle("Q", g.q_unit));
-  DrawCurves(page, curves, scales);
-  DrawGaugings(page, g, scales);
+  if (Shaded(g.h.size())) {
+    DrawGaugings(page, g, scales);
+    DrawCurves(page, curves, scales);
+  } else {
+    DrawCurves(page, curves, scales);
+    DrawGaugings(page, g, scales);
+  }
   DrawLegend(page, LegendEntries(g.h.size(), curves, negative_notes));
   DrawResidualPanel(page, g, curves, scales);
   std::string svg = page.Finish();

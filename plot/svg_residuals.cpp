@@ -1,5 +1,6 @@
 #include "plot/svg_residuals.h"
 
+#include "plot/svg_density.h"
 #include "plot/svg_page.h"
 #include "plot/svg_scales.h"
 
@@ -38,8 +39,16 @@ void DrawResidualPanel(Page& page, const Gaugings& g, const std::vector<Curve>& 
   DrawYTitle(page, kResidualTop, kResidualBottom, AxisTitle("residual", g.q_unit));
   page.Text((kLeft + kRight) / 2, kResidualBottom + 44, AxisTitle("H", g.h_unit),
             "text-anchor=\"middle\" font-size=\"14\"");
+  const bool shaded = Shaded(g.h.size());
   for (const Curve& curve : curves) {
     if (!curve.defined) continue;
+    if (shaded) {
+      DensityGrid grid(kLeft, kResidualTop, kRight, kResidualBottom);
+      for (std::size_t i = 0; i < g.h.size(); ++i) grid.Add(s.x(g.h[i]), s.ry(curve.residuals[i]));
+      // Light enough that a second curve's cells do not hide the first's.
+      grid.Draw(page, curve.colour, 10, 45);
+      continue;
+    }
     for (std::size_t i = 0; i < g.h.size(); ++i) {
       DrawMarker(page, curve.marker, curve.colour, s.x(g.h[i]), s.ry(curve.residuals[i]));
     }

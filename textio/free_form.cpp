@@ -44,8 +44,19 @@ FreeFormReader::FreeFormReader(std::function<std::string_view()> next_record, st
 
 FreeFormReader::FreeFormReader(std::int32_t unit) : unit_(unit) {}
 
+FreeFormReader::FreeFormReader(OneRecordEach, std::int32_t unit)
+    : one_record_each_(true), unit_(unit) {}
+
 void FreeFormReader::Begin() {
   TakeRecord();
+  repeat_ = 0;
+  ended_at_record_end_ = false;
+}
+
+void FreeFormReader::Begin(ReadAheadText record) {
+  record_ = record;
+  cursor_ = 0;
+  ran_out_of_record_ = false;
   repeat_ = 0;
   ended_at_record_end_ = false;
 }
@@ -86,6 +97,17 @@ std::string_view FreeFormReader::ReadNumericText() {
   return value_;
 }
 
+bool FreeFormReader::TryReadRealItem(double& target, std::string_view* text) {
+  *text = {};
+  if (!TransferValue(ItemKind::kReal)) return true;
+  *text = value_;
+  if (value_is_plain_) {
+    target = PlainDecimalValue(plain_);
+    return true;
+  }
+  return TextToReal(value_, &target);
+}
+
 bool FreeFormReader::TransferValue(ItemKind kind) {
   // A count can be any 32-bit value, so the countdown wraps instead of
   // overflowing.
@@ -116,7 +138,7 @@ void FreeFormReader::ScanValueText(ItemKind kind) {
         c = record_[cursor_];
         break;
       }
-      TakeRecord();
+      if (!TakeRecord()) return;
     }
     // A slash stays where it is, so every later item of the READ meets it
     // too and is null as well.
@@ -146,7 +168,7 @@ void FreeFormReader::ScanQuoted(char quote) {
   for (;;) {
     if (cursor_ == record_.size()) {
       // The record break adds nothing: the pieces join directly.
-      TakeRecord();
+      if (!TakeRecord()) break;
       continue;
     }
     const std::size_t close = record_.view().find(quote, cursor_);
@@ -228,11 +250,16 @@ std::size_t FreeFormReader::BlanksEnd(std::size_t from) const {
       SkipBlanks(record_.data() + from, record_.data() + record_.size()) - record_.data());
 }
 
-void FreeFormReader::TakeRecord() {
+bool FreeFormReader::TakeRecord() {
   cursor_ = 0;
+  if (one_record_each_) {
+    record_ = {};
+    ran_out_of_record_ = true;
+    return false;
+  }
   if (!next_record_) {
     record_ = ReadAheadText::Promised(ReadRecord(unit_));
-    return;
+    return true;
   }
   // Other sources promise nothing past their records: the record is copied
   // into storage that keeps the promise, reused from record to record.
@@ -244,6 +271,7 @@ void FreeFormReader::TakeRecord() {
     ReportFailure(Message::kBufferAllocationFailed, {StatementKind::kRead, unit_});
   }
   record_ = ReadAheadText::Promised({padded_record_.data(), next.size()});
+  return true;
 }
 
 void FreeFormReader::ReportIllegalCharacter() const {

@@ -28,8 +28,14 @@ class FreeFormReader {
   // Records straight from ReadRecord on `unit`, with no call through a
   // function object for each.
   explicit FreeFormReader(std::int32_t unit);
+  // Each READ on the one record the caller hands to Begin(record): an item
+  // that would need a further record finds none and is null instead, and
+  // RanOutOfRecord() says so.
+  struct OneRecordEach {};
+  FreeFormReader(OneRecordEach mode, std::int32_t unit);
 
   void Begin();
+  void Begin(ReadAheadText record);  // OneRecordEach only
   // Fills the first `length` characters of `target` (blank-padded) unless
   // the value is null.
   void ReadTextItem(char* target, std::size_t length);
@@ -39,6 +45,13 @@ class FreeFormReader {
   // null value. For a caller that reports a bad value in its own words; the
   // text stays valid until the next item.
   std::string_view ReadNumericText();
+  // A real item for a caller that reports a bad value in its own words:
+  // *text is the value's text (empty for a null value, which leaves target
+  // as it is), valid until the next item. False when the text is not a
+  // number. The same bits as ReadRealItem.
+  bool TryReadRealItem(double& target, std::string_view* text);
+  // OneRecordEach: an item of this READ found the record used up.
+  bool RanOutOfRecord() const { return ran_out_of_record_; }
   void End();
 
  private:
@@ -61,10 +74,13 @@ class FreeFormReader {
   // The position of the first byte from `from` on that is not a blank or
   // tab, or the record's length.
   std::size_t BlanksEnd(std::size_t from) const;
-  void TakeRecord();
+  // False when the reader hands out one record each and it is used up.
+  bool TakeRecord();
   [[noreturn]] void ReportIllegalCharacter() const;
 
   std::function<std::string_view()> next_record_;  // empty: ReadRecord(unit_)
+  bool one_record_each_ = false;
+  bool ran_out_of_record_ = false;
   std::int32_t unit_;
   // The record being read; the scans read whole blocks past its end.
   ReadAheadText record_;

@@ -6,7 +6,10 @@
 
 #include <cstddef>
 #include <cstring>
+#include <string>
 #include <string_view>
+
+#include "textio/line_scan.h"
 
 namespace textio {
 
@@ -63,5 +66,28 @@ void AppendLineText(Record& record, std::string_view part, int tab_width) {
     }
   }
 }
+
+// The records of a byte buffer cut at LF with the rules above, for a reader
+// that holds the bytes itself rather than a unit. A record the rules leave
+// as it is (no CR, and no TAB to widen) is handed out where it lies; any
+// other is made in the cutter's own text. Either way the record keeps the
+// read-ahead promise (textio/read_ahead.h), so the block-wise scans take it.
+//   "1 2\n3\r 4\nrest", width 8 -> "1 2" (in place), "3 4" (made), then no LF
+class RecordCutter {
+ public:
+  explicit RecordCutter(int tab_width) : tab_width_(tab_width) {}
+
+  // The record that starts at *from in [*from, end), a stretch of storage
+  // that keeps the read-ahead promise: true with *record and
+  // *from just past its LF; false, with both untouched, when no LF is left
+  // (the bytes from *from on are an incomplete line). *record is valid until
+  // the next call or until the buffer changes. Fails as std::string's
+  // appends fail (std::bad_alloc).
+  bool Cut(const char** from, const char* end, ReadAheadText* record);
+
+ private:
+  int tab_width_;
+  std::string text_;
+};
 
 }  // namespace textio

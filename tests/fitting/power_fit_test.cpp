@@ -19,16 +19,12 @@ struct PowerRun {
   double a, m, linear, special;
 };
 
-// The power branch of the dialogue: transform, fit, measures, exponential.
 PowerRun RunPowerBranch(std::vector<double> h, std::vector<double> q, double b) {
-  const auto n = static_cast<std::int32_t>(h.size());
-  fit::log_transform(n, h.data(), q.data(), b);
-  double intercept = 0.0;
-  double m = 0.0;
-  fit::fit_log_line(n, h.data(), q.data(), intercept, m);
-  const double linear = fit::linear_correlation_log_line(n, h.data(), q.data(), intercept, m);
-  const double special = fit::special_correlation_log_line(n, h.data(), q.data(), intercept, m);
-  return {fit::exponential(intercept), m, linear, special};
+  fit::PowerFit fit;
+  fit.b = b;
+  const fit::AgreementMeasures log_line =
+      fit::fit_power_law(static_cast<std::int32_t>(h.size()), h.data(), q.data(), fit);
+  return {fit.a, fit.m, log_line.linear_correlation, log_line.special_correlation};
 }
 
 TEST(LogTransformTest, RewritesBothArraysInPlace) {

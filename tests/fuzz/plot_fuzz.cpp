@@ -2,14 +2,17 @@
 // observation file: it never crashes or hangs; its loader agrees with the
 // dialogue's on every file both accept (the same count, the same bits) and
 // accepts none that the dialogue refuses; every run ends with status 0 and
-// nothing on standard error, or 1 and one line, or 2 and two; and every form
-// of its output is sound: UTF-8 text without control characters, strict
-// JSON, CSV rows of one field count, an SVG that expat accepts, and a
-// picture that a failed run leaves unwritten.
+// nothing on standard error but warnings, or 1 and a report for each FILE
+// that failed, or 2 and two lines; and every form of its output is sound:
+// UTF-8 text without control characters, strict JSON, CSV rows of one field
+// count, an SVG that expat accepts, and a picture that a failed run leaves
+// unwritten.
 //
 // Input: the arguments after FILE, one a line, up to the first NUL; the rest
 // is the observation file. FILE is always the file; the value of --svg is
-// always one file of the private folder.
+// always one file of the private folder, that of --svg-dir one folder in it;
+// an argument that names an existing path names a missing file instead, so
+// that no run reads the machine's files.
 
 #include <expat.h>
 
@@ -17,6 +20,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,6 +36,8 @@ namespace {
 
 constexpr const char* kFile = "obs.txt";
 constexpr const char* kPicture = "out.svg";
+constexpr const char* kPictures = "pictures";
+constexpr const char* kMissing = "missing.txt";
 
 // ---- the two loaders
 
@@ -255,20 +261,39 @@ bool IsXml(const std::string& svg) {
 std::vector<std::string> ArgumentsOf(std::string_view lines) {
   static const std::string file = fuzz::PathOf(kFile);
   static const std::string picture = fuzz::PathOf(kPicture);
+  static const std::string pictures = fuzz::PathOf(kPictures);
+  static const std::string missing = fuzz::PathOf(kMissing);
   std::vector<std::string> arguments = {file};
-  bool picture_next = false;
+  const std::string* value_next = nullptr;
   while (!lines.empty()) {
     const std::size_t end = lines.find('\n');
     std::string argument(lines.substr(0, end));
     lines.remove_prefix(end == std::string_view::npos ? lines.size() : end + 1);
-    if (picture_next) argument = picture;
-    picture_next = argument == "--svg";
+    std::error_code error;
+    if (value_next != nullptr) {
+      argument = *value_next;
+    } else if (!argument.starts_with("--") && std::filesystem::exists(argument, error)) {
+      argument = missing;
+    }
+    value_next = argument == "--svg" ? &picture : argument == "--svg-dir" ? &pictures : nullptr;
     if (argument.starts_with("--svg=")) argument = "--svg=" + picture;
+    if (argument.starts_with("--svg-dir=")) argument = "--svg-dir=" + pictures;
     arguments.push_back(std::move(argument));
   }
   // A --svg at the end would take the --format the target appends.
-  if (picture_next) arguments.push_back(picture);
+  if (value_next != nullptr) arguments.push_back(*value_next);
   return arguments;
+}
+
+// "qhfit-plot: FILE:LINE: warning: ...": only the input's file exists, so
+// only it can be warned of.
+bool IsWarning(std::string_view line) {
+  static const std::string start = "qhfit-plot: " + fuzz::PathOf(kFile) + ":";
+  if (!line.starts_with(start)) return false;
+  line.remove_prefix(start.size());
+  const std::size_t digits = line.find_first_not_of("0123456789");
+  return digits > 0 && digits != std::string_view::npos &&
+         line.substr(digits).starts_with(": warning: ");
 }
 
 void CheckRun(const std::vector<std::string>& arguments) {
@@ -280,21 +305,39 @@ void CheckRun(const std::vector<std::string>& arguments) {
     fuzz::Fail("a temporary file left behind");
 
   if (!IsPlainText(result.err)) fuzz::Fail("standard error is not plain UTF-8 text");
-  const std::size_t err_lines =
-      static_cast<std::size_t>(std::count(result.err.begin(), result.err.end(), '\n'));
+  if (!result.err.empty() && !result.err.ends_with("\n"))
+    fuzz::Fail("standard error ends inside a line");
+  std::size_t err_lines = 0;
+  bool all_warnings = true;
+  for (std::string_view rest = result.err; !rest.empty(); ++err_lines) {
+    const std::string_view line = rest.substr(0, rest.find('\n'));
+    rest.remove_prefix(line.size() + 1);
+    if (!line.starts_with("qhfit-plot: ") && !line.starts_with("usage: qhfit-plot ")) {
+      fuzz::Fail("a line on standard error that is not qhfit-plot's");
+    }
+    all_warnings = all_warnings && IsWarning(line);
+  }
+  // The one FILE of the input and no other: a failure is the whole run's.
+  const bool one_file =
+      parsed.action == plot::Parsed::Action::kRun && parsed.options.files.size() == 1;
   switch (result.status) {
     case plot::kDone:
-      if (!result.err.empty()) fuzz::Fail("a normal end with bytes on standard error");
+      if (!all_warnings) fuzz::Fail("a normal end with more than warnings on standard error");
       break;
     case plot::kProblem:
     case plot::kUsage:
-      if (!result.err.starts_with("qhfit-plot: ") || !result.err.ends_with("\n") ||
-          err_lines != (result.status == plot::kProblem ? 1u : 2u)) {
-        fuzz::Fail("a failure without its one report");
+      if (err_lines < (result.status == plot::kProblem ? 1u : 2u) || all_warnings) {
+        fuzz::Fail("a failure without its report");
       }
-      if (!result.out.empty()) fuzz::Fail("a failure with bytes on standard output");
+      if (parsed.action == plot::Parsed::Action::kUsageError && err_lines != 2) {
+        fuzz::Fail("a bad command line without its two lines");
+      }
+      if ((one_file || parsed.action != plot::Parsed::Action::kRun) && !result.out.empty()) {
+        fuzz::Fail("a failure with bytes on standard output");
+      }
       if (drew) fuzz::Fail("a failed run wrote the picture");
-      return;
+      if (one_file || parsed.action != plot::Parsed::Action::kRun || result.out.empty()) return;
+      break;
     default:
       fuzz::Fail("an exit status outside 0, 1, 2");
   }
@@ -304,6 +347,13 @@ void CheckRun(const std::vector<std::string>& arguments) {
   }
   if (parsed.options.svg && (!drew || !IsXml(picture)))
     fuzz::Fail("the picture is not well-formed XML");
+  if (parsed.options.svg_dir) {
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(fuzz::PathOf(kPictures), error)) {
+      if (!IsXml(fuzz::ReadFile(std::string(kPictures) + "/" + entry.path().filename().string())))
+        fuzz::Fail("a picture in --svg-dir is not well-formed XML");
+    }
+  }
   switch (parsed.options.format) {
     case plot::Format::kText:
       if (!IsPlainText(result.out)) fuzz::Fail("the text is not plain UTF-8 text");
@@ -330,13 +380,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   std::vector<std::string> arguments = ArgumentsOf(input.substr(0, split));
   // Each form once; the last --format given is the one that counts.
+  std::error_code ignored;
   for (const char* form : {"text", "csv", "json"}) {
     std::remove(fuzz::PathOf(kPicture).c_str());
+    std::filesystem::remove_all(fuzz::PathOf(kPictures), ignored);
     arguments.push_back("--format");
     arguments.push_back(form);
     CheckRun(arguments);
     arguments.resize(arguments.size() - 2);
   }
   std::remove(fuzz::PathOf(kPicture).c_str());
+  std::filesystem::remove_all(fuzz::PathOf(kPictures), ignored);
   return 0;
 }

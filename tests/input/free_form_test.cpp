@@ -317,6 +317,64 @@ TEST(FreeFormPairTest, RecordEndMarkLastsUntilACommaAbsorbsIt) {
   EXPECT_EQ(values[2], 3.0);
 }
 
+// One record each: what a READ would take from the next record is null
+// instead, and the reader says that it ran out; values keep the dialogue's
+// bits, by the block-wise gathering when the records have slack.
+struct OneRecordRead {
+  double x = kUntouched;
+  double y = kUntouched;
+  bool x_number = false;
+  bool y_number = false;
+  bool ran_out = false;
+};
+
+// The record in storage of its own with the read-ahead after it.
+OneRecordRead ReadOneRecord(FreeFormReader& reader, std::string_view record) {
+  std::string storage(record);
+  storage.resize(record.size() + kReadAhead);
+  OneRecordRead read;
+  std::string_view text;
+  reader.Begin(ReadAheadText::Promised(std::string_view(storage.data(), record.size())));
+  read.x_number = reader.TryReadRealItem(read.x, &text);
+  read.y_number = reader.TryReadRealItem(read.y, &text);
+  read.ran_out = reader.RanOutOfRecord();
+  reader.End();
+  return read;
+}
+
+TEST(FreeFormOneRecordTest, TheEndOfTheRecordIsAValue) {
+  const struct {
+    const char* record;
+    double x, y;
+    bool y_number, ran_out;
+  } cases[] = {
+      {"12.5 3.75 7", 12.5, 3.75, true, false},    {"12.5", 12.5, kUntouched, true, true},
+      {"  ", kUntouched, kUntouched, true, true},  {"2*", kUntouched, kUntouched, true, true},
+      {"12.5/", 12.5, kUntouched, true, false},    {"12.5,,3", 12.5, kUntouched, true, false},
+      {"12.5 3x", 12.5, kUntouched, false, false}, {"2*4.5", 4.5, 4.5, true, false},
+  };
+  FreeFormReader reader(FreeFormReader::OneRecordEach{}, kDataUnit);
+  for (const auto& c : cases) {
+    const OneRecordRead read = ReadOneRecord(reader, c.record);
+    EXPECT_EQ(read.x, c.x) << c.record;
+    EXPECT_EQ(read.y, c.y) << c.record;
+    EXPECT_EQ(read.y_number, c.y_number) << c.record;
+    EXPECT_EQ(read.ran_out, c.ran_out) << c.record;
+  }
+}
+
+TEST(FreeFormOneRecordTest, RandomPairsReadAsTheGeneralConversionReadsThem) {
+  test_support::RandomBits random(15);
+  const test_support::PairRecords pairs = test_support::RandomPairRecords(random, 20'000);
+  FreeFormReader reader(FreeFormReader::OneRecordEach{}, kDataUnit);
+  std::size_t next = 0;
+  test_support::ExpectPairsReadByTheRules(pairs, [&] {
+    const OneRecordRead read = ReadOneRecord(reader, pairs.records[next++]);
+    EXPECT_TRUE(read.x_number && read.y_number && !read.ran_out);
+    return std::pair(read.x, read.y);
+  });
+}
+
 TEST(FreeFormReadTest, EveryReadStartsWithANewRecordAndForgetsTheLast) {
   Input input({"12.5", "3.75 7.0", "3*4", "9", "5", ",6", "'longer name'", "'x'"});
   const Pair first = ReadPair(input);

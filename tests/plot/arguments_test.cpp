@@ -43,8 +43,18 @@ TEST(ParseArgumentsTest, RejectsEveryMalformedCommandLine) {
       {{"d.txt", "--model", "power"},
        "the power model needs --b B (B below the smallest stage), or use --model quadratic"},
       {{"--b", "0"}, "no FILE given"},
-      {{"a.txt", "b.txt", "--b", "0"}, "one FILE only, but also \"b.txt\""},
-      {{"a.txt", "--b", "0", "--", "--help"}, "one FILE only, but also \"--help\""},
+      {{"a.txt", "", "--b", "0"}, "FILE is empty"},
+      {{"a.txt", "b.txt", "--b", "0", "--svg", "a.svg"},
+       "--svg draws the picture of one FILE; for 2 use --svg-dir DIR"},
+      {{"a.txt", "--b", "0", "--svg", "a.svg", "--svg-dir", "p"}, "--svg and --svg-dir: one or the other"},
+      {{"a.txt", "--b", "0", "--svg-dir="}, "--svg-dir needs a folder name"},
+      {{"x/a.txt", "b.txt", "y/A.csv", "--b", "0", "--svg-dir", "p"},
+       "\"x/a.txt\" and \"y/A.csv\" would both draw \"p/A.svg\" in --svg-dir"},
+      {{"a.txt", "--b", "0", "--csv=yes"}, "--csv takes no value, not \"yes\""},
+      {{"a.txt", "--b", "0", "--columns", "H"},
+       "--columns needs two columns, H then Q, as header names or field numbers (H,Q or 1,2), not \"H\""},
+      {{"a.txt", "--b", "0", "--encoding", "latin1"},
+       "--encoding is utf-8, windows-1250 or iso-8859-2, not \"latin1\""},
   };
   for (const auto& c : cases) {
     const Parsed parsed = ParseArguments(c.arguments);
@@ -58,7 +68,7 @@ TEST(ParseArgumentsTest, TakesOptionsInAnyOrderAndBothForms) {
       {"--format=csv", "--table", "0.05", "dane.txt", "--b=-1.5E-1", "--svg", "out.svg", "--model", "power"});
   ASSERT_EQ(parsed.action, Parsed::Action::kRun) << parsed.error;
   const Options& o = parsed.options;
-  EXPECT_EQ(o.file, "dane.txt");
+  EXPECT_EQ(o.files, std::vector<std::string>{"dane.txt"});
   EXPECT_EQ(o.format, Format::kCsv);
   EXPECT_TRUE(o.power);
   EXPECT_FALSE(o.quadratic);
@@ -68,16 +78,29 @@ TEST(ParseArgumentsTest, TakesOptionsInAnyOrderAndBothForms) {
 
   const Parsed defaults = ParseArguments({"--b", "0.3", "--", "-dane.txt"});
   ASSERT_EQ(defaults.action, Parsed::Action::kRun) << defaults.error;
-  EXPECT_EQ(defaults.options.file, "-dane.txt");
+  EXPECT_EQ(defaults.options.files, std::vector<std::string>{"-dane.txt"});
   EXPECT_TRUE(defaults.options.power && defaults.options.quadratic);
   EXPECT_EQ(defaults.options.format, Format::kText);
-  EXPECT_FALSE(defaults.options.svg || defaults.options.table_step);
+  EXPECT_FALSE(defaults.options.svg || defaults.options.svg_dir || defaults.options.table_step);
+  EXPECT_FALSE(defaults.options.csv || defaults.options.columns);
+  EXPECT_EQ(defaults.options.encoding, Encoding::kDetect);
+
+  const Parsed tables = ParseArguments({"a.csv", "--csv", "--columns=stan,3", "b.csv", "--encoding", "CP1250",
+                                        "--model", "quadratic", "--svg-dir", "p", "c/a.txt.csv"});
+  ASSERT_EQ(tables.action, Parsed::Action::kRun) << tables.error;
+  EXPECT_EQ(tables.options.files, (std::vector<std::string>{"a.csv", "b.csv", "c/a.txt.csv"}));
+  EXPECT_TRUE(tables.options.csv);
+  ASSERT_TRUE(tables.options.columns);
+  EXPECT_EQ(tables.options.columns->h.name, "stan");
+  EXPECT_EQ(tables.options.columns->q.number, 3);
+  EXPECT_EQ(tables.options.encoding, Encoding::kWindows1250);
+  EXPECT_EQ(tables.options.svg_dir, "p");
 
   EXPECT_EQ(ParseArguments({"d.txt", "--bogus", "--help"}).action, Parsed::Action::kHelp);
   EXPECT_EQ(ParseArguments({"--version"}).action, Parsed::Action::kVersion);
   const Parsed after_end = ParseArguments({"--model", "quadratic", "--", "--help"});
   ASSERT_EQ(after_end.action, Parsed::Action::kRun) << after_end.error;
-  EXPECT_EQ(after_end.options.file, "--help");
+  EXPECT_EQ(after_end.options.files, std::vector<std::string>{"--help"});
 }
 
 TEST(ParseArgumentsTest, BHasTheBitsTheDialogueReadsFromTheSameText) {

@@ -1,11 +1,16 @@
 #include "plot/observation_file.h"
 
 #include <gtest/gtest.h>
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
 
 #include <cstdint>
 #include <filesystem>
 #include <string>
 
+#include "plot/header_text.h"
+#include "plot/record_stream.h"
 #include "support/bits.h"
 #include "support/temp_folder.h"
 #include "textio/numbers.h"
@@ -37,6 +42,8 @@ TEST(ParseObservationsTest, NamesTheLineAndTheReasonOfEveryFailure) {
       {"0.5 1\n0.6 2", 8, "the last line has no line end (the file must end with one)"},
       {"0.5 1\n\x1a", 8, "the last line has no line end (the file must end with one)"},
       {"0.5 1\n\r", 8, "the last line has no line end (the file must end with one)"},
+      // The dialogue counts the lines before it reads a value.
+      {"0.5 1x\n0.6 2", 8, "the last line has no line end (the file must end with one)"},
       {"", 0, "no gaugings after the 6 header lines"},
       {"!a\nb\nc\n", 0, "only 3 lines: 6 header lines and then one gauging per line expected"},
       {"!", 0, "only 0 lines: 6 header lines and then one gauging per line expected"},
@@ -107,6 +114,71 @@ TEST(ParseObservationsTest, UnitsOnlyFromBracketsAfterTheQuantity) {
   }
 }
 
+// More bytes than the reader's buffer holds at once: records across its
+// refills, CR LF lines among LF ones, and a header line longer than the
+// whole buffer.
+TEST(ParseObservationsTest, ReadsPieceByPieceWhateverTheLengths) {
+  const std::string title(3 << 20, 'T');
+  std::string bytes = title + "\nrok\n\n\n\n H [m] Q [m3/s]\n";
+  constexpr int kCount = 300'000;
+  for (int i = 0; i < kCount; ++i) bytes += std::to_string(i) + (i % 3 ? ".25 2\n" : ".25\t2\r\n");
+  Gaugings g;
+  LoadProblem problem;
+  ASSERT_TRUE(ParseObservations(bytes, g, problem)) << problem.line << ": " << problem.reason;
+  EXPECT_EQ(g.title, title);
+  EXPECT_EQ(g.q_unit, "m3/s");
+  ASSERT_EQ(g.h.size(), static_cast<std::size_t>(kCount));
+  for (int i = 0; i < kCount; i += 7919) {
+    EXPECT_EQ(g.h[i], i + 0.25) << i;
+    EXPECT_EQ(g.q[i], 2.0) << i;
+  }
+}
+
+TEST(RecordStreamTest, EndsEveryWayOnce) {
+  const struct {
+    const char* bytes;
+    std::size_t max_record;
+    int records;
+    RecordStream::Status end;
+  } cases[] = {
+      {"a\nb\n", 10, 2, RecordStream::Status::kEnd},
+      {"a\nb", 10, 1, RecordStream::Status::kUnterminated},
+      {"", 10, 0, RecordStream::Status::kEnd},
+      {"a\n0123456789x\n", 10, 1, RecordStream::Status::kTooLong},
+      {"0123456789\n", 10, 1, RecordStream::Status::kEnd},
+  };
+  for (const auto& c : cases) {
+    SpanSource source(c.bytes);
+    RecordStream stream(source, c.max_record);
+    textio::ReadAheadText record;
+    int records = 0;
+    RecordStream::Status status;
+    while ((status = stream.Next(&record)) == RecordStream::Status::kRecord) ++records;
+    EXPECT_EQ(records, c.records) << c.bytes;
+    EXPECT_EQ(status, c.end) << c.bytes;
+    EXPECT_EQ(stream.Next(&record), c.end) << c.bytes;
+  }
+}
+
+// Lines that made a backtracking scan recurse per character or take
+// quadratic time: each takes as long as reading it.
+TEST(HeaderTextTest, UnitScanIsLinear) {
+  const std::size_t n = 4 << 20;
+  const struct {
+    std::string line;
+    std::string unit;
+  } cases[] = {
+      {"Q[" + std::string(n, 'm'), ""},
+      {"Q" + std::string(n, ' ') + "x", ""},
+      {std::string(n, 'Q') + " [m3/s]", ""},
+      {" " + std::string(n / 2, 'Q') + "[]", ""},
+      {"Q [" + std::string(n, 'Q') + "[]", std::string(n, 'Q') + "["},
+      {std::string(n / 2, '[') + " Q[" + std::string(n / 2, 'l') + "]", std::string(n / 2, 'l')},
+      {"x Q [[[" + std::string(n, ' '), ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(UnitOf('Q', {c.line}), c.unit) << c.line.substr(0, 20);
+}
+
 class LoadObservationFileTest : public test_support::TempFolderTest {};
 
 TEST_F(LoadObservationFileTest, ReadsAReadOnlyFileAndCreatesNothing) {
@@ -126,6 +198,36 @@ TEST_F(LoadObservationFileTest, ReadsAReadOnlyFileAndCreatesNothing) {
   EXPECT_FALSE(LoadObservationFile(PathOf(""), g, problem));
   EXPECT_EQ(problem.reason, "is a folder, not a file");
 }
+
+TEST_F(LoadObservationFileTest, ReadsDiskFilesTwiceAndStreamsOnce) {
+  const std::string path = WriteFile("dane.txt", kHeader + "1 2\n3 4\n");
+  Gaugings g;
+  LoadProblem problem;
+  ASSERT_TRUE(LoadObservationFile(path, g, problem)) << problem.reason;
+  EXPECT_EQ(g.h, (std::vector<double>{1.0, 3.0}));
+  EXPECT_EQ(g.q, (std::vector<double>{2.0, 4.0}));
+  // The count sizes the storage: no slack left by growth.
+  EXPECT_EQ(g.h.capacity(), 2u);
+}
+
+#ifndef _WIN32
+// A FIFO that nobody writes to is at its end at once, as in qhfit; a device
+// without line ends stops at the line limit instead of reading for ever.
+TEST_F(LoadObservationFileTest, StreamsWithoutWriterOrEndStop) {
+  const std::string fifo = PathOf("fifo");
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  Gaugings g;
+  LoadProblem problem;
+  EXPECT_FALSE(LoadObservationFile(fifo, g, problem));
+  EXPECT_EQ(problem.line, 0);
+  EXPECT_EQ(problem.reason, "only 0 lines: 6 header lines and then one gauging per line expected");
+
+  if (!std::filesystem::exists("/dev/zero")) GTEST_SKIP() << "no /dev/zero";
+  EXPECT_FALSE(LoadObservationFile("/dev/zero", g, problem));
+  EXPECT_EQ(problem.line, 1);
+  EXPECT_EQ(problem.reason, "the line is longer than 256 MiB: this is no observation file");
+}
+#endif
 
 }  // namespace
 }  // namespace plot

@@ -70,5 +70,41 @@ TEST(RecordTextTest, CrsDroppedAndTabsWidened) {
   }
 }
 
+// Records of a buffer: handed out in place when the rules change nothing,
+// made (with slack of their own) when they do, and none without a LF.
+TEST(RecordTextTest, CutterCutsAtLineEnds) {
+  const struct {
+    std::string bytes;
+    int tab_width;
+    std::vector<std::string> records;
+    std::vector<bool> in_place;
+    std::string rest;  // after the last LF
+  } cases[] = {
+      {"1 2\n3\r 4\nrest", 8, {"1 2", "3 4"}, {true, false}, "rest"},
+      {"a\tb\n\n", 4, {"a   b", ""}, {false, true}, ""},
+      {"a\tb\n", 0, {"a\tb"}, {true}, ""},
+      {"\r\r\n\r", 8, {""}, {false}, "\r"},
+      {"no line end", 8, {}, {}, "no line end"},
+      {"x\ry", 8, {}, {}, "x\ry"},
+      {"", 8, {}, {}, ""},
+  };
+  for (const auto& c : cases) {
+    const std::string buffer = c.bytes + std::string(kReadAhead, '\n');
+    const char* from = buffer.data();
+    const char* const end = buffer.data() + c.bytes.size();
+    RecordCutter cutter(c.tab_width);
+    std::vector<std::string> records;
+    std::vector<bool> in_place;
+    ReadAheadText record;
+    while (cutter.Cut(&from, end, &record)) {
+      records.emplace_back(record.view());
+      in_place.push_back(record.data() >= buffer.data() && record.data() <= end);
+    }
+    EXPECT_EQ(records, c.records) << c.bytes;
+    EXPECT_EQ(in_place, c.in_place) << c.bytes;
+    EXPECT_EQ(std::string(from, end), c.rest) << c.bytes;
+  }
+}
+
 }  // namespace
 }  // namespace textio

@@ -5,11 +5,14 @@
   formats   csv and json parse, agree with each other and concatenate
   svg       the picture is well-formed, self-contained and not blank
   errors    bad command lines and bad files give their messages and status
+  inputs    tables, encodings and warnings as users' files have them, and
+            many FILEs in one run
   platforms a Windows build under wine gives the Linux build's bytes
 
 Each check runs in its own temporary folder, removed afterwards."""
 
 import argparse
+import concurrent.futures
 import csv
 import io
 import json
@@ -261,8 +264,8 @@ class Checks:
     # ---- errors
 
     def check_errors(self):
-        usage = ("usage: qhfit-plot FILE [--model power|quadratic|both] [--b B] [--svg OUT.svg] "
-                 "[--table STEP] [--format text|csv|json]\n")
+        usage = ("usage: qhfit-plot FILE... [--model power|quadratic|both] [--b B] [--svg OUT.svg | --svg-dir DIR] "
+                 "[--table STEP] [--format text|csv|json] [--csv] [--columns H,Q] [--encoding E]\n")
         bad = [
             (["warta.txt", "--b", "0.3", "--colour", "red"], 'unknown option "--colour"'),
             (["warta.txt", "--b"], "--b needs a value"),
@@ -274,9 +277,11 @@ class Checks:
             (["warta.txt", "--b", "0.3", "--format", "xml"], '--format is text, csv or json, not "xml"'),
             (["warta.txt"], "the power model needs --b B (B below the smallest stage), or use --model quadratic"),
             (["--b", "0.3"], "no FILE given"),
-            (["warta.txt", "dips.txt", "--b", "0.1"], 'one FILE only, but also "dips.txt"'),
+            (["warta.txt", "dips.txt", "--b", "0.1", "--svg", "x.svg"],
+             "--svg draws the picture of one FILE; for 2 use --svg-dir DIR"),
             (["warta.txt", "--b=-1e400"], '--b needs a finite number, not "-1e400"'),
-            (["warta.txt", "--b", "0.3", "--", "--help"], 'one FILE only, but also "--help"'),
+            (["warta.txt", "--b", "0.3", "--svg", "x.svg", "--", "--help"],
+             "--svg draws the picture of one FILE; for 2 use --svg-dir DIR"),
         ]
         for arguments, message in bad:
             status, out, err = self.plot(*arguments)
@@ -355,7 +360,9 @@ class Checks:
                 return
         big = os.path.join(self.folder, "big.txt")
         with open(big, "w") as f:
-            f.write(HEADER + "".join(f"{1 + i * 1e-5:.5f} {2 + i * 1e-4:.4f}\n" for i in range(200000)))
+            # The gaugings alone (16 bytes each) must pass the limit: the file
+            # is read piece by piece and the picture is small.
+            f.write(HEADER + "".join(f"{1 + i * 1e-6:.6f} {2 + i * 1e-5:.5f}\n" for i in range(1500000)))
 
         def little_memory():
             resource.setrlimit(resource.RLIMIT_AS, (20 << 20, 20 << 20))
@@ -394,6 +401,7 @@ class Checks:
             with open(os.path.join(self.folder, name), "w", newline="\n") as f:
                 f.write(HEADER + data)
         env = dict(os.environ, WINEPREFIX=self.o.wine_prefix, WINEDEBUG="-all", WINEARCH=self.o.wine_arch)
+        jobs = []
         for name in names:
             with open(os.path.join(self.folder, name)) as f:
                 lowest = min(float(line.split()[0]) for line in f.read().splitlines()[6:])
@@ -402,23 +410,150 @@ class Checks:
             runs.append(["text", "--svg", "picture.svg"])
             for model in (["--b", b], ["--model", "quadratic"]):
                 for form, *extra in runs:
-                    arguments = [name, *model, "--format", form, *extra]
-                    results = []
-                    picture_path = os.path.join(self.folder, "picture.svg")
-                    for command in ([self.o.plot], [self.o.wine, self.o.windows]):
-                        # An old picture in place, which a run must replace.
-                        with open(picture_path, "wb") as f:
-                            f.write(b"old")
-                        result = subprocess.run(command + arguments, capture_output=True, cwd=self.folder, env=env,
-                                                timeout=120)
-                        with open(picture_path, "rb") as f:
-                            picture = f.read()
-                        expect(sorted(os.listdir(self.folder)) == sorted(names + ["picture.svg"]),
-                               f"{' '.join(arguments)}: left behind: {sorted(os.listdir(self.folder))}")
-                        results.append((result.returncode, result.stdout, result.stderr, picture))
-                    linux, windows = results
-                    for what, mine, theirs in zip(("status", "stdout", "stderr", "SVG"), linux, windows):
-                        expect(mine == theirs, f"{' '.join(arguments)}: {what} differs: {first_difference(mine, theirs)}")
+                    jobs.append((name, [name, *model, "--format", form, *extra]))
+
+        def compare(index, name, arguments):
+            # A folder of its own per run, so that runs go on side by side
+            # (a wine start costs far more than the run itself) and each one
+            # is seen to leave nothing behind.
+            folder = os.path.join(self.folder, f"run{index}")
+            os.mkdir(folder)
+            shutil.copy(os.path.join(self.folder, name), folder)
+            picture_path = os.path.join(folder, "picture.svg")
+            results = []
+            for command in ([self.o.plot], [self.o.wine, self.o.windows]):
+                # An old picture in place, which a run must replace.
+                with open(picture_path, "wb") as f:
+                    f.write(b"old")
+                result = subprocess.run(command + arguments, capture_output=True, cwd=folder, env=env, timeout=300)
+                with open(picture_path, "rb") as f:
+                    picture = f.read()
+                expect(sorted(os.listdir(folder)) == sorted([name, "picture.svg"]),
+                       f"{' '.join(arguments)}: left behind: {sorted(os.listdir(folder))}")
+                results.append((result.returncode, result.stdout, result.stderr, picture))
+            linux, windows = results
+            for what, mine, theirs in zip(("status", "stdout", "stderr", "SVG"), linux, windows):
+                expect(mine == theirs, f"{' '.join(arguments)}: {what} differs: {first_difference(mine, theirs)}")
+
+        with concurrent.futures.ThreadPoolExecutor(max_workers=min(8, os.cpu_count() or 1)) as pool:
+            for future in [pool.submit(compare, i, name, arguments) for i, (name, arguments) in enumerate(jobs)]:
+                future.result()
+
+        # Tables, a code page, warnings, a bad FILE and a picture per FILE.
+        with open(os.path.join(self.folder, "warta.txt")) as f:
+            gaugings = [line.split() for line in f.read().splitlines()[6:]]
+        inputs = {
+            "table.csv": ("\ufeffStacja Biała;;\r\nH [m];Q [m3/s]\r\n" +
+                          "".join(f"{h.replace('.', ',')};{q.replace('.', ',')}\r\n" for h, q in gaugings) +
+                          "1,5;\r\n").encode("utf-8"),
+            "coded.txt": ("Stacja Biała\nb\nc\nd\n0.5 1\nH Q\n" +
+                          "".join(f"{h} {q}\n" for h, q in gaugings)).encode("cp1250"),
+        }
+        for name, data in inputs.items():
+            with open(os.path.join(self.folder, name), "wb") as f:
+                f.write(data)
+        for form in ("text", "csv", "json"):
+            arguments = ["table.csv", "coded.txt", "nosuch.txt", "--b", "0.3", "--format", form, "--svg-dir", "p"]
+            results = []
+            for command in ([self.o.plot], [self.o.wine, self.o.windows]):
+                shutil.rmtree(os.path.join(self.folder, "p"), ignore_errors=True)
+                result = subprocess.run(command + arguments, capture_output=True, cwd=self.folder, env=env,
+                                        timeout=120)
+                pictures = {}
+                for picture in sorted(os.listdir(os.path.join(self.folder, "p"))):
+                    with open(os.path.join(self.folder, "p", picture), "rb") as f:
+                        pictures[picture] = f.read()
+                results.append((result.returncode, result.stdout, result.stderr, pictures))
+            linux, windows = results
+            expect(linux[0] == 1 and sorted(linux[3]) == ["coded.svg", "table.svg"], f"{form}: {linux[0]} {linux[2]}")
+            for what, mine, theirs in zip(("status", "stdout", "stderr"), linux, windows):
+                expect(mine == theirs, f"{' '.join(arguments)}: {what} differs: {first_difference(mine, theirs)}")
+            for name in sorted(set(linux[3]) | set(windows[3])):
+                mine, theirs = linux[3].get(name, b""), windows[3].get(name, b"")
+                expect(mine == theirs, f"{' '.join(arguments)}: p/{name} differs: {first_difference(mine, theirs)}")
+
+    # ---- inputs
+
+    def write(self, name, data):
+        with open(os.path.join(self.folder, name), "wb") as f:
+            f.write(data)
+
+    def check_inputs(self):
+        gaugings = [line.split() for line in open(os.path.join(self.folder, "warta.txt")).read().splitlines()[6:]]
+        reference = self.plot_json("warta.txt", "--b", "0.3")
+
+        # The sample's gaugings as spreadsheets export them: the same bits.
+        title = "Stacja Biała – Śląsk"
+        tables = {
+            "excel.csv": ("\ufeff" + title + ";;\r\ndata;H [m];Q [m3/s]\r\n" +
+                          "".join(f"2024-05-{i % 28 + 1:02};{h.replace('.', ',')};\"{q.replace('.', ',')}\"\r\n"
+                                  for i, (h, q) in enumerate(gaugings))).encode("utf-8"),
+            "export.csv": ("W,Q\n" + "".join(f'"{h}","{q}"\n' for h, q in gaugings)).encode(),
+            "cp1250.tsv": (title + "\nH\tQ\n" + "".join(f"{h}\t{q}\n" for h, q in gaugings)).encode("cp1250"),
+        }
+        for name, data in tables.items():
+            self.write(name, data)
+            j = self.plot_json(name, "--b", "0.3")
+            for model in ("power", "quadratic"):
+                expect(j[model] == reference[model], f"{name}: {model} differs from the observation file's")
+            expect(j["n"] == 28, f"{name}: {j['n']} gaugings")
+            expect(j["title"] == ("" if name == "export.csv" else title), f"{name}: title {j['title']!r}")
+
+        # A Windows-1250 or ISO-8859-2 header in an observation file.
+        header = "\n".join(["Stacja Biała, ąćęłńóśźż ĄĆĘŁŃÓŚŹŻ"] + ["naglowek"] * 4 + ["H [m] Q [m3/s]"]) + "\n"
+        data = "".join(f"{h} {q}\n" for h, q in gaugings)
+        for encoding, option in (("cp1250", []), ("iso8859_2", ["--encoding", "iso-8859-2"]), ("utf-8", [])):
+            self.write("coded.txt", (header + data).encode(encoding))
+            j = self.plot_json("coded.txt", "--b", "0.3", *option)
+            expect(j["title"] == header.split("\n")[0], f"{encoding}: title {j['title']!r}")
+            expect(j["power"] == reference["power"], f"{encoding}: other numbers")
+            status, out, err = self.plot("coded.txt", "--b", "0.3", "--model", "power", "--format", "csv", *option)
+            expect(header.split("\n")[0] in out, f"{encoding}: csv title: {out!r}")
+        self.write("bom.txt", b"\xef\xbb\xbf" + (header + data).encode("utf-8"))
+        expect(self.plot_json("bom.txt", "--b", "0.3")["title"] == header.split("\n")[0], "a BOM in the title")
+
+        # Warnings name the line and leave the results and the status alone.
+        self.write("lost.txt", ("a\nb\nc\nd\n0.60 3.93\nH Q\n" + data).encode())
+        status, out, err = self.plot("lost.txt", "--b", "0.3", "--format", "json")
+        expect(status == 0 and parse_json(out)["power"] == reference["power"], f"lost.txt: {status} {err}")
+        expect(err == "qhfit-plot: lost.txt:5: warning: the header line \"0.60 3.93\" reads as a gauging, but the 6 "
+               "header lines are skipped unread: is a gauging lost?\n", f"lost.txt: {err!r}")
+        self.write("commas.txt", (HEADER + "1 2\n12,5 3,75\n13,5 4,75\n").encode())
+        status, out, err = self.plot("commas.txt", "--model", "quadratic")
+        expect(status == 0 and err.startswith("qhfit-plot: commas.txt:8: warning: \"12,5 3,75\" looks like numbers "
+                                              "with decimal commas") and "(1 more line like it)" in err,
+               f"commas.txt: {status} {err!r}")
+        self.write("rows.csv", b"H;Q\n1;2\n2;\nx;3\n3;4,5\n4;6\n")
+        status, out, err = self.plot("rows.csv", "--model", "quadratic", "--format", "json")
+        expect(status == 0 and parse_json(out)["n"] == 3, f"rows.csv: {status} {out}")
+        expect(err == "qhfit-plot: rows.csv:3: warning: row left out: no value for Q (field 2)\n"
+                      "qhfit-plot: rows.csv:4: warning: row left out: H is not a number: \"x\" (field 1)\n",
+               f"rows.csv: {err!r}")
+
+        # Naming the columns says the file is a table, however far down it starts.
+        self.write("late.csv", b"a\nb\nc\nd\ne\nf\ng\nnr;stan;przeplyw\n1;1;2\n2;2;3\n3;3;5\n")
+        j = self.plot_json("late.csv", "--model", "quadratic", "--columns", "stan,przeplyw")
+        expect((j["n"], j["title"], j["h_min"], j["q_max"]) == (3, "a", 1, 5), f"late.csv: {j}")
+
+        # Many files: one bad among good ones gives the good rows and status 1.
+        self.write("bad.txt", (HEADER + "0.5 1\n1,2x\n").encode())
+        status, out, err = self.plot("warta.txt", "bad.txt", "excel.csv", "nosuch.txt", "--b", "0.3",
+                                     "--format", "csv", "--svg-dir", "pictures")
+        rows = list(csv.DictReader(io.StringIO(out)))
+        expect(status == 1, f"many files: status {status}")
+        expect([(r["file"], r["model"]) for r in rows] == [("warta.txt", "power"), ("warta.txt", "quadratic"),
+                                                          ("excel.csv", "power"), ("excel.csv", "quadratic")],
+               f"many files: rows {rows}")
+        expect(err == 'qhfit-plot: bad.txt:8: not a number: "2x" (in "1,2x")\n'
+                      "qhfit-plot: nosuch.txt: cannot open: No such file or directory\n", f"many files: {err!r}")
+        expect(sorted(os.listdir(os.path.join(self.folder, "pictures"))) == ["excel.svg", "warta.svg"],
+               "many files: pictures")
+        status, out, err = self.plot("warta.txt", "excel.csv", "--b", "0.3", "--format", "json")
+        lines = out.splitlines()
+        expect(status == 0 and len(lines) == 2 and [parse_json(line)["file"] for line in lines] ==
+               ["warta.txt", "excel.csv"], f"many files, json: {out!r}")
+        status, out, err = self.plot("warta.txt", "excel.csv", "--b", "0.3")
+        expect(status == 0 and out.count("\nfile ") == 1 and "\n\nfile" in out, f"many files, text: {out!r}")
 
 
 def first_difference(a, b):
@@ -479,7 +614,7 @@ def read_png(path):
 
 def main():
     parser = argparse.ArgumentParser()
-    parser.add_argument("check", choices=["dialogue", "formats", "svg", "errors", "platforms"])
+    parser.add_argument("check", choices=["dialogue", "formats", "svg", "errors", "inputs", "platforms"])
     for name in ("plot", "qhfit", "render", "examples", "xmllint", "rsvg_convert", "windows", "wine", "wine_prefix",
                  "wine_arch"):
         parser.add_argument("--" + name.replace("_", "-"), dest=name)

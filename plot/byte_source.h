@@ -1,0 +1,45 @@
+// Where the bytes of an input file come from, read piece by piece so that
+// no reader needs the whole file in memory.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace plot {
+
+class ByteSource {
+ public:
+  virtual ~ByteSource() = default;
+
+  // Up to `capacity` bytes into `buffer`: the count, 0 at the end of the
+  // data; -1 on failure, with the system's reason in *reason.
+  virtual std::int64_t Read(char* buffer, std::size_t capacity, std::string* reason) = 0;
+
+  // Back to the first byte, for a second pass; false when the source cannot
+  // go back (a FIFO, a device), which then is read once.
+  virtual bool Rewind() { return false; }
+};
+
+// Bytes already in memory, which outlive the source.
+class SpanSource : public ByteSource {
+ public:
+  explicit SpanSource(std::string_view bytes) : bytes_(bytes) {}
+  std::int64_t Read(char* buffer, std::size_t capacity, std::string* reason) override;
+  bool Rewind() override;
+
+ private:
+  std::string_view bytes_;
+  std::size_t offset_ = 0;
+};
+
+// Opens `path` for reading only; the file is never changed. A FIFO, pipe or
+// device is opened without waiting for a writer: with none, or once the
+// last writer has gone, its data end as a file's do. Returns nullptr with
+// the reason ("is a folder, not a file", "cannot open: No such file or
+// directory") on failure.
+std::unique_ptr<ByteSource> OpenByteSource(const std::string& path, std::string* reason);
+
+}  // namespace plot

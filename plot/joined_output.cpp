@@ -1,0 +1,18 @@
+#include "plot/joined_output.h"
+
+namespace plot {
+
+void JoinedOutput::Add(const std::string& results) {
+  if (empty_) {
+    text_ = results;
+  } else if (format_ == Format::kCsv) {
+    const std::size_t header_end = results.find('\n');
+    if (header_end != std::string::npos) text_.append(results, header_end + 1, std::string::npos);
+  } else {
+    if (format_ == Format::kText) text_ += '\n';
+    text_ += results;
+  }
+  empty_ = false;
+}
+
+}  // namespace plot

@@ -1,0 +1,58 @@
+#include "plot/picture_names.h"
+
+#include <map>
+
+namespace plot {
+
+namespace {
+
+char AsciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+std::string Lowered(std::string_view text) {
+  std::string lowered(text);
+  for (char& c : lowered) c = AsciiLower(c);
+  return lowered;
+}
+
+// Windows opens a device for these names, whatever the extension.
+bool IsDeviceName(std::string_view stem) {
+  const std::string name = Lowered(stem.substr(0, stem.find('.')));
+  if (name == "con" || name == "prn" || name == "aux" || name == "nul") return true;
+  return name.size() == 4 && (name.compare(0, 3, "com") == 0 || name.compare(0, 3, "lpt") == 0) && name[3] >= '1' &&
+         name[3] <= '9';
+}
+
+}  // namespace
+
+std::string PictureName(std::string_view file) {
+  const std::size_t slash = file.find_last_of("/\\");
+  std::string_view name = slash == std::string_view::npos ? file : file.substr(slash + 1);
+  const std::size_t dot = name.rfind('.');
+  if (dot != std::string_view::npos && dot > 0) name = name.substr(0, dot);
+  std::string stem;
+  for (char c : name) {
+    const bool refused = static_cast<unsigned char>(c) < 0x20 || c == 0x7F ||
+                         std::string_view("<>:\"|?*").find(c) != std::string_view::npos;
+    stem += refused ? '_' : c;
+  }
+  if (stem.find_first_not_of('.') == std::string::npos) stem = "station";
+  if (IsDeviceName(stem)) stem += '_';
+  return stem + ".svg";
+}
+
+std::string PicturePath(std::string_view folder, std::string_view file) {
+  std::string path(folder);
+  if (!path.empty() && path.back() != '/' && path.back() != '\\') path += '/';
+  return path + PictureName(file);
+}
+
+std::optional<std::pair<std::size_t, std::size_t>> SamePictureName(const std::vector<std::string>& files) {
+  std::map<std::string, std::size_t> first_with;
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    const auto [at, added] = first_with.emplace(Lowered(PictureName(files[i])), i);
+    if (!added) return std::make_pair(at->second, i);
+  }
+  return std::nullopt;
+}
+
+}  // namespace plot

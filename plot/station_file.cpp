@@ -1,0 +1,158 @@
+#include "plot/station_file.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <memory>
+
+#include "plot/byte_source.h"
+#include "plot/observation_warnings.h"
+
+namespace plot {
+
+namespace {
+
+// Enough of a file to tell a table from an observation file: the lines up
+// to the first gauging of an observation file, and one more.
+constexpr int kLinesLookedAt = 8;
+constexpr std::size_t kMostBytesLookedAt = std::size_t{1} << 20;
+
+// The first bytes of a source, taken for a look at the content and then
+// read again as the start of the data: a FIFO, which cannot go back, is
+// read once all the same.
+class LookedAtSource : public ByteSource {
+ public:
+  explicit LookedAtSource(ByteSource& source) : source_(source) {}
+
+  // False with the system's reason when a read fails.
+  bool LookAt(std::string* reason) {
+    char piece[65536];
+    int line_ends = 0;
+    while (line_ends < kLinesLookedAt && head_.size() < kMostBytesLookedAt) {
+      const std::int64_t got = source_.Read(piece, sizeof piece, reason);
+      if (got < 0) return false;
+      if (got == 0) break;
+      head_.append(piece, static_cast<std::size_t>(got));
+      line_ends += static_cast<int>(std::count(piece, piece + got, '\n'));
+    }
+    return true;
+  }
+
+  std::string_view head() const { return head_; }
+
+  std::int64_t Read(char* buffer, std::size_t capacity, std::string* reason) override {
+    if (replayed_ < head_.size()) {
+      const std::size_t count = std::min(capacity, head_.size() - replayed_);
+      std::memcpy(buffer, head_.data() + replayed_, count);
+      replayed_ += count;
+      return static_cast<std::int64_t>(count);
+    }
+    return source_.Read(buffer, capacity, reason);
+  }
+
+  // The source itself starts again from its first byte.
+  bool Rewind() override {
+    if (!source_.Rewind()) return false;
+    replayed_ = head_.size();
+    return true;
+  }
+
+ private:
+  ByteSource& source_;
+  std::string head_;
+  std::size_t replayed_ = 0;
+};
+
+bool StartsWithUtf16Mark(std::string_view bytes) {
+  return bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF");
+}
+
+// The texts shown decoded; the values were read from the bytes as they are
+// (the dialogue skips the header unread, mark and all).
+void DecodeTexts(const StationSettings& settings, Station& station) {
+  Gaugings& g = station.gaugings;
+  const std::string title(WithoutBom(g.title));
+  const Encoding encoding = ResolveEncoding(settings.table_settings.encoding, title + g.h_unit + g.q_unit);
+  const std::size_t first = title.find_first_not_of(" \t");
+  g.title = first == std::string::npos ? std::string() : ToUtf8(title.substr(first), encoding);
+  g.h_unit = ToUtf8(g.h_unit, encoding);
+  g.q_unit = ToUtf8(g.q_unit, encoding);
+  station.lines.resize(g.h.size());
+  for (std::size_t i = 0; i < g.h.size(); ++i) station.lines[i] = LineOfGauging(i);
+}
+
+bool ReadObservationsOf(ByteSource& source, const StationSettings& settings, Station& station, LoadProblem& problem) {
+  ObservationWarnings warnings;
+  const bool read = ReadObservationSource(source, station.gaugings, problem, &warnings);
+  station.warnings = warnings.Warnings();
+  if (read) DecodeTexts(settings, station);
+  return read;
+}
+
+bool ParseTableOf(std::string_view bytes, const StationSettings& settings, Station& station, LoadProblem& problem) {
+  std::string from_utf16;
+  if (Utf16FileToUtf8(bytes, &from_utf16)) bytes = from_utf16;
+  station.table = true;
+  Table table;
+  if (!ParseTable(bytes, settings.table_settings, table, problem)) return false;
+  station.gaugings = std::move(table.gaugings);
+  station.lines = std::move(table.lines);
+  station.warnings = std::move(table.skipped);
+  return true;
+}
+
+bool IsTable(std::string_view head, const StationSettings& settings) {
+  return settings.table || StartsWithUtf16Mark(head) || LooksLikeTable(head, settings.table_settings);
+}
+
+}  // namespace
+
+bool ParseStation(std::string_view bytes, const StationSettings& settings, Station& station, LoadProblem& problem) {
+  station = Station();
+  if (IsTable(bytes, settings)) return ParseTableOf(bytes, settings, station, problem);
+  SpanSource source(bytes);
+  return ReadObservationsOf(source, settings, station, problem);
+}
+
+bool LoadStation(const std::string& path, const StationSettings& settings, Station& station, LoadProblem& problem) {
+  station = Station();
+  std::string reason;
+  const std::unique_ptr<ByteSource> source = OpenByteSource(path, &reason);
+  if (!source) {
+    problem = {0, reason};
+    return false;
+  }
+  LookedAtSource looked_at(*source);
+  if (!looked_at.LookAt(&reason)) {
+    problem = {0, reason};
+    return false;
+  }
+  if (!IsTable(looked_at.head(), settings)) return ReadObservationsOf(looked_at, settings, station, problem);
+  // A table is parsed whole; a device without line ends (/dev/zero) stops
+  // at the line limit of observation files.
+  std::string bytes;
+  char piece[65536];
+  std::size_t line_start = 0;
+  int line_ends = 0;
+  for (;;) {
+    const std::int64_t got = looked_at.Read(piece, sizeof piece, &reason);
+    if (got < 0) {
+      problem = {0, reason};
+      return false;
+    }
+    if (got == 0) break;
+    const std::size_t before = bytes.size();
+    bytes.append(piece, static_cast<std::size_t>(got));
+    for (std::size_t lf = bytes.find('\n', before); lf != std::string::npos; lf = bytes.find('\n', lf + 1)) {
+      ++line_ends;
+      line_start = lf + 1;
+    }
+    if (bytes.size() - line_start > kMaxLineBytes) {
+      problem = {line_ends + 1, "the line is longer than 256 MiB: this is no table"};
+      return false;
+    }
+  }
+  return ParseTableOf(bytes, settings, station, problem);
+}
+
+}  // namespace plot

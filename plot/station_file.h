@@ -1,0 +1,43 @@
+// The file of one station, read whichever way it is written: an observation
+// file as the dialogue reads it, or a table as spreadsheets export it (with
+// --csv, or when its content shows it). Either way the texts come out in
+// UTF-8 without a byte order mark, and what the reader noticed without
+// failing comes back as warnings with their lines.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "plot/observation_file.h"
+#include "plot/table_file.h"
+#include "plot/text_encoding.h"
+
+namespace plot {
+
+struct StationSettings {
+  bool table = false;            // --csv: a table even when it does not look like one
+  TableSettings table_settings;  // --columns and --encoding
+};
+
+struct Station {
+  Gaugings gaugings;
+  std::vector<int> lines;             // the line of each gauging
+  std::vector<LoadProblem> warnings;  // in line order
+  bool table = false;
+};
+
+// Parses the bytes of one file, a UTF-16 file (one with its byte order mark)
+// as the same text in UTF-8. Returns false with `problem` as the reader
+// of its kind does (ParseObservations, ParseTable); warnings found before a
+// failure stay in `station.warnings`.
+//   header of 6 lines, "0.65 4.46\n"     -> observation file, line 7
+//   "W,Q\n0.65,4.46\n"                   -> table, line 2
+//   "\xEF\xBB\xBFStacja Bia\xB3" "a\n..." -> title "Stacja Biała"
+bool ParseStation(std::string_view bytes, const StationSettings& settings, Station& station, LoadProblem& problem);
+
+// Reads the file `path` without changing it, then parses it. An open or
+// read that fails gives a problem with line 0 and the system's reason.
+bool LoadStation(const std::string& path, const StationSettings& settings, Station& station, LoadProblem& problem);
+
+}  // namespace plot

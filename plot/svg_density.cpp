@@ -1,0 +1,62 @@
+#include "plot/svg_density.h"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+
+#include "plot/output_text.h"
+#include "plot/svg_page.h"
+
+namespace plot::svg {
+
+namespace {
+
+// Page pixels per cell side: fine enough to show the scatter's shape, coarse
+// enough that a full panel stays well under a megabyte.
+constexpr double kCell = 6;
+
+int CellCount(double from, double to) { return std::max(1, static_cast<int>(std::ceil((to - from) / kCell))); }
+
+int CellOf(double offset, int count) {
+  const double cell = std::floor(offset / kCell);
+  if (!(cell > 0)) return 0;
+  return cell >= count ? count - 1 : static_cast<int>(cell);
+}
+
+}  // namespace
+
+DensityGrid::DensityGrid(double left, double top, double right, double bottom)
+    : left_(left),
+      top_(top),
+      columns_(CellCount(left, right)),
+      rows_(CellCount(top, bottom)),
+      counts_(static_cast<std::size_t>(columns_) * static_cast<std::size_t>(rows_), 0) {}
+
+void DensityGrid::Add(double x, double y) {
+  if (!std::isfinite(x) || !std::isfinite(y)) return;
+  const std::size_t cell = static_cast<std::size_t>(CellOf(y - top_, rows_)) * static_cast<std::size_t>(columns_) +
+                           static_cast<std::size_t>(CellOf(x - left_, columns_));
+  if (counts_[cell] != UINT32_MAX) ++counts_[cell];
+}
+
+void DensityGrid::Draw(Page& page, const char* colour, int lightest, int fullest) const {
+  const std::uint32_t most = *std::max_element(counts_.begin(), counts_.end());
+  if (most == 0) return;
+  const int steps = std::bit_width(most);
+  page.Raw(std::string("<g fill=\"") + colour + "\">");
+  for (int row = 0; row < rows_; ++row) {
+    for (int column = 0; column < columns_; ++column) {
+      const std::uint32_t count = counts_[static_cast<std::size_t>(row) * static_cast<std::size_t>(columns_) +
+                                          static_cast<std::size_t>(column)];
+      if (count == 0) continue;
+      const int opacity = lightest + (fullest - lightest) * std::bit_width(count) / steps;
+      page.Raw("<rect x=\"" + Px(left_ + kCell * column) + "\" y=\"" + Px(top_ + kCell * row) + "\" width=\"" +
+               Px(kCell) + "\" height=\"" + Px(kCell) + "\" fill-opacity=\"" + FixedText(opacity / 100.0, 2) + "\"/>");
+    }
+  }
+  page.Raw("</g>");
+}
+
+std::string DensityNote() { return "shaded by count per cell"; }
+
+}  // namespace plot::svg

@@ -1,0 +1,44 @@
+// Many points drawn as their density: a grid of square cells over a panel,
+// each cell that holds points shaded by how many, so that a picture of
+// millions of gaugings stays as small and as quick as one of thousands.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace plot::svg {
+
+class Page;
+
+// Up to this many gaugings each is drawn as a marker of its own.
+inline constexpr std::size_t kMarkersUpTo = 5000;
+
+class DensityGrid {
+ public:
+  // The panel [left, right] x [top, bottom] in page coordinates.
+  DensityGrid(double left, double top, double right, double bottom);
+
+  // A point in page coordinates; one that is not finite is left out, one
+  // off the panel counts in the nearest cell.
+  void Add(double x, double y);
+
+  // The occupied cells, row by row, in `colour`: the opacity grows by one
+  // step for each doubling of the count, from `lightest` percent for one
+  // point to `fullest` percent for the fullest cell. Integer steps only, so
+  // the bytes are the same on every platform.
+  void Draw(Page& page, const char* colour, int lightest, int fullest) const;
+
+ private:
+  double left_, top_;
+  int columns_, rows_;
+  std::vector<std::uint32_t> counts_;
+};
+
+// Whether the gaugings are shaded rather than drawn one by one.
+inline bool Shaded(std::size_t gaugings) { return gaugings > kMarkersUpTo; }
+
+// The legend's word for the gaugings when they are shaded.
+std::string DensityNote();
+
+}  // namespace plot::svg

@@ -1,0 +1,76 @@
+// Gaugings in a table as spreadsheets and databases export them: one row per
+// line, fields separated by commas, semicolons or tabs, quoted or not, a
+// header row naming the columns, maybe a title line above it and a row of
+// units below it. H and Q are read with the dialogue's own conversion, so a
+// value has the bits the observation file's reader gives the same text.
+//
+//   Stacja Biała                 <- title (any lines before the header row)
+//   data;H [cm];Q [m3/s]         <- header row: H and Q found by name
+//   2024-05-02;65;"4,46"         <- a gauging: H 65, Q 4.46 (decimal comma)
+//   2024-05-09;68;               <- skipped, named: no value for Q
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "plot/observation_file.h"
+#include "plot/text_encoding.h"
+
+namespace plot {
+
+// One column of --columns: a 1-based field number, or 0 and a name that
+// the header row holds (in any case, with or without its unit).
+struct ColumnChoice {
+  int number = 0;
+  std::string name;
+};
+
+struct Columns {
+  ColumnChoice h;
+  ColumnChoice q;
+};
+
+// --columns H,Q: two names or numbers, or one of each. False with a reason
+// for anything else (one item, three, an empty one, number 0, the same
+// column twice).
+//   "H,Q" -> names H and Q;  "2,3" -> fields 2 and 3;  "stan,3";  "1,1" -> false
+bool ParseColumns(std::string_view text, Columns* columns, std::string* error);
+
+struct TableSettings {
+  // None: the fields the header row names H and Q (units aside), else the
+  // first two fields.
+  std::optional<Columns> columns;
+  Encoding encoding = Encoding::kDetect;
+};
+
+struct Table {
+  Gaugings gaugings;                 // title, units and values, texts in UTF-8
+  std::vector<int> lines;            // the line each gauging starts on
+  std::vector<LoadProblem> skipped;  // each row left out, with its reason
+  char delimiter = ',';
+};
+
+// Whether `bytes` are a table rather than an observation file: at one of the
+// delimiters (tab, semicolon, comma, tried in that order) a row of numbers
+// in the H and Q columns starts on one of lines 1 to 6; the line above it
+// (if any) names the columns or has as many fields; and the next row, if
+// any, has as many fields as the first and a number for H or Q. An
+// observation file's first gauging is on line 7, so only one whose header
+// holds gaugings can look like a table.
+bool LooksLikeTable(std::string_view bytes, const TableSettings& settings);
+
+// Reads `bytes` (a leading byte order mark dropped) as a table. Rows after
+// the first row of numbers that cannot be read are left out and listed in
+// `table.skipped`; blank rows are passed over. Returns false and fills
+// `problem` when no delimiter gives a row of numbers, the header row names
+// no column of a --columns name, a quoted field is never closed, or no row
+// is left:
+//   "H,Q\n0.65,4.46\n"       -> one gauging, comma
+//   "H;Q\n0,65;4,46\n"       -> one gauging, H 0.65, semicolon
+//   "H,Q\n0.65,4.46\n1.0,\n" -> one gauging; line 3 skipped: no value for Q
+//   "H,Q\n0.65,\"4.46\n"     -> line 2: a quote opened here is never closed
+bool ParseTable(std::string_view bytes, const TableSettings& settings, Table& table, LoadProblem& problem);
+
+}  // namespace plot

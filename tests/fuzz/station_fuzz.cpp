@@ -1,0 +1,85 @@
+// qhfit-plot's reading of one station's file, observation file or table, over
+// arbitrary bytes and settings: it returns, never ends the run; what it
+// reads is whole (one line per gauging, lines rising within the file, every
+// value finite) and its texts are UTF-8 without a byte order mark; every
+// warning names a line of the file, in line order.
+//
+// Input: one settings byte (bit 0 --csv; bits 1-2 the encoding: detect,
+// UTF-8, Windows-1250, ISO-8859-2; bits 3-4 --columns: none, "2,1", "H,Q",
+// "stan,3"), then the file.
+
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+#include "harness.h"
+#include "plot/station_file.h"
+
+namespace {
+
+void Require(bool condition) {
+  if (!condition) std::abort();
+}
+
+int LinesOf(std::string_view bytes) {
+  int lines = 1;
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    // LF, CR LF and a lone CR each end a line of a table.
+    if (bytes[i] == '\n' || (bytes[i] == '\r' && (i + 1 == bytes.size() || bytes[i + 1] != '\n')))
+      ++lines;
+  }
+  return lines;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  if (size == 0) return 0;
+  std::string_view input(reinterpret_cast<const char*>(data), size);
+  const unsigned selector = static_cast<unsigned char>(input[0]);
+  input.remove_prefix(1);
+
+  plot::StationSettings settings;
+  settings.table = (selector & 1) != 0;
+  const plot::Encoding encodings[] = {plot::Encoding::kDetect, plot::Encoding::kUtf8,
+                                      plot::Encoding::kWindows1250, plot::Encoding::kIso8859_2};
+  settings.table_settings.encoding = encodings[(selector >> 1) & 3];
+  const char* const columns[] = {nullptr, "2,1", "H,Q", "stan,3"};
+  if (const char* chosen = columns[(selector >> 3) & 3]) {
+    plot::Columns parsed;
+    std::string error;
+    Require(plot::ParseColumns(chosen, &parsed, &error));
+    settings.table_settings.columns = parsed;
+  }
+
+  plot::Station station;
+  plot::LoadProblem problem;
+  const fuzz::Run run = fuzz::Play("", [&] {
+    if (plot::ParseStation(input, settings, station, problem)) {
+      const plot::Gaugings& g = station.gaugings;
+      Require(!g.h.empty() && g.h.size() == g.q.size() && station.lines.size() == g.h.size());
+      for (std::size_t i = 0; i < g.h.size(); ++i) {
+        Require(std::isfinite(g.h[i]) && std::isfinite(g.q[i]));
+        Require(station.lines[i] >= 1 && station.lines[i] <= LinesOf(input));
+        Require(i == 0 || station.lines[i] > station.lines[i - 1]);
+      }
+      for (const std::string* text : {&g.title, &g.h_unit, &g.q_unit}) {
+        Require(plot::IsUtf8(*text) && plot::WithoutBom(*text).size() == text->size());
+      }
+    } else {
+      Require(problem.line >= 0 && problem.line <= LinesOf(input) && !problem.reason.empty());
+    }
+    int previous = 0;
+    for (const plot::LoadProblem& warning : station.warnings) {
+      Require(warning.line >= previous && warning.line <= LinesOf(input) &&
+              !warning.reason.empty());
+      previous = warning.line;
+    }
+  });
+  // The readers report in their own words and never end the run.
+  Require(!run.ended && run.out.empty() && run.err.empty());
+  return 0;
+}

@@ -1,0 +1,264 @@
+#include "plot/table_file.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "support/bits.h"
+#include "textio/numbers.h"
+
+namespace plot {
+namespace {
+
+using test_support::Bits;
+
+// The bits the dialogue's reader gives `text`.
+std::uint64_t DialogueBits(const std::string& text) {
+  double value = 0.0;
+  EXPECT_TRUE(textio::TextToReal(text, &value)) << text;
+  return Bits(value);
+}
+
+TableSettings WithColumns(const char* columns) {
+  TableSettings settings;
+  if (columns != nullptr) {
+    Columns parsed;
+    std::string error;
+    EXPECT_TRUE(ParseColumns(columns, &parsed, &error)) << error;
+    settings.columns = parsed;
+  }
+  return settings;
+}
+
+struct Read {
+  const char* name;
+  const char* bytes;
+  const char* columns;  // --columns, or nullptr
+  // "line:H:Q" for each gauging, H and Q as the dialogue would be given them.
+  std::vector<const char*> gaugings;
+  std::vector<const char*> skipped;  // "line:reason"
+  const char* title;
+  const char* h_unit;
+  const char* q_unit;
+  char delimiter;
+};
+
+TEST(ParseTableTest, ReadsEveryRowAsWrittenAndNamesEveryRowLeftOut) {
+  const Read cases[] = {
+      {"comma, header of other names",
+       "W,Q\n0.65,4.46\n0.68,5.35\n",
+       nullptr,
+       {"2:0.65:4.46", "3:0.68:5.35"},
+       {},
+       "",
+       "",
+       "",
+       ','},
+      {"semicolon, decimal commas",
+       "H;Q\n0,65;4,46\n1;1,5E3\n",
+       nullptr,
+       {"2:0.65:4.46", "3:1:1.5E3"},
+       {},
+       "",
+       "",
+       "",
+       ';'},
+      {"tab, CR LF, units in brackets",
+       "H [m]\tQ [m3/s]\r\n0.65\t4,46\r\n",
+       nullptr,
+       {"2:0.65:4.46"},
+       {},
+       "",
+       "m",
+       "m3/s",
+       '\t'},
+      {"quoted everything", "\"H\",\"Q\"\n\"18\",\" 2.5 \"\n", nullptr, {"2:18:2.5"}, {}, "", "", "", ','},
+      {"byte order mark, title, date column, named by default",
+       "\xEF\xBB\xBFStacja Bia\xC5\x82"
+       "a;;\ndata;H [cm];Q (m3/s)\n2024-05-02;65;\"4,46\"\n2024-05-09;68;\n",
+       nullptr,
+       {"3:65:4.46"},
+       {"4:row left out: no value for Q (field 3)"},
+       "Stacja Biała",
+       "cm",
+       "m3/s",
+       ';'},
+      {"a Windows-1250 title",
+       "Stacja Bia\xB3"
+       "a, \x8Cl\xB9sk\nH,Q\n1,2\n",
+       nullptr,
+       {"3:1:2"},
+       {},
+       "Stacja Biała, Śląsk",
+       "",
+       "",
+       ','},
+      {"named columns", "nr,stan,przeplyw\n1,0.5,2\n", "STAN,przeplyw", {"2:0.5:2"}, {}, "", "", "", ','},
+      {"numbered columns", "a,b,c\n1,2,3\n", "3,2", {"2:3:2"}, {}, "", "", "", ','},
+      {"no header row", "0.65,4.46\n0.68,5.35", nullptr, {"1:0.65:4.46", "2:0.68:5.35"}, {}, "", "", "", ','},
+      {"a row of units", "H;Q\nm;m3/s\n\n1;2\n", nullptr, {"4:1:2"}, {}, "", "m", "m3/s", ';'},
+      {"lone CRs", "H,Q\r1,2\r3,4\r", nullptr, {"2:1:2", "3:3:4"}, {}, "", "", "", ','},
+      {"a note over two lines with quotes in it",
+       "H,Q,uwagi\n1,2,\"lod \"\"gruby\"\"\nprzy brzegu\"\n3,4,\n",
+       nullptr,
+       {"2:1:2", "4:3:4"},
+       {},
+       "",
+       "",
+       "",
+       ','},
+      {"bad rows among good ones",
+       "H,Q\n1,2\nx,3\n4\n5,\"6,5\"\n7,1e999\n,,\n8,9\n2*3,1.2.3\n",
+       nullptr,
+       {"2:1:2", "8:8:9"},
+       {"3:row left out: H is not a number: \"x\" (field 1)", "4:row left out: no Q: the row has 1 field, Q is field 2",
+        "5:row left out: Q holds a comma: \"6,5\" (field 2); with commas between the fields, a decimal comma "
+        "cannot be told from a thousands separator",
+        "6:row left out: Q is not a finite number: \"1e999\" (field 2)",
+        "9:row left out: H is not a number: \"2*3\" (field 1)"},
+       "",
+       "",
+       "",
+       ','},
+      {"the first row lacks Q",
+       "W,Q\n0.5,\n0.6,1\n",
+       nullptr,
+       {"3:0.6:1"},
+       {"2:row left out: no value for Q (field 2)"},
+       "",
+       "",
+       "",
+       ','},
+  };
+  for (const Read& c : cases) {
+    Table table;
+    LoadProblem problem;
+    ASSERT_TRUE(ParseTable(c.bytes, WithColumns(c.columns), table, problem))
+        << c.name << ": " << problem.line << ": " << problem.reason;
+    const Gaugings& g = table.gaugings;
+    ASSERT_EQ(g.h.size(), c.gaugings.size()) << c.name;
+    ASSERT_EQ(table.lines.size(), c.gaugings.size()) << c.name;
+    for (std::size_t i = 0; i < c.gaugings.size(); ++i) {
+      const std::string expected = c.gaugings[i];
+      const std::size_t first = expected.find(':');
+      const std::size_t second = expected.find(':', first + 1);
+      EXPECT_EQ(table.lines[i], std::stoi(expected.substr(0, first))) << c.name << " " << i;
+      EXPECT_EQ(Bits(g.h[i]), DialogueBits(expected.substr(first + 1, second - first - 1))) << c.name << " " << i;
+      EXPECT_EQ(Bits(g.q[i]), DialogueBits(expected.substr(second + 1))) << c.name << " " << i;
+    }
+    std::vector<std::string> skipped;
+    for (const LoadProblem& s : table.skipped) skipped.push_back(std::to_string(s.line) + ":" + s.reason);
+    EXPECT_EQ(skipped, std::vector<std::string>(c.skipped.begin(), c.skipped.end())) << c.name;
+    EXPECT_EQ(g.title, c.title) << c.name;
+    EXPECT_EQ(g.h_unit, c.h_unit) << c.name;
+    EXPECT_EQ(g.q_unit, c.q_unit) << c.name;
+    EXPECT_EQ(table.delimiter, c.delimiter) << c.name;
+  }
+}
+
+TEST(ParseTableTest, EncodingGivenByTheUser) {
+  TableSettings settings;
+  settings.encoding = Encoding::kIso8859_2;
+  Table table;
+  LoadProblem problem;
+  ASSERT_TRUE(ParseTable("\xA6wider \xB1\nH,Q\n1,2\n", settings, table, problem)) << problem.reason;
+  EXPECT_EQ(table.gaugings.title, "Świder ą");
+}
+
+TEST(ParseTableTest, FailsWhenNoGaugingCanBeRead) {
+  const struct {
+    const char* bytes;
+    const char* columns;
+    int line;
+    const char* reason;
+  } cases[] = {
+      {"H,Q\n1,\"2\n3,4\n", nullptr, 2, "a quote opened on this line is never closed"},
+      {"H,Q\n1,2\n", "stan,Q", 0, "no header row names \"stan\" and \"Q\""},
+      {"H;Q\n1;2\n", "2,przeplyw", 0, "no header row names \"przeplyw\""},
+      {"H,Q\nm,m3/s\n", nullptr, 1, "no row of numbers below the header row"},
+      {"uwagi\nbrak\n", nullptr, 0, "no line holds fields separated by tabs, semicolons or commas"},
+      {"data,godzina,stan,przeplyw\n2020-01-01,12:00,123,45.6\n", nullptr, 0,
+       "no row holds numbers in fields 1 and 2 (--columns chooses the fields of H and Q)"},
+      {"H,Q\n1,\n,2\n", nullptr, 0, "no gaugings: every row after the header was left out"},
+      {"", nullptr, 0, "no line holds fields separated by tabs, semicolons or commas"},
+  };
+  for (const auto& c : cases) {
+    Table table;
+    LoadProblem problem;
+    EXPECT_FALSE(ParseTable(c.bytes, WithColumns(c.columns), table, problem)) << c.bytes;
+    EXPECT_EQ(problem.line, c.line) << c.bytes;
+    EXPECT_EQ(problem.reason, c.reason) << c.bytes;
+  }
+}
+
+TEST(LooksLikeTableTest, OnlyAFileWhoseRowsStartAboveLineSevenIsATable) {
+  const std::string observation_header = "Warta\nrok 2024\n\n\n\nH [m], Q [m3/s]\n";
+  const struct {
+    std::string bytes;
+    bool table;
+  } cases[] = {
+      {observation_header + "0.65 4.46\n0.68 5.35\n", false},
+      {observation_header + "0.65,4.46\n0.68,5.35\n", false},
+      {"a\nb\nc\nd\ne\nH,Q\n1,2\n3,4\n", false},
+      {"W,Q\n0.65,4.46\n0.68,5.35\n", true},
+      {"\xEF\xBB\xBFW;Q\n0,65;4,46\n", true},
+      {"Stacja\nH;Q\nm;m3/s\n0,65;4,46\n0,7;5\n", true},
+      {"0.65\t4.46\n0.68\t5.35\n", true},
+      // The line above the first row must name the columns or match it.
+      {"a,b,c\n1,2\n3,4\n", false},
+      {"Stacja\n1,2\n3,4\n", false},
+      // The second row must be cut like the first and hold a number.
+      {"H,Q\n1,2\nx,y\n", false},
+      {"H,Q\n1,2\n3\n", false},
+      {"H,Q\n1,2\n3,\n", true},
+      {"H,Q\n1,\n3,4\n", false},
+      {"a\nb\nc\nH,Q\n0.6,3.9\n0.65 4.46\n0.68 5.35\n", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(LooksLikeTable(c.bytes, {}), c.table) << c.bytes;
+}
+
+TEST(ParseColumnsTest, NamesAndNumbers) {
+  const struct {
+    const char* text;
+    int h_number;
+    const char* h_name;
+    int q_number;
+    const char* q_name;
+  } good[] = {
+      {"H,Q", 0, "H", 0, "Q"},
+      {"2,3", 2, "", 3, ""},
+      {"stan [cm], 03", 0, "stan [cm]", 3, ""},
+  };
+  for (const auto& c : good) {
+    Columns columns;
+    std::string error;
+    ASSERT_TRUE(ParseColumns(c.text, &columns, &error)) << c.text << ": " << error;
+    EXPECT_EQ(columns.h.number, c.h_number) << c.text;
+    EXPECT_EQ(columns.h.name, c.h_name) << c.text;
+    EXPECT_EQ(columns.q.number, c.q_number) << c.text;
+    EXPECT_EQ(columns.q.name, c.q_name) << c.text;
+  }
+  const struct {
+    const char* text;
+    const char* error;
+  } bad[] = {
+      {"H", "--columns needs two columns, H then Q, as header names or field numbers (H,Q or 1,2), not \"H\""},
+      {"H,Q,R", "--columns needs two columns, H then Q, as header names or field numbers (H,Q or 1,2), not \"H,Q,R\""},
+      {",Q", "--columns needs two columns, H then Q, as header names or field numbers (H,Q or 1,2), not \",Q\""},
+      {"0,1", "--columns takes field numbers from 1 to 100000, not \"0\""},
+      {"1,9999999", "--columns takes field numbers from 1 to 100000, not \"9999999\""},
+      {"1,01", "--columns names the same column twice: \"1,01\""},
+      {"h,H", "--columns names the same column twice: \"h,H\""},
+  };
+  for (const auto& c : bad) {
+    Columns columns;
+    std::string error;
+    EXPECT_FALSE(ParseColumns(c.text, &columns, &error)) << c.text;
+    EXPECT_EQ(error, c.error) << c.text;
+  }
+}
+
+}  // namespace
+}  // namespace plot
