@@ -1,8 +1,9 @@
 // Where a run's time goes: the program's own steps, timed one by one in one
 // process, for each form on a fresh load of the file. The count pass and
 // the read pass are those of load_observations; the logarithms, fits and
-// measures are the dialogue's calls. Each step is timed ROUNDS times and the
-// median printed, so a slow moment of the machine moves one figure only.
+// measures are the dialogue's steps (fit_power_law's three for the power
+// form). Each step is timed ROUNDS times and the median printed, so a slow
+// moment of the machine moves one figure only.
 //
 //   phases FILE [B] [ROUNDS]     B for the power form (0.3), ROUNDS 5
 #include <algorithm>
@@ -81,16 +82,11 @@ int main(int argc, char** argv) {
       if (power_form) {
         timer.Time(kLog, [&] { fit::log_transform(n, x, y, b); });
         timer.Time(kLineFit, [&] { fit::fit_log_line(n, x, y, p[0], p[1]); });
-        timer.Time(kLineMeasures, [&] {
-          sink = fit::linear_correlation_log_line(n, x, y, p[0], p[1]) +
-                 fit::special_correlation_log_line(n, x, y, p[0], p[1]);
-        });
+        timer.Time(kLineMeasures, [&] { sink = fit::measure_log_line(n, x, y, p[0], p[1]).linear_correlation; });
       } else {
         timer.Time(kQuadraticFit, [&] { fit::fit_quadratic(n, x, y, p[0], p[1], p[2]); });
-        timer.Time(kQuadraticMeasures, [&] {
-          sink = fit::linear_correlation_quadratic(n, x, y, p[0], p[1], p[2]) +
-                 fit::special_correlation_quadratic(n, x, y, p[0], p[1], p[2]);
-        });
+        timer.Time(kQuadraticMeasures,
+                   [&] { sink = fit::measure_quadratic(n, x, y, p[0], p[1], p[2]).linear_correlation; });
       }
       textio::DeallocateArrays(set.x, set.y);
     }

@@ -40,7 +40,8 @@ struct AgreementMeasures {
   double variation_coefficient = 0.0;  // percent
 };
 
-// Each of the four functions of its form below, one after the other.
+// The four functions of its form below, with their bits, in two walks over
+// the pairs instead of five.
 AgreementMeasures measure_log_line(std::int32_t n, const double* x, const double* y, double intercept, double m);
 AgreementMeasures measure_quadratic(std::int32_t n, const double* x, const double* y, double a0, double a1, double a2);
 AgreementMeasures measure_power_law(std::int32_t n, const double* x, const double* y, double a, double b, double m);
