@@ -22,10 +22,9 @@
 #include <vector>
 
 #include "fit/agreement_measures.h"
-#include "fit/power.h"
 #include "fit/power_fit.h"
 #include "fit/quadratic_fit.h"
-#include "textio/os/platform.h"
+#include "textio/os/processor.h"
 
 namespace {
 
@@ -201,21 +200,19 @@ int main(int argc, char** argv) {
   double* x = xs.data();
   double* y = ys.data();
   if (model == 1) {
-    double intercept = 0;
-    double m = 0;
-    fit::log_transform(count, x, y, b);
-    fit::fit_log_line(count, x, y, intercept, m);
-    const double linear = fit::linear_correlation_log_line(count, x, y, intercept, m);
-    const double special = fit::special_correlation_log_line(count, x, y, intercept, m);
-    std::printf("a= %a\nm= %a\nlinear %a\nspecial %a\n", fit::exponential(intercept), m, linear, special);
+    fit::PowerFit power;
+    power.b = b;
+    const fit::AgreementMeasures measures = fit::fit_power_law(count, x, y, power);
+    std::printf("a= %a\nm= %a\nlinear %a\nspecial %a\n", power.a, power.m, measures.linear_correlation,
+                measures.special_correlation);
   } else {
     double a0 = 0;
     double a1 = 0;
     double a2 = 0;
     fit::fit_quadratic(count, x, y, a0, a1, a2);
-    const double linear = fit::linear_correlation_quadratic(count, x, y, a0, a1, a2);
-    const double special = fit::special_correlation_quadratic(count, x, y, a0, a1, a2);
-    std::printf("a0= %a\na1= %a\na2= %a\nlinear %a\nspecial %a\n", a0, a1, a2, linear, special);
+    const fit::AgreementMeasures measures = fit::measure_quadratic(count, x, y, a0, a1, a2);
+    std::printf("a0= %a\na1= %a\na2= %a\nlinear %a\nspecial %a\n", a0, a1, a2, measures.linear_correlation,
+                measures.special_correlation);
   }
   return 0;
 }

@@ -15,12 +15,10 @@
 
 #include "fit/agreement_measures.h"
 #include "fit/observations.h"
-#include "fit/power.h"
 #include "fit/power_fit.h"
 #include "fit/quadratic_fit.h"
 #include "textio/arrays.h"
-#include "textio/failure.h"
-#include "textio/os/platform.h"
+#include "textio/os/processor.h"
 
 namespace {
 
