@@ -59,7 +59,7 @@ if(WIN32)
   configure_file(${PROJECT_SOURCE_DIR}/LICENSE ${documents}/LICENSE.txt @ONLY NEWLINE_STYLE CRLF)
 
   install(TARGETS ${QHFIT_PROGRAMS} RUNTIME DESTINATION .)
-  install(FILES examples/warta.txt ${documents}/README.txt ${documents}/LICENSE.txt ${html_pages} DESTINATION .)
+  install(FILES examples/warta.txt examples/warta.csv ${documents}/README.txt ${documents}/LICENSE.txt ${html_pages} DESTINATION .)
 else()
   # Debian's layout: manual pages and the changelog compressed at the
   # highest level and without a time stamp, so that two builds of the same
@@ -89,7 +89,7 @@ else()
 
   install(TARGETS ${QHFIT_PROGRAMS} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
   install(FILES ${man_pages} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
-  install(FILES README.md examples/warta.txt ${documents}/changelog.gz DESTINATION ${CMAKE_INSTALL_DOCDIR})
+  install(FILES README.md examples/warta.txt examples/warta.csv ${documents}/changelog.gz DESTINATION ${CMAKE_INSTALL_DOCDIR})
   install(FILES LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR} RENAME copyright)
 endif()
 

@@ -63,8 +63,8 @@ class Parser {
       options_.csv = true;
       return;
     }
-    const char* const with_value[] = {"--model", "--b",      "--svg",     "--svg-dir",
-                                      "--table", "--format", "--columns", "--encoding"};
+    const char* const with_value[] = {"--model",   "--b",        "--svg",  "--svg-dir", "--table",    "--format",
+                                      "--columns", "--encoding", "--html", "--view",    "--residuals"};
     if (std::find(std::begin(with_value), std::end(with_value), name) == std::end(with_value)) {
       error_ = "unknown option " + Quoted(name);
       return;
@@ -94,6 +94,16 @@ class Parser {
         return;
       }
       options_.svg = *value;
+    } else if (name == "--html") {
+      if (value->empty()) {
+        error_ = "--html needs a file name";
+        return;
+      }
+      options_.html = *value;
+    } else if (name == "--view") {
+      ViewOption(*value);
+    } else if (name == "--residuals") {
+      ResidualsOption(*value);
     } else if (name == "--svg-dir") {
       if (value->empty()) {
         error_ = "--svg-dir needs a folder name";
@@ -133,6 +143,30 @@ class Parser {
     }
   }
 
+  void ViewOption(const std::string& value) {
+    if (value == "hydrometric") {
+      options_.view = View::kHydrometric;
+    } else if (value == "loglog") {
+      options_.view = View::kLogLog;
+    } else if (value == "linear") {
+      options_.view = View::kLinear;
+    } else {
+      error_ = "--view is hydrometric, loglog or linear, not " + Quoted(value);
+    }
+  }
+
+  void ResidualsOption(const std::string& value) {
+    if (value == "relative") {
+      options_.residuals = Residuals::kRelative;
+    } else if (value == "log") {
+      options_.residuals = Residuals::kLog;
+    } else if (value == "absolute") {
+      options_.residuals = Residuals::kAbsolute;
+    } else {
+      error_ = "--residuals is relative, log or absolute, not " + Quoted(value);
+    }
+  }
+
   void Format(const std::string& value) {
     if (value == "text") {
       options_.format = Format::kText;
@@ -157,6 +191,8 @@ class Parser {
     const std::vector<std::string>& files = options_.files;
     if (files.empty()) {
       error_ = "no FILE given";
+    } else if (options_.svg && options_.html && *options_.svg == *options_.html) {
+      error_ = "--svg and --html name the same file " + Quoted(*options_.svg);
     } else if (options_.power && !options_.b) {
       error_ = "the power model needs --b B (B below the smallest stage), or use --model quadratic";
     } else if (options_.svg && options_.svg_dir) {
@@ -183,7 +219,8 @@ Parsed ParseArguments(const std::vector<std::string>& arguments) { return Parser
 
 std::string UsageLine() {
   return "usage: qhfit-plot FILE... [--model power|quadratic|both] [--b B] [--svg OUT.svg | --svg-dir DIR] "
-         "[--table STEP] [--format text|csv|json] [--csv] [--columns H,Q] [--encoding E]";
+         "[--html OUT.html] [--view hydrometric|loglog|linear] [--residuals relative|log|absolute] [--table STEP] "
+         "[--format text|csv|json] [--csv] [--columns H,Q] [--encoding E]";
 }
 
 std::string UsageText() {
@@ -200,6 +237,14 @@ std::string UsageText() {
          "  --b B           the offset b of the power model, below the smallest stage\n"
          "  --svg OUT.svg   draw the gaugings, the curves and the residuals into OUT.svg\n"
          "  --svg-dir DIR   draw the picture of each FILE into DIR/<its name>.svg\n"
+         "  --html OUT.html a report page of every FILE: its picture, parameters,\n"
+         "                  measures, warnings and rating table; self-contained, one\n"
+         "                  A4 page a station\n"
+         "  --view V        the picture: hydrometric (the default: H up the page, Q\n"
+         "                  across on a log axis), loglog (log Q against log (H - b))\n"
+         "                  or linear\n"
+         "  --residuals R   relative (the default, percent of Q fitted), log (ln of\n"
+         "                  Q observed / Q fitted) or absolute (Q observed - Q fitted)\n"
          "  --table STEP    the rating table: Q from each model at the smallest stage,\n"
          "                  then every STEP up to the largest\n"
          "  --format F      text (the default), csv or json\n"
@@ -212,7 +257,7 @@ std::string UsageText() {
          "  --help          print this text\n"
          "  --version       print the version\n"
          "\n"
-         "Exit status: 0 done, 1 a problem with a FILE or a picture (the other FILEs\n"
+         "Exit status: 0 done, 1 a problem with a FILE, a picture or the page (the other FILEs\n"
          "are done), 2 a bad command line.\n";
 }
 

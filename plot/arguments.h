@@ -1,6 +1,8 @@
 // The command line of qhfit-plot:
 //   qhfit-plot FILE... [--model power|quadratic|both] [--b B]
-//              [--svg OUT.svg | --svg-dir DIR] [--table STEP]
+//              [--svg OUT.svg | --svg-dir DIR] [--html OUT.html]
+//              [--view hydrometric|loglog|linear]
+//              [--residuals relative|log|absolute] [--table STEP]
 //              [--format text|csv|json] [--csv] [--columns H,Q]
 //              [--encoding utf-8|windows-1250|iso-8859-2]
 // Each option with a value also takes the form --name=value.
@@ -10,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "plot/picture_options.h"
 #include "plot/table_file.h"
 #include "plot/text_encoding.h"
 
@@ -24,6 +27,9 @@ struct Options {
   std::optional<double> b;
   std::optional<std::string> svg;      // one FILE only
   std::optional<std::string> svg_dir;  // a picture per FILE, named by PicturePath
+  std::optional<std::string> html;     // one page for every FILE
+  View view = View::kHydrometric;
+  Residuals residuals = Residuals::kRelative;
   std::optional<double> table_step;
   Format format = Format::kText;
   bool csv = false;                // every FILE a table, whether it looks like one or not
@@ -44,7 +50,8 @@ struct Parsed {
 // an optional sign, point and exponent), B out of range, STEP not above 0, no
 // FILE, the power model without --b, a bad --columns or --encoding, --svg
 // with several FILEs or with --svg-dir, two FILEs whose pictures in
-// --svg-dir would have the same name.
+// --svg-dir would have the same name, a --view or --residuals not of their
+// words, --svg and --html naming one file.
 //   {"d.txt", "--b", "0,5"} -> kUsageError, "--b needs a number, not \"0,5\""
 // B and STEP take the bits the dialogue's reader gives the same text.
 Parsed ParseArguments(const std::vector<std::string>& arguments);

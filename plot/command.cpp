@@ -7,11 +7,13 @@
 #include <system_error>
 
 #include "plot/arguments.h"
+#include "plot/html_report.h"
 #include "plot/joined_output.h"
 #include "plot/models.h"
 #include "plot/output_text.h"
 #include "plot/picture_names.h"
 #include "plot/rating_table.h"
+#include "plot/report_station.h"
 #include "plot/station_file.h"
 #include "plot/summary.h"
 #include "plot/svg_plot.h"
@@ -56,9 +58,10 @@ bool CheckPowerData(const std::string& file, const Station& station, double b, C
   return true;
 }
 
-// No FILE of the run is overwritten, not only the one drawn.
-bool WriteSvg(const std::string& path, const std::string& file, const std::vector<std::string>& files,
-              const std::string& svg, CommandResult& result) {
+// The picture or the page, whole or not at all; no FILE of the run is
+// overwritten, not only the one drawn.
+bool WriteOutput(const std::string& path, const std::string& file, const std::vector<std::string>& files,
+                 const std::string& text, CommandResult& result) {
   for (const std::string& data_file : files) {
     std::error_code error;
     if (std::filesystem::equivalent(path, data_file, error)) {
@@ -69,15 +72,17 @@ bool WriteSvg(const std::string& path, const std::string& file, const std::vecto
     }
   }
   std::string reason;
-  if (!WriteWholeFile(path, svg, reason)) {
+  if (!WriteWholeFile(path, text, reason)) {
     result = Problem(path, "cannot write: " + reason);
     return false;
   }
   return true;
 }
 
-// The fits, the table and the picture of one FILE's gaugings.
-CommandResult FitStation(const Options& options, const std::string& file, const Station& station) {
+// The fits, the table and the picture of one FILE's gaugings, and its part
+// of the report page when there is one.
+CommandResult FitStation(const Options& options, const std::string& file, const Station& station,
+                         std::vector<ReportStation>* report) {
   const Gaugings& gaugings = station.gaugings;
   CommandResult result;
   RunResults results;
@@ -100,13 +105,26 @@ CommandResult FitStation(const Options& options, const std::string& file, const 
   }
   std::optional<std::string> picture = options.svg;
   if (options.svg_dir) picture = PicturePath(*options.svg_dir, file);
-  if (picture) {
-    const std::optional<std::string> svg = DrawRatingCurve(file, gaugings, results.power, results.quadratic);
+  PictureOptions picture_options;
+  picture_options.view = options.view;
+  picture_options.residuals = options.residuals;
+  if (picture || report) {
+    const std::optional<std::string> svg =
+        DrawRatingCurve(file, gaugings, results.power, results.quadratic, picture_options);
     if (!svg) {
-      return Problem(*picture,
+      return Problem(picture ? *picture : file,
                      "cannot draw these values: a range or a residual passes the largest number a position can take");
     }
-    if (!WriteSvg(*picture, file, options.files, *svg, result)) return result;
+    if (picture && !WriteOutput(*picture, file, options.files, *svg, result)) return result;
+    if (report) {
+      ReportStation station_report = StationReport(results, picture_options, *svg);
+      std::vector<std::string> warnings;
+      for (const LoadProblem& warning : station.warnings) {
+        warnings.push_back("line " + std::to_string(warning.line) + ": " + warning.reason);
+      }
+      station_report.warnings.insert(station_report.warnings.begin(), warnings.begin(), warnings.end());
+      report->push_back(std::move(station_report));
+    }
   }
   result.out = FormatResults(results, options.format);
   return result;
@@ -114,7 +132,7 @@ CommandResult FitStation(const Options& options, const std::string& file, const 
 
 // One FILE from its reading to its results; `err` keeps the reader's
 // warnings also when the FILE then fails.
-CommandResult RunFile(const Options& options, const std::string& file) {
+CommandResult RunFile(const Options& options, const std::string& file, std::vector<ReportStation>* report) {
   StationSettings settings;
   // Columns are chosen only in a table: naming them says the files are tables.
   settings.table = options.csv || options.columns.has_value();
@@ -130,7 +148,7 @@ CommandResult RunFile(const Options& options, const std::string& file) {
   }
   CommandResult result;
   if (loaded) {
-    result = FitStation(options, file, station);
+    result = FitStation(options, file, station, report);
   } else {
     result = Problem(file + (problem.line > 0 ? ":" + std::to_string(problem.line) : ""), problem.reason);
   }
@@ -148,11 +166,21 @@ CommandResult Run(const Options& options) {
   }
   CommandResult all;
   JoinedOutput out(options.format);
+  std::vector<ReportStation> report;
   for (const std::string& file : options.files) {
-    CommandResult one = RunFile(options, file);
+    CommandResult one = RunFile(options, file, options.html ? &report : nullptr);
     all.status = std::max(all.status, one.status);
     all.err += one.err;
     if (one.status == kDone) out.Add(one.out);
+  }
+  // The page holds the FILEs that were done; those that failed are reported.
+  if (options.html && !report.empty()) {
+    const std::string heading = std::to_string(report.size()) + " stations";
+    CommandResult written;
+    if (!WriteOutput(*options.html, "", options.files, HtmlReport(heading, report), written)) {
+      all.status = std::max(all.status, written.status);
+      all.err += written.err;
+    }
   }
   all.out = out.text();
   return all;

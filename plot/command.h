@@ -19,7 +19,7 @@ struct CommandResult {
 };
 
 // Parses `arguments` (without the program's name), reads each FILE, fits,
-// and writes each picture whole or not at all. Every text in `err` starts
+// and writes each picture and the report page whole or not at all. Every text in `err` starts
 // with "qhfit-plot: " and is valid UTF-8 without control characters: a line
 // for each warning of a reader, one line for each FILE that fails (the
 // others are done all the same, their results in `out`), or two lines on

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <utility>
 
+#include "fit/power.h"
 #include "plot/output_text.h"
 #include "plot/parallel_for.h"
 #include "plot/svg_equations.h"
@@ -16,33 +17,33 @@ namespace {
 
 constexpr int kSamples = 241;
 
-// A stroke-only path through `points`.
-std::string PathData(const std::vector<Point>& points, const Scale& x, const Scale& y) {
+std::string PathData(const std::vector<PagePoint>& points) {
   std::string d;
   for (std::size_t i = 0; i < points.size(); ++i) {
     d += i ? " L" : "M";
-    d += Px(x(points[i].h));
+    d += Px(points[i].x);
     d += ',';
-    d += Px(y(points[i].q));
+    d += Px(points[i].y);
   }
   return d;
 }
 
 template <typename Fitted>
 Curve MakeCurve(std::string name, const char* colour, std::string equation, Marker marker, const Gaugings& g,
-                Fitted fitted) {
+                const std::vector<BandSample>& band, Residuals kind, Fitted fitted) {
   const auto [h_low, h_high] = std::minmax_element(g.h.begin(), g.h.end());
   const double h_min = *h_low;
   const double h_max = *h_high;
-  Curve curve{std::move(name), colour, std::move(equation), marker, {}, {}, true};
+  Curve curve{std::move(name), colour, std::move(equation), marker, {}, band, {}, 0, true};
   for (int k = 0; k < kSamples; ++k) {
     const double h = k + 1 == kSamples ? h_max : h_min + (h_max - h_min) * k / (kSamples - 1);
     curve.samples.push_back({h, fitted(h)});
   }
   curve.residuals.resize(g.h.size());
   ParallelFor(g.h.size(), [&](std::size_t from, std::size_t to) {
-    for (std::size_t i = from; i < to; ++i) curve.residuals[i] = g.q[i] - fitted(g.h[i]);
+    for (std::size_t i = from; i < to; ++i) curve.residuals[i] = Residual(kind, g.q[i], fitted(g.h[i]));
   });
+  for (double r : curve.residuals) curve.undefined_residuals += !std::isfinite(r);
   for (const Point& p : curve.samples) curve.defined = curve.defined && std::isfinite(p.q);
   return curve;
 }
@@ -50,23 +51,36 @@ Curve MakeCurve(std::string name, const char* colour, std::string equation, Mark
 }  // namespace
 
 std::vector<Curve> CurvesOf(const Gaugings& g, const std::optional<PowerModel>& power,
-                            const std::optional<QuadraticModel>& quadratic) {
+                            const std::optional<QuadraticModel>& quadratic, const PictureOptions& options) {
   std::vector<Curve> curves;
   if (power) {
-    curves.push_back(MakeCurve("power", kPowerColour, PowerEquation(*power), Marker::kDot, g,
-                               [&](double h) { return PowerQ(*power, h); }));
+    curves.push_back(MakeCurve("power", kPowerColour, PowerEquation(*power, g.h, options.b_given), Marker::kDot, g,
+                               options.power_band, options.residuals, [&](double h) { return PowerQ(*power, h); }));
   }
   if (quadratic) {
-    curves.push_back(MakeCurve("quadratic", kQuadraticColour, XmlText(QuadraticEquation(*quadratic)), Marker::kSquare,
-                               g, [&](double h) { return QuadraticQ(*quadratic, h); }));
+    curves.push_back(MakeCurve("quadratic", kQuadraticColour, QuadraticEquation(*quadratic, g.h), Marker::kSquare, g,
+                               options.quadratic_band, options.residuals,
+                               [&](double h) { return QuadraticQ(*quadratic, h); }));
   }
   return curves;
+}
+
+double Residual(Residuals kind, double observed, double fitted) {
+  switch (kind) {
+    case Residuals::kAbsolute:
+      return observed - fitted;
+    case Residuals::kLog:
+      return observed > 0 && fitted > 0 ? fit::natural_log(observed / fitted) : fit::default_nan();
+    case Residuals::kRelative:
+      break;
+  }
+  return fitted > 0 ? 100 * (observed - fitted) / fitted : fit::default_nan();
 }
 
 std::vector<Stretch> SplitAtZero(const std::vector<Point>& samples) {
   std::vector<Stretch> stretches;
   for (const Point& p : samples) {
-    const bool negative = p.q < 0;
+    const bool negative = p.q <= 0;
     if (stretches.empty()) {
       stretches.push_back({negative, {p}});
       continue;
@@ -84,32 +98,88 @@ std::vector<Stretch> SplitAtZero(const std::vector<Point>& samples) {
   return stretches;
 }
 
-std::vector<std::string> DrawNegativeShades(Page& page, const std::vector<Curve>& curves, const Scales& s) {
+std::vector<std::string> NegativeNotes(const std::vector<Curve>& curves) {
   std::vector<std::string> notes;
   for (const Curve& curve : curves) {
     if (!curve.defined) continue;
     for (const Stretch& stretch : SplitAtZero(curve.samples)) {
       if (!stretch.negative) continue;
-      const double from = stretch.points.front().h;
-      const double to = stretch.points.back().h;
-      page.Raw("<rect x=\"" + Px(s.x(from)) + "\" y=\"" + Px(s.y(0)) + "\" width=\"" +
-               Px(std::max(1.0, s.x(to) - s.x(from))) + "\" height=\"" + Px(kMainBottom - s.y(0)) + "\" fill=\"" +
-               kNegativeShade + "\"/>");
-      notes.push_back(curve.name + " gives Q < 0 for H " + RoundedText(from, 3) + "\u2013" + RoundedText(to, 3));
+      notes.push_back(curve.name + " gives Q \u2264 0 for H " + RoundedText(stretch.points.front().h, 3) + "\u2013" +
+                      RoundedText(stretch.points.back().h, 3));
     }
   }
   return notes;
 }
 
-void DrawCurves(Page& page, const std::vector<Curve>& curves, const Scales& s) {
+void DrawNegativeShades(Page& page, const std::vector<Curve>& curves, const Scales& s) {
+  if (s.q_log()) return;
+  const double foot = s.layout.main.top + s.layout.main.height;
   for (const Curve& curve : curves) {
     if (!curve.defined) continue;
     for (const Stretch& stretch : SplitAtZero(curve.samples)) {
-      page.Raw("<path d=\"" + PathData(stretch.points, s.x, s.y) + "\" fill=\"none\" stroke=\"" + curve.colour +
-               "\" stroke-width=\"2.4\" stroke-linejoin=\"round\"" +
-               (stretch.negative ? " stroke-dasharray=\"7 5\"" : "") + "/>");
+      if (!stretch.negative) continue;
+      const double from = s.x(stretch.points.front().h);
+      const double to = s.x(stretch.points.back().h);
+      page.Rect({from, s.y(0), std::max(1.0, to - from), foot - s.y(0)},
+                std::string("fill=\"") + kNegativeShade + "\"");
     }
   }
+}
+
+void DrawCurves(Page& page, const std::vector<Curve>& curves, const Scales& s) {
+  // A curve's dive towards 0 on a log axis ends at the panel's data area;
+  // what lies at or below 0 is drawn along the strip, outside the clip.
+  const PageBox area = s.DataArea();
+  page.Raw("<clipPath id=\"data-area\"><rect x=\"" + Px(area.left) + "\" y=\"" + Px(area.top) + "\" width=\"" +
+           Px(area.width) + "\" height=\"" + Px(area.height) + "\"/></clipPath>");
+  page.Raw("<g clip-path=\"url(#data-area)\">");
+  std::vector<std::string> in_strip;
+  for (const Curve& curve : curves) {
+    if (!curve.defined || curve.band.empty()) continue;
+    // Stages without bounds (none at or below b, none without degrees of
+    // freedom) are left out of the outline.
+    std::vector<BandSample> band;
+    for (const BandSample& b : curve.band) {
+      if (std::isfinite(b.low) && std::isfinite(b.high)) band.push_back(b);
+    }
+    if (band.size() < 2) continue;
+    std::vector<PagePoint> outline;
+    for (const BandSample& b : band) outline.push_back(s.At(b.h, b.high));
+    for (auto it = band.rbegin(); it != band.rend(); ++it) outline.push_back(s.At(it->h, it->low));
+    page.Raw("<path class=\"band\" d=\"" + PathData(outline) + " Z\" fill=\"" + curve.colour +
+             "\" fill-opacity=\"0.14\" stroke=\"none\"/>");
+  }
+  for (const Curve& curve : curves) {
+    if (!curve.defined) continue;
+    for (const Stretch& stretch : SplitAtZero(curve.samples)) {
+      std::vector<PagePoint> points;
+      for (const Point& p : stretch.points) {
+        // On a log axis the crossing itself lies at minus infinity.
+        if (s.q_log() && !stretch.negative && p.q <= 0) continue;
+        points.push_back(s.At(p.h, p.q));
+      }
+      if (points.size() < 2) continue;
+      const std::string path = "<path class=\"curve\" d=\"" + PathData(points) + "\" fill=\"none\" stroke=\"" +
+                               curve.colour + "\" stroke-width=\"2.4\" stroke-linejoin=\"round\"" +
+                               (stretch.negative ? " stroke-dasharray=\"7 5\"" : "") + "/>";
+      if (stretch.negative && s.q_log()) {
+        in_strip.push_back(path);
+      } else {
+        page.Raw(path);
+      }
+    }
+  }
+  page.Raw("</g>");
+  for (const std::string& path : in_strip) page.Raw(path);
+}
+
+std::vector<PagePoint> CurvePoints(const std::vector<Curve>& curves, const Scales& s) {
+  std::vector<PagePoint> points;
+  for (const Curve& curve : curves) {
+    if (!curve.defined) continue;
+    for (const Point& p : curve.samples) points.push_back(s.At(p.h, p.q));
+  }
+  return points;
 }
 
 }  // namespace plot::svg

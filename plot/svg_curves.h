@@ -1,13 +1,16 @@
 // The fitted curves of the picture: samples over the observed stages, the
-// residual of each gauging, and the stretches where a curve gives Q < 0.
+// prediction band when there is one, the residual of each gauging, and the
+// stretches where a curve gives Q <= 0.
 #pragma once
 
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "plot/legend_placement.h"
 #include "plot/models.h"
 #include "plot/observation_file.h"
+#include "plot/picture_options.h"
 
 namespace plot::svg {
 
@@ -27,27 +30,41 @@ struct Curve {
   std::string equation;  // XML, may hold a tspan
   Marker marker;
   std::vector<Point> samples;
-  std::vector<double> residuals;  // one per gauging
-  bool defined = true;            // false when the fit gave NaN or infinities
+  std::vector<BandSample> band;   // empty: none to shade
+  std::vector<double> residuals;  // one per gauging, of the options' kind; NaN where not defined
+  std::size_t undefined_residuals = 0;
+  bool defined = true;  // false when the fit gave NaN or infinities
 };
 
 // The power curve, then the quadratic, for those given.
 std::vector<Curve> CurvesOf(const Gaugings& gaugings, const std::optional<PowerModel>& power,
-                            const std::optional<QuadraticModel>& quadratic);
+                            const std::optional<QuadraticModel>& quadratic, const PictureOptions& options);
+
+// The residual of one gauging: percent of the fitted value, the log of their
+// ratio, or the difference; NaN where the kind is not defined (Q fitted <= 0,
+// or Q observed <= 0 for the log).
+double Residual(Residuals kind, double observed, double fitted);
 
 // A curve's samples cut where it crosses Q = 0, the crossing found by
 // straight-line interpolation between the samples on either side.
 struct Stretch {
-  bool negative;
+  bool negative;  // Q <= 0
   std::vector<Point> points;
 };
 std::vector<Stretch> SplitAtZero(const std::vector<Point>& samples);
 
-// The H ranges where a defined curve gives Q < 0, shaded between Q = 0 and
-// the panel's foot; returns a legend note for each (plain text).
-std::vector<std::string> DrawNegativeShades(Page& page, const std::vector<Curve>& curves, const Scales& scales);
+// A legend note for each stretch where a defined curve gives Q <= 0 (plain text).
+std::vector<std::string> NegativeNotes(const std::vector<Curve>& curves);
 
-// Each defined curve as paths, dashed where Q < 0.
+// On a linear Q axis: the H ranges where a curve gives Q <= 0, shaded
+// between Q = 0 and the panel's foot. Nothing on a log axis.
+void DrawNegativeShades(Page& page, const std::vector<Curve>& curves, const Scales& scales);
+
+// The bands, then each defined curve as paths, kept within the panel; the
+// stretches at or below Q = 0 dashed (along the strip on a log axis).
 void DrawCurves(Page& page, const std::vector<Curve>& curves, const Scales& scales);
+
+// The curves' samples on the page, for placing the legend.
+std::vector<PagePoint> CurvePoints(const std::vector<Curve>& curves, const Scales& scales);
 
 }  // namespace plot::svg

@@ -57,6 +57,21 @@ void DensityGrid::Draw(Page& page, const char* colour, int lightest, int fullest
   page.Raw("</g>");
 }
 
+std::vector<PagePoint> DensityGrid::Occupied() const {
+  std::vector<PagePoint> centres;
+  for (int row = 0; row < rows_; ++row) {
+    for (int column = 0; column < columns_; ++column) {
+      if (counts_[static_cast<std::size_t>(row) * static_cast<std::size_t>(columns_) +
+                  static_cast<std::size_t>(column)] != 0) {
+        centres.push_back({left_ + kCell * (column + 0.5), top_ + kCell * (row + 0.5)});
+      }
+    }
+  }
+  return centres;
+}
+
+double DensityGrid::Reach() { return kCell * 0.75; }
+
 std::string DensityNote() { return "shaded by count per cell"; }
 
 }  // namespace plot::svg

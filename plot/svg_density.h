@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "plot/legend_placement.h"
+
 namespace plot::svg {
 
 class Page;
@@ -28,6 +30,11 @@ class DensityGrid {
   // point to `fullest` percent for the fullest cell. Integer steps only, so
   // the bytes are the same on every platform.
   void Draw(Page& page, const char* colour, int lightest, int fullest) const;
+
+  // The centres of the occupied cells, and how far a cell reaches from its
+  // centre: what the legend must keep clear of.
+  std::vector<PagePoint> Occupied() const;
+  static double Reach();
 
  private:
   double left_, top_;

@@ -1,17 +1,19 @@
-// The fitted equations as the legend shows them, rounded to four
-// significant digits with true minus signs.
+// The fitted equations as the legend shows them: the exact equations of
+// plot/equation_text.h in SVG markup.
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "plot/models.h"
 
 namespace plot::svg {
 
-// XML with the exponent raised in a tspan.  a 2, b 0.3, m 1.5 -> Q = 2·(H − 0.3)<tspan ...>1.5</tspan>
-std::string PowerEquation(const PowerModel& model);
+// XML with the exponent raised in a tspan.
+//   a 29.3189418612, b 0.3, m 1.7378044142 -> Q = 29.32·(H − 0.3)<tspan ...>1.738</tspan>
+std::string PowerEquation(const PowerModel& model, const std::vector<double>& stages, bool b_given);
 
-// Plain text, to be escaped.  1, -2, 3 -> Q = 1 − 2·H + 3·H²
-std::string QuadraticEquation(const QuadraticModel& model);
+// XML (numbers and signs only).  1, -2, 3 -> Q = 1 − 2·H + 3·H²
+std::string QuadraticEquation(const QuadraticModel& model, const std::vector<double>& stages);
 
 }  // namespace plot::svg

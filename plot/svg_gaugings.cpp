@@ -1,22 +1,57 @@
 #include "plot/svg_gaugings.h"
 
+#include <algorithm>
+#include <cmath>
+#include <string>
+
 #include "plot/svg_density.h"
 #include "plot/svg_page.h"
 #include "plot/svg_scales.h"
 
 namespace plot::svg {
 
-void DrawGaugings(Page& page, const Gaugings& g, const Scales& s) {
-  if (Shaded(g.h.size())) {
-    DensityGrid grid(kLeft, kMainTop, kRight, kMainBottom);
-    for (std::size_t i = 0; i < g.h.size(); ++i) grid.Add(s.x(g.h[i]), s.y(g.q[i]));
+double GaugingRadius(std::size_t count) { return count <= 150 ? 4.0 : count <= 600 ? 3.0 : 2.0; }
+
+DrawnGaugings DrawGaugings(Page& page, const Gaugings& g, const Scales& s) {
+  const std::size_t n = g.h.size();
+  DrawnGaugings drawn;
+  if (s.q_log()) {
+    drawn.nonpositive =
+        static_cast<std::size_t>(std::count_if(g.q.begin(), g.q.end(), [](double q) { return q <= 0; }));
+  }
+  if (Shaded(n)) {
+    const PageBox& m = s.layout.main;
+    DensityGrid grid(m.left, m.top, m.left + m.width, m.top + m.height);
+    for (std::size_t i = 0; i < n; ++i) {
+      const PagePoint p = s.At(g.h[i], g.q[i]);
+      grid.Add(p.x, p.y);
+    }
     grid.Draw(page, kPointColour, 12, 60);
-    return;
+    drawn.points = grid.Occupied();
+    drawn.reach = DensityGrid::Reach();
+    return drawn;
   }
-  for (std::size_t i = 0; i < g.h.size(); ++i) {
-    page.Raw("<circle cx=\"" + Px(s.x(g.h[i])) + "\" cy=\"" + Px(s.y(g.q[i])) + "\" r=\"4\" fill=\"" + kPointColour +
-             "\" fill-opacity=\"0.85\" stroke=\"#ffffff\" stroke-width=\"0.8\"/>");
+  drawn.reach = GaugingRadius(n);
+  const std::string radius = Px(GaugingRadius(n));
+  // A white rim parts neighbours while there are few; with many it would
+  // whiten the cloud.
+  const std::string style = std::string("fill=\"") + kPointColour + "\" fill-opacity=\"" +
+                            (n <= 150   ? "0.85\" stroke=\"#ffffff\" stroke-width=\"0.8\""
+                             : n <= 600 ? "0.6\""
+                                        : "0.45\"");
+  for (std::size_t i = 0; i < n; ++i) {
+    const PagePoint p = s.At(g.h[i], g.q[i]);
+    if (!std::isfinite(p.x) || !std::isfinite(p.y)) continue;
+    drawn.points.push_back(p);
+    if (s.q_log() && g.q[i] <= 0) {
+      page.Raw("<circle class=\"gauging nonpositive\" cx=\"" + Px(p.x) + "\" cy=\"" + Px(p.y) +
+               "\" r=\"4\" fill=\"#ffffff\" stroke=\"" + kNonPositiveColour + "\" stroke-width=\"2\"/>");
+    } else {
+      page.Raw("<circle class=\"gauging\" cx=\"" + Px(p.x) + "\" cy=\"" + Px(p.y) + "\" r=\"" + radius + "\" " + style +
+               "/>");
+    }
   }
+  return drawn;
 }
 
 }  // namespace plot::svg

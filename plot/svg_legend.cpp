@@ -5,81 +5,89 @@
 #include "plot/output_text.h"
 #include "plot/svg_density.h"
 #include "plot/svg_page.h"
+#include "plot/svg_scales.h"
 
 namespace plot::svg {
 
 namespace {
 
-// Rough width of a text in the 13-pixel font, for sizing the legend box.
-double TextWidth(const std::string& plain) {
-  std::size_t characters = 0;
-  for (unsigned char c : plain) characters += (c & 0xC0) != 0x80;
-  return 7.3 * static_cast<double>(characters);
-}
-
-// The same text without its markup, for TextWidth.
-std::string WithoutTags(const std::string& xml) {
-  std::string plain;
-  bool in_tag = false;
-  for (char c : xml) {
-    if (c == '<') in_tag = true;
-    if (!in_tag) plain += c;
-    if (c == '>') in_tag = false;
-  }
-  return plain;
-}
+constexpr double kRow = 22;
 
 void DrawKey(Page& page, const LegendEntry& e, double mx, double cy) {
+  const std::string colour = std::string("\"") + e.colour + "\"";
   switch (e.key) {
     case LegendKey::kPoint:
-      page.Raw("<circle cx=\"" + Px(mx + 14) + "\" cy=\"" + Px(cy) + "\" r=\"4\" fill=\"" + e.colour + "\"/>");
+      page.Raw("<circle cx=\"" + Px(mx + 14) + "\" cy=\"" + Px(cy) + "\" r=\"4\" fill=" + colour + "/>");
+      return;
+    case LegendKey::kNonPositive:
+      page.Raw("<circle cx=\"" + Px(mx + 14) + "\" cy=\"" + Px(cy) + "\" r=\"4\" fill=\"#ffffff\" stroke=" + colour +
+               " stroke-width=\"2\"/>");
       return;
     case LegendKey::kLine:
-      page.Line(mx, cy, mx + 28, cy, std::string("stroke=\"") + e.colour + "\" stroke-width=\"2.4\"");
+      page.Line(mx, cy, mx + 28, cy, "stroke=" + colour + " stroke-width=\"2.4\"");
       return;
     case LegendKey::kShade:
-      page.Raw("<rect x=\"" + Px(mx) + "\" y=\"" + Px(cy - 6) + "\" width=\"28\" height=\"12\" fill=\"" +
-               kNegativeShade + "\"/>");
-      page.Line(mx, cy, mx + 28, cy,
-                std::string("stroke=\"") + e.colour + "\" stroke-width=\"2.4\" stroke-dasharray=\"7 5\"");
+      page.Rect({mx, cy - 6, 28, 12}, std::string("fill=\"") + kNegativeShade + "\"");
+      page.Line(mx, cy, mx + 28, cy, "stroke=" + colour + " stroke-width=\"2.4\" stroke-dasharray=\"7 5\"");
+      return;
+    case LegendKey::kBand:
+      page.Rect({mx, cy - 6, 28, 12}, "fill=" + colour + " fill-opacity=\"0.14\"");
       return;
   }
 }
 
 }  // namespace
 
-std::vector<LegendEntry> LegendEntries(std::size_t gaugings, const std::vector<Curve>& curves,
+std::vector<LegendEntry> LegendEntries(std::size_t gaugings, std::size_t nonpositive, const std::vector<Curve>& curves,
                                        const std::vector<std::string>& negative_notes) {
   std::vector<LegendEntry> entries;
   std::string points = "gaugings (n = " + std::to_string(gaugings);
   if (Shaded(gaugings)) points += ", " + DensityNote();
   entries.push_back({LegendKey::kPoint, kPointColour, points + ")"});
+  if (nonpositive > 0) {
+    entries.push_back({LegendKey::kNonPositive, kNonPositiveColour,
+                       std::to_string(nonpositive) + (nonpositive == 1 ? " gauging" : " gaugings") +
+                           " with Q \u2264 0, drawn in the \u2264 0 strip"});
+  }
   for (const Curve& curve : curves) {
     entries.push_back(
         {LegendKey::kLine, curve.colour,
          curve.name + ": " + (curve.defined ? curve.equation : std::string("not defined for these data"))});
   }
-  for (const std::string& note : negative_notes)
+  for (const std::string& note : negative_notes) {
     entries.push_back({LegendKey::kShade, kQuadraticColour, XmlText(note)});
+  }
+  for (const Curve& curve : curves) {
+    if (curve.defined && !curve.band.empty()) {
+      entries.push_back({LegendKey::kBand, curve.colour, "95 % prediction band, " + curve.name});
+    }
+  }
   return entries;
 }
 
-void DrawLegend(Page& page, const std::vector<LegendEntry>& entries) {
-  double legend_width = 0;
-  for (const LegendEntry& e : entries) legend_width = std::max(legend_width, TextWidth(WithoutTags(e.xml)));
-  legend_width += 52;
-  const double legend_left = kLeft + 12;
-  const double legend_top = kMainTop + 12;
-  const double row = 22;
-  page.Raw("<rect x=\"" + Px(legend_left) + "\" y=\"" + Px(legend_top) + "\" width=\"" + Px(legend_width) +
-           "\" height=\"" + Px(row * static_cast<double>(entries.size()) + 10) +
-           "\" fill=\"#ffffff\" fill-opacity=\"0.92\" stroke=\"#bbbbbb\" rx=\"4\"/>");
+double DrawLegend(Page& page, const std::vector<LegendEntry>& entries, const Scales& scales,
+                  const std::vector<PagePoint>& gaugings, double radius, const std::vector<PagePoint>& curve_points) {
+  double width = 0;
+  for (const LegendEntry& e : entries) width = std::max(width, TextWidth(e.xml));
+  width += 58;
+  const double height = kRow * static_cast<double>(entries.size()) + 10;
+  const PageBox& main = scales.layout.main;
+  double grows = 0;
+  PageBox box;
+  if (const auto inside = PlaceLegend(main, width, height, 10, gaugings, radius + 3, curve_points)) {
+    box = *inside;
+  } else {
+    box = {main.left, scales.layout.height, std::min(width, kWidth - main.left - 10), height};
+    grows = height + 16;
+  }
+  page.Rect(box, "class=\"legend\" fill=\"#ffffff\" stroke=\"#bbbbbb\" rx=\"4\"");
   for (std::size_t i = 0; i < entries.size(); ++i) {
-    const double cy = legend_top + 16 + row * static_cast<double>(i);
-    const double mx = legend_left + 10;
+    const double cy = box.top + 16 + kRow * static_cast<double>(i);
+    const double mx = box.left + 10;
     DrawKey(page, entries[i], mx, cy);
     page.Text(mx + 38, cy + 4.5, entries[i].xml, "");
   }
+  return grows;
 }
 
 }  // namespace plot::svg

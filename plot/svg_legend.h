@@ -1,18 +1,22 @@
-// The legend of the main panel: the gaugings, each curve with its equation,
-// and the stretches where a curve gives Q < 0.
+// The legend of the main panel: the gaugings, each curve with its exact
+// equation, the notes on Q <= 0 and the band's key; placed where it covers
+// no gauging, or beneath the panels when the main panel has no such place.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
+#include "plot/legend_placement.h"
 #include "plot/svg_curves.h"
 
 namespace plot::svg {
 
 class Page;
+struct Scales;
 
 // The symbol before a legend text.
-enum class LegendKey { kPoint, kLine, kShade };
+enum class LegendKey { kPoint, kNonPositive, kLine, kShade, kBand };
 
 struct LegendEntry {
   LegendKey key;
@@ -20,11 +24,15 @@ struct LegendEntry {
   std::string xml;
 };
 
-// The gaugings first, then the curves, then the notes (plain text).
-std::vector<LegendEntry> LegendEntries(std::size_t gaugings, const std::vector<Curve>& curves,
+// The gaugings first (and those in the strip), then the curves, then the
+// notes (plain text), then the band's key when a band is shaded.
+std::vector<LegendEntry> LegendEntries(std::size_t gaugings, std::size_t nonpositive, const std::vector<Curve>& curves,
                                        const std::vector<std::string>& negative_notes);
 
-// In the upper left of the main panel, where a rising curve leaves room.
-void DrawLegend(Page& page, const std::vector<LegendEntry>& entries);
+// Draws the legend clear of `gaugings` (markers of `radius`) and of as many
+// of `curve_points` as can be; returns the height the page grows by for a
+// legend beneath the panels, else 0.
+double DrawLegend(Page& page, const std::vector<LegendEntry>& entries, const Scales& scales,
+                  const std::vector<PagePoint>& gaugings, double radius, const std::vector<PagePoint>& curve_points);
 
 }  // namespace plot::svg

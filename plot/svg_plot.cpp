@@ -31,37 +31,57 @@ bool AllPositionsFinite(const std::string& svg) {
 
 std::optional<std::string> DrawRatingCurve(const std::string& file, const Gaugings& g,
                                            const std::optional<PowerModel>& power,
-                                           const std::optional<QuadraticModel>& quadratic) {
+                                           const std::optional<QuadraticModel>& quadratic,
+                                           const PictureOptions& options) {
   using namespace svg;
-  const std::vector<Curve> curves = CurvesOf(g, power, quadratic);
-  const std::optional<Scales> found = ScalesFor(g, curves);
+  const std::vector<Curve> curves = CurvesOf(g, power, quadratic, options);
+  const std::optional<Scales> found = ScalesFor(g, curves, options, power ? power->b : 0.0);
   if (!found) return std::nullopt;
   const Scales& scales = *found;
+  const PageBox& main = scales.layout.main;
+  const double main_bottom = main.top + main.height;
 
   Page page;
   const std::string title = g.title.empty() ? file : g.title;
   page.Text(kWidth / 2, 34, XmlText(title), "text-anchor=\"middle\" font-size=\"20\" font-weight=\"bold\"");
   std::string subtitle = file + " \u00b7 " + std::to_string(g.h.size()) + (g.h.size() == 1 ? " gauging" : " gaugings");
-  if (power) subtitle += " \u00b7 b = " + ShortestText(power->b);
+  if (power) subtitle += " \u00b7 b = " + ShortestText(power->b) + (options.b_given ? " (given)" : " (estimated)");
   page.Text(kWidth / 2, 58, XmlText(subtitle), "text-anchor=\"middle\" fill=\"#555\"");
 
-  // The shades go first so that the grid and the curves lie over them.
-  const std::vector<std::string> negative_notes = DrawNegativeShades(page, curves, scales);
-  DrawPanel(page, scales.h_axis, scales.q_axis, scales.x, scales.y, kMainTop, kMainBottom);
-  if (scales.q_axis.min < 0) {
-    page.Line(kLeft, scales.y(0), kRight, scales.y(0), "stroke=\"#444\" stroke-width=\"1.2\"");
+  // The shades go first so that the grid and the curves lie over them, the
+  // gaugings over the curves, and the legend where it hides none of them.
+  DrawNegativeShades(page, curves, scales);
+  DrawPanel(page, main, scales.x, scales.y, true, true);
+  switch (options.view) {
+    case View::kHydrometric:
+      DrawYTitle(page, 30, main.top, main_bottom, AxisTitle("H", g.h_unit, false));
+      page.Text(main.left + main.width / 2, main_bottom + 46, AxisTitle("Q", g.q_unit, true),
+                "text-anchor=\"middle\" font-size=\"14\"");
+      break;
+    case View::kLogLog:
+      DrawYTitle(page, 30, main.top, main_bottom, AxisTitle("Q", g.q_unit, true));
+      break;
+    case View::kLinear:
+      if (scales.y(0) < main_bottom) {
+        page.Line(main.left, scales.y(0), main.left + main.width, scales.y(0), "stroke=\"#444\" stroke-width=\"1.2\"");
+      }
+      DrawYTitle(page, 30, main.top, main_bottom, AxisTitle("Q", g.q_unit, false));
+      break;
   }
-  DrawYTitle(page, kMainTop, kMainBottom, AxisTitle("Q", g.q_unit));
+  // A density lies under the curves, so that they stay visible; markers
+  // over them.
+  DrawnGaugings gaugings;
   if (Shaded(g.h.size())) {
-    DrawGaugings(page, g, scales);
+    gaugings = DrawGaugings(page, g, scales);
     DrawCurves(page, curves, scales);
   } else {
     DrawCurves(page, curves, scales);
-    DrawGaugings(page, g, scales);
+    gaugings = DrawGaugings(page, g, scales);
   }
-  DrawLegend(page, LegendEntries(g.h.size(), curves, negative_notes));
-  DrawResidualPanel(page, g, curves, scales);
-  std::string svg = page.Finish();
+  const double grows = DrawLegend(page, LegendEntries(g.h.size(), gaugings.nonpositive, curves, NegativeNotes(curves)),
+                                  scales, gaugings.points, gaugings.reach, CurvePoints(curves, scales));
+  DrawResidualPanel(page, g, curves, scales, options.residuals);
+  std::string svg = page.Finish(scales.layout.height + grows);
   if (!AllPositionsFinite(svg)) return std::nullopt;
   return svg;
 }

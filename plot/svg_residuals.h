@@ -1,10 +1,11 @@
-// The lower panel: Q observed - Q fitted of every gauging for each defined
-// curve, on the main panel's H scale.
+// The residual panel: each defined curve's residual of every gauging, of the
+// options' kind, against stage on the main panel's stage axis.
 #pragma once
 
 #include <vector>
 
 #include "plot/observation_file.h"
+#include "plot/picture_options.h"
 #include "plot/svg_curves.h"
 
 namespace plot::svg {
@@ -12,6 +13,8 @@ namespace plot::svg {
 class Page;
 struct Scales;
 
-void DrawResidualPanel(Page& page, const Gaugings& gaugings, const std::vector<Curve>& curves, const Scales& scales);
+// Residuals that are not defined (Q fitted <= 0) are counted in the caption.
+void DrawResidualPanel(Page& page, const Gaugings& gaugings, const std::vector<Curve>& curves, const Scales& scales,
+                       Residuals kind);
 
 }  // namespace plot::svg

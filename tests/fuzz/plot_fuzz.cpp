@@ -5,14 +5,14 @@
 // nothing on standard error but warnings, or 1 and a report for each FILE
 // that failed, or 2 and two lines; and every form of its output is sound:
 // UTF-8 text without control characters, strict JSON, CSV rows of one field
-// count, an SVG that expat accepts, and a picture that a failed run leaves
-// unwritten.
+// count, an SVG that expat accepts, a report page of UTF-8 that names
+// nothing outside itself, and a picture that a failed run leaves unwritten.
 //
 // Input: the arguments after FILE, one a line, up to the first NUL; the rest
-// is the observation file. FILE is always the file; the value of --svg is
-// always one file of the private folder, that of --svg-dir one folder in it;
-// an argument that names an existing path names a missing file instead, so
-// that no run reads the machine's files.
+// is the observation file. FILE is always the file; the values of --svg and
+// --html are always files of the private folder, that of --svg-dir one
+// folder in it; an argument that names an existing path names a missing file
+// instead, so that no run reads the machine's files.
 
 #include <expat.h>
 
@@ -36,6 +36,7 @@ namespace {
 
 constexpr const char* kFile = "obs.txt";
 constexpr const char* kPicture = "out.svg";
+constexpr const char* kPage = "out.html";
 constexpr const char* kPictures = "pictures";
 constexpr const char* kMissing = "missing.txt";
 
@@ -257,10 +258,12 @@ bool IsXml(const std::string& svg) {
   return parsed;
 }
 
-// The arguments of the input, FILE first, --svg pointed into the folder.
+// The arguments of the input, FILE first, --svg and --html pointed into the
+// folder.
 std::vector<std::string> ArgumentsOf(std::string_view lines) {
   static const std::string file = fuzz::PathOf(kFile);
   static const std::string picture = fuzz::PathOf(kPicture);
+  static const std::string page = fuzz::PathOf(kPage);
   static const std::string pictures = fuzz::PathOf(kPictures);
   static const std::string missing = fuzz::PathOf(kMissing);
   std::vector<std::string> arguments = {file};
@@ -275,12 +278,16 @@ std::vector<std::string> ArgumentsOf(std::string_view lines) {
     } else if (!argument.starts_with("--") && std::filesystem::exists(argument, error)) {
       argument = missing;
     }
-    value_next = argument == "--svg" ? &picture : argument == "--svg-dir" ? &pictures : nullptr;
+    value_next = argument == "--svg"       ? &picture
+                 : argument == "--svg-dir" ? &pictures
+                 : argument == "--html"    ? &page
+                                           : nullptr;
     if (argument.starts_with("--svg=")) argument = "--svg=" + picture;
     if (argument.starts_with("--svg-dir=")) argument = "--svg-dir=" + pictures;
+    if (argument.starts_with("--html=")) argument = "--html=" + page;
     arguments.push_back(std::move(argument));
   }
-  // A --svg at the end would take the --format the target appends.
+  // A --svg, --svg-dir or --html at the end would take the --format the target appends.
   if (value_next != nullptr) arguments.push_back(*value_next);
   return arguments;
 }
@@ -300,8 +307,10 @@ void CheckRun(const std::vector<std::string>& arguments) {
   const plot::Parsed parsed = plot::ParseArguments(arguments);
   const plot::CommandResult result = plot::RunCommand(arguments, "0");
   const std::string picture = fuzz::ReadFile(kPicture);
+  const std::string page = fuzz::ReadFile(kPage);
   const bool drew = !picture.empty();
-  if (!fuzz::ReadFile(std::string(kPicture) + ".tmp0").empty())
+  if (!fuzz::ReadFile(std::string(kPicture) + ".tmp0").empty() ||
+      !fuzz::ReadFile(std::string(kPage) + ".tmp0").empty())
     fuzz::Fail("a temporary file left behind");
 
   if (!IsPlainText(result.err)) fuzz::Fail("standard error is not plain UTF-8 text");
@@ -345,8 +354,12 @@ void CheckRun(const std::vector<std::string>& arguments) {
     if (!IsPlainText(result.out) || result.out.empty()) fuzz::Fail("--help or --version unsound");
     return;
   }
-  if (parsed.options.svg && (!drew || !IsXml(picture)))
+  if (parsed.options.svg && (picture.empty() || !IsXml(picture)))
     fuzz::Fail("the picture is not well-formed XML");
+  if (parsed.options.html &&
+      (page.empty() || !IsUtf8(page) || page.find("<script") != std::string::npos ||
+       page.find("http") != std::string::npos))
+    fuzz::Fail("the report page is not self-contained UTF-8");
   if (parsed.options.svg_dir) {
     std::error_code error;
     for (const auto& entry : std::filesystem::directory_iterator(fuzz::PathOf(kPictures), error)) {
@@ -383,6 +396,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::error_code ignored;
   for (const char* form : {"text", "csv", "json"}) {
     std::remove(fuzz::PathOf(kPicture).c_str());
+    std::remove(fuzz::PathOf(kPage).c_str());
     std::filesystem::remove_all(fuzz::PathOf(kPictures), ignored);
     arguments.push_back("--format");
     arguments.push_back(form);
@@ -390,6 +404,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     arguments.resize(arguments.size() - 2);
   }
   std::remove(fuzz::PathOf(kPicture).c_str());
+  std::remove(fuzz::PathOf(kPage).c_str());
   std::filesystem::remove_all(fuzz::PathOf(kPictures), ignored);
   return 0;
 }

@@ -39,6 +39,10 @@ TEST(ParseArgumentsTest, RejectsEveryMalformedCommandLine) {
       {{"d.txt", "--b", "0", "--table", "1e400"}, "--table needs a STEP above 0, not \"1e400\""},
       {{"d.txt", "--model", "linear"}, "--model is power, quadratic or both, not \"linear\""},
       {{"d.txt", "--b", "0", "--format", "JSON"}, "--format is text, csv or json, not \"JSON\""},
+      {{"d.txt", "--b", "0", "--view", "log"}, "--view is hydrometric, loglog or linear, not \"log\""},
+      {{"d.txt", "--b", "0", "--residuals", "percent"}, "--residuals is relative, log or absolute, not \"percent\""},
+      {{"d.txt", "--b", "0", "--html="}, "--html needs a file name"},
+      {{"d.txt", "--b", "0", "--svg", "r", "--html", "r"}, "--svg and --html name the same file \"r\""},
       {{"d.txt"}, "the power model needs --b B (B below the smallest stage), or use --model quadratic"},
       {{"d.txt", "--model", "power"},
        "the power model needs --b B (B below the smallest stage), or use --model quadratic"},
@@ -64,8 +68,9 @@ TEST(ParseArgumentsTest, RejectsEveryMalformedCommandLine) {
 }
 
 TEST(ParseArgumentsTest, TakesOptionsInAnyOrderAndBothForms) {
-  const Parsed parsed = ParseArguments(
-      {"--format=csv", "--table", "0.05", "dane.txt", "--b=-1.5E-1", "--svg", "out.svg", "--model", "power"});
+  const Parsed parsed =
+      ParseArguments({"--format=csv", "--table", "0.05", "dane.txt", "--b=-1.5E-1", "--svg", "out.svg", "--model",
+                      "power", "--view=loglog", "--residuals", "absolute", "--html", "r.html"});
   ASSERT_EQ(parsed.action, Parsed::Action::kRun) << parsed.error;
   const Options& o = parsed.options;
   EXPECT_EQ(o.files, std::vector<std::string>{"dane.txt"});
@@ -75,6 +80,9 @@ TEST(ParseArgumentsTest, TakesOptionsInAnyOrderAndBothForms) {
   EXPECT_EQ(o.svg, "out.svg");
   EXPECT_EQ(o.b, -0.15);
   EXPECT_EQ(o.table_step, 0.05);
+  EXPECT_EQ(o.view, View::kLogLog);
+  EXPECT_EQ(o.residuals, Residuals::kAbsolute);
+  EXPECT_EQ(o.html, "r.html");
 
   const Parsed defaults = ParseArguments({"--b", "0.3", "--", "-dane.txt"});
   ASSERT_EQ(defaults.action, Parsed::Action::kRun) << defaults.error;
@@ -95,6 +103,9 @@ TEST(ParseArgumentsTest, TakesOptionsInAnyOrderAndBothForms) {
   EXPECT_EQ(tables.options.columns->q.number, 3);
   EXPECT_EQ(tables.options.encoding, Encoding::kWindows1250);
   EXPECT_EQ(tables.options.svg_dir, "p");
+  EXPECT_FALSE(defaults.options.html);
+  EXPECT_EQ(defaults.options.view, View::kHydrometric);
+  EXPECT_EQ(defaults.options.residuals, Residuals::kRelative);
 
   EXPECT_EQ(ParseArguments({"d.txt", "--bogus", "--help"}).action, Parsed::Action::kHelp);
   EXPECT_EQ(ParseArguments({"--version"}).action, Parsed::Action::kVersion);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstddef>
 #include <string>
 
@@ -47,6 +48,51 @@ TEST(DrawRatingCurveTest, ManyGaugingsAreShadedAndTheCountStated) {
       EXPECT_LT(svg.size(), std::size_t{1} << 20) << c.n;
     }
   }
+}
+
+Gaugings Sample() {
+  Gaugings g;
+  g.title = "T";
+  g.h = {0.65, 0.8, 1.0, 1.4, 2.0, 2.6, 3.2};
+  g.q = {4.5, 8.8, 14.0, 35.0, 75.0, 128.0, 180.0};
+  return g;
+}
+
+TEST(DrawRatingCurveTest, BandsUnderCurvesUnderGaugingsUnderTheLegend) {
+  const Gaugings g = Sample();
+  PictureOptions options;
+  for (double h : g.h) options.power_band.push_back({h, 0.9 * 29.3 * (h - 0.3), 1.1 * 29.3 * (h - 0.3)});
+  options.power_band.push_back({3.3, std::nan(""), std::nan("")});  // a stage without bounds is left out
+  for (View view : {View::kHydrometric, View::kLogLog, View::kLinear}) {
+    options.view = view;
+    const std::string svg =
+        DrawRatingCurve("t.txt", g, FitPower(g.h, g.q, 0.3), FitQuadratic(g.h, g.q), options).value_or("");
+    const std::size_t band = svg.find("class=\"band\"");
+    const std::size_t curve = svg.find("class=\"curve\"");
+    const std::size_t gauging = svg.find("class=\"gauging\"");
+    const std::size_t legend = svg.find("class=\"legend\"");
+    ASSERT_NE(band, std::string::npos);
+    EXPECT_LT(band, curve);
+    EXPECT_LT(svg.rfind("class=\"curve\""), gauging);
+    EXPECT_LT(svg.rfind("class=\"gauging\""), legend);
+    EXPECT_NE(svg.find("95 % prediction band, power"), std::string::npos);
+    EXPECT_EQ(svg.find("NaN"), std::string::npos);
+  }
+}
+
+TEST(DrawRatingCurveTest, NonPositiveDischargeIsShownNotDropped) {
+  Gaugings g = Sample();
+  g.q[1] = 0.0;
+  PictureOptions options;
+  options.view = View::kHydrometric;
+  const std::string log = DrawRatingCurve("t.txt", g, std::nullopt, FitQuadratic(g.h, g.q), options).value_or("");
+  EXPECT_NE(log.find("class=\"gauging nonpositive\""), std::string::npos);
+  EXPECT_NE(log.find("1 gauging with Q \u2264 0"), std::string::npos);
+  EXPECT_NE(log.find(">\u2264 0</text>"), std::string::npos);
+  options.view = View::kLinear;
+  const std::string linear = DrawRatingCurve("t.txt", g, std::nullopt, FitQuadratic(g.h, g.q), options).value_or("");
+  EXPECT_NE(linear.find("class=\"gauging\""), std::string::npos);
+  EXPECT_EQ(linear.find("nonpositive"), std::string::npos);  // 0 lies on a linear axis
 }
 
 }  // namespace

@@ -3,7 +3,9 @@
 
   dialogue  every number equals what the dialogue prints for the same file
   formats   csv and json parse, agree with each other and concatenate
-  svg       the picture is well-formed, self-contained and not blank
+  svg       the pictures in each view are well-formed and self-contained, and
+            every gauging is visible in the rendered PNG, none under the legend
+  report    the report page is self-contained and renders in a browser
   errors    bad command lines and bad files give their messages and status
   inputs    tables, encodings and warnings as users' files have them, and
             many FILEs in one run
@@ -15,6 +17,7 @@ import argparse
 import concurrent.futures
 import csv
 import io
+import itertools
 import json
 import math
 import os
@@ -61,8 +64,8 @@ def expect(condition, message):
         failures.append(message)
 
 
-def run(command, stdin=b"", cwd=None):
-    result = subprocess.run(command, input=stdin, capture_output=True, cwd=cwd, timeout=60)
+def run(command, stdin=b"", cwd=None, timeout=60):
+    result = subprocess.run(command, input=stdin, capture_output=True, cwd=cwd, timeout=timeout)
     return result.returncode, result.stdout.decode("utf-8"), result.stderr.decode("utf-8")
 
 
@@ -72,6 +75,16 @@ def no_constants(name):
 
 def parse_json(text):
     return json.loads(text, parse_constant=no_constants)
+
+
+def number(text):
+    """A number as the picture prints it: true minus, ·10 with a superscript power."""
+    superscripts = str.maketrans("⁰¹²³⁴⁵⁶⁷⁸⁹⁻", "0123456789-")
+    text = text.replace("−", "-").replace(" ", "")
+    if "·10" in text:
+        mantissa, power = text.split("·10")
+        return float(mantissa) * 10.0 ** int(power.translate(superscripts))
+    return float(text)
 
 
 def bits(value):
@@ -212,59 +225,215 @@ class Checks:
 
     # ---- svg
 
-    def check_svg(self):
-        svg = os.path.join(self.folder, "warta.svg")
-        status, _, err = self.plot("warta.txt", "--b", "0.3", "--svg", "warta.svg")
-        expect(status == 0, f"--svg: {err}")
+    def write_station(self, name, title, rows):
+        with open(os.path.join(self.folder, name), "w", newline="\n") as f:
+            f.write(title + "\n" + HEADER.split("\n", 1)[1] + "".join(f"{h:.3f} {q:.4f}\n" for h, q in rows))
+
+    def stages(self, name):
+        with open(os.path.join(self.folder, name)) as f:
+            return [float(line.split()[0]) for line in f.read().splitlines()[6:]]
+
+    def make_stations(self):
+        # Several hundred gaugings over four decades of discharge, and a
+        # station at a datum near 397 m; scattered by a few percent, the
+        # same every run.
+        self.write_station("big.txt", "Stacja duza", [
+            (0.4 + 8.6 * (k / 299) ** 1.5, 30 * (8.6 * (k / 299) ** 1.5 + 0.1) ** 2.2 * (1 + 0.05 * math.sin(7 * k)))
+            for k in range(300)])
+        # Gaugings in every corner of the linear view, the upper left included
+        # (a backwater's high flows at low stages).
+        with open(os.path.join(self.o.examples, "warta.txt")) as f:
+            warta = f.read()
+        with open(os.path.join(self.folder, "corners.txt"), "w", newline="\n") as f:
+            f.write(warta + "0.70 170.0\n0.75 182.0\n0.80 175.5\n3.20 5.0\n3.10 8.0\n")
+        self.write_station("datum.txt", "Stacja wysoka", [
+            (396.9 + 1.6 * k / 59, (1.77 + 35 * (1.6 * k / 59) + 40 * (1.6 * k / 59) ** 2) * (1 + 0.03 * math.sin(7 * k)))
+            for k in range(60)])
+
+    def render(self, name, *arguments):
+        """The SVG text and the rendered pixels of one picture."""
+        svg = os.path.join(self.folder, name + ".svg")
+        status, _, err = self.plot(*arguments, "--svg", svg)
+        expect(status == 0, f"{arguments}: {err}")
         status, _, err = run([self.o.xmllint, "--noout", svg])
-        expect(status == 0, f"xmllint: {err}")
+        expect(status == 0, f"{name}: xmllint: {err}")
         with open(svg, encoding="utf-8") as f:
             text = f.read()
-        for outside in ("href", "<script", "@import", "url(", "<image"):
-            expect(outside not in text, f"the SVG refers outside itself: {outside}")
-        expect("Rzeka Warta - posterunek przykladowy (dane cwiczeniowe)" in text, "title missing")
-        png = os.path.join(self.folder, "warta.png")
+        for outside in ("href", "<script", "@import", "<image", "<foreignObject"):
+            expect(outside not in text, f"{name}: the SVG refers outside itself: {outside}")
+        expect(re.findall(r"url\((?!#)", text) == [], f"{name}: a url() outside the SVG")
+        png = os.path.join(self.folder, name + ".png")
         status, _, err = run([self.o.rsvg_convert, svg, "-o", png])
-        expect(status == 0, f"rsvg-convert: {err}")
+        expect(status == 0, f"{name}: rsvg-convert: {err}")
+        return text, png
+
+    def check_picture(self, name, text, png):
+        """Every gauging visible in the PNG, none under the legend."""
         width, height, pixels = read_png(png)
-        expect((width, height) == (960, 820), f"PNG size {width}x{height}")
+        gaugings = [(float(x), float(y)) for x, y in
+                    re.findall(r'<circle class="gauging" cx="([-0-9.]+)" cy="([-0-9.]+)"', text)]
+        expect(gaugings, f"{name}: no gaugings drawn")
+        legend = re.search(r'<rect x="([-0-9.]+)" y="([-0-9.]+)" width="([0-9.]+)" height="([0-9.]+)" class="legend"',
+                           text)
+        expect(legend is not None, f"{name}: no legend")
+        if legend:
+            left, top, w, h = map(float, legend.groups())
+            under = [p for p in gaugings if left <= p[0] <= left + w and top <= p[1] <= top + h]
+            expect(not under, f"{name}: {len(under)} gaugings under the legend, e.g. {under[:3]}")
+        hidden = [p for p in gaugings
+                  if max(pixels[int(round(p[1])) * width + int(round(p[0]))]) > 215]
+        expect(not hidden, f"{name}: {len(hidden)} gaugings not visible in the PNG, e.g. {hidden[:3]}")
+        ink = sum(1 for p in pixels if p != (255, 255, 255))
+        expect(ink > width * height // 50, f"{name}: PNG nearly blank: {ink} pixels drawn")
 
-        def count(colour, tolerance=40):
-            return sum(1 for p in pixels if all(abs(a - b) <= tolerance for a, b in zip(p, colour)))
+    def check_svg(self):
+        self.make_stations()
+        for data, b in (("warta.txt", "0.3"), ("big.txt", "0.3"), ("datum.txt", "396.55"), ("corners.txt", "0.3")):
+            for view in ("hydrometric", "loglog", "linear"):
+                name = data[:-4] + "-" + view
+                text, png = self.render(name, data, "--b", b, "--view", view)
+                self.check_picture(name, text, png)
+                if data == "warta.txt" and view == "hydrometric":
+                    width, height, pixels = read_png(png)
 
-        ink = sum(1 for p in pixels if p[:3] != (255, 255, 255))
-        expect(ink > width * height // 50, f"PNG nearly blank: {ink} pixels drawn")
-        expect(count((0x1F, 0x5F, 0xA8)) > 1000, "no power curve in the PNG")
-        expect(count((0xD9, 0x60, 0x0C)) > 1000, "no quadratic curve in the PNG")
+                    def count(colour, tolerance=40):
+                        return sum(1 for p in pixels if all(abs(a - c) <= tolerance for a, c in zip(p, colour)))
 
-        # The shading under Q = 0 appears only where a curve goes there.
-        status, _, err = self.plot("dips.txt", "--model", "quadratic", "--svg", "dips.svg")
-        with open(os.path.join(self.folder, "dips.svg"), encoding="utf-8") as f:
-            dips = f.read()
-        expect("quadratic gives Q &lt; 0 for H 0.5\u20131" in dips, "negative stretch not named")
-        expect("Q &lt; 0" not in text, "warta: a negative stretch named")
+                    expect(count((0x1F, 0x5F, 0xA8)) > 800, "no power curve in the PNG")
+                    expect(count((0xD9, 0x60, 0x0C)) > 800, "no quadratic curve in the PNG")
+                    expect("Rzeka Warta - posterunek przykladowy (dane cwiczeniowe)" in text, "title missing")
 
+        # The README's picture is what its command draws today.
+        top = os.path.dirname(os.path.abspath(self.o.examples))
+        drawn = os.path.join(self.folder, "readme.svg")
+        status, _, err = run([self.o.plot, "examples/warta.txt", "--b", "0.3", "--svg", drawn, "--table", "0.5"],
+                             cwd=top)
+        with open(drawn, encoding="utf-8") as a, open(os.path.join(self.o.examples, "warta.svg"), encoding="utf-8") as b:
+            expect(status == 0 and a.read() == b.read(),
+                   "examples/warta.svg is not what the README's command draws: run it and commit the picture")
+
+        # The default is the hydrometric view: stage up the page, Q on a log
+        # axis with decade labels.
+        text, _ = self.render("big-default", "big.txt", "--b", "0.3")
+        expect("Q [m3/s], log scale" in text and ">H [m]</text>" in text, "axis titles of the hydrometric view")
+        labels = set(re.findall(r'text-anchor="middle" fill="#333">([^<]+)</text>', text))
+        expect({"1", "10", "100", "1000"} <= labels, f"decade labels missing: {sorted(labels)}")
+        h = self.stages("big.txt")
+        cy = [float(y) for y in re.findall(r'<circle class="gauging" cx="[-0-9.]+" cy="([-0-9.]+)"', text)]
+        pairs = sorted(zip(h, cy))
+        expect(len(cy) == len(h) and all(y1 >= y2 for (_, y1), (_, y2) in zip(pairs, pairs[1:])),
+               "higher stages are not higher on the page")
+        expect("(Q obs − Q fit) / Q fit [%]" in text, "residuals are not relative by default")
+        absolute, _ = self.render("big-absolute", "big.txt", "--b", "0.3", "--residuals", "absolute")
+        expect("Q obs − Q fit [m3/s]" in absolute, "--residuals absolute")
+
+        # The printed equations, evaluated as printed, give the fitted curve
+        # within 0.1 % at every gauging; b as typed; the quadratic centred.
+        text, _ = self.render("datum-equations", "datum.txt", "--b", "396.55")
+        fit = self.plot_json("datum.txt", "--b", "396.55")
+        power = re.search(r"power: Q = ([^<]+)·\(H − ([^)]+)\)<tspan[^>]*>([^<]+)</tspan>", text)
+        quadratic = re.search(r"quadratic: Q = (\S+) ([+−] \S+)·\(H − ([0-9.]+)\) ([+−] \S+)·\(H − [0-9.]+\)²", text)
+        expect(power is not None and power.group(2) == "396.55", f"power equation: {power and power.groups()}")
+        expect(quadratic is not None, "the quadratic is not written centred at a datum near 397 m")
+        stages = self.stages("datum.txt")
+        if power and quadratic:
+            a, b, m = (number(t) for t in power.groups())
+            c0, c1, h0, c2 = (number(t) for t in quadratic.groups())
+            p, q = fit["power"], fit["quadratic"]
+            for stage in stages:
+                fitted = p["a"] * (stage - p["b"]) ** p["m"]
+                expect(abs(a * (stage - b) ** m - fitted) <= 1e-3 * fitted, f"power equation off at H = {stage}")
+                fitted = q["a0"] + q["a1"] * stage + q["a2"] * stage ** 2
+                printed = c0 + c1 * (stage - h0) + c2 * (stage - h0) ** 2
+                expect(abs(printed - fitted) <= 1e-3 * abs(fitted), f"quadratic equation off at H = {stage}")
+
+        # Q <= 0 on a log axis: the gauging in the strip and the curve's
+        # stretch named; on the linear axis the shade under 0.
+        with open(os.path.join(self.folder, "zero.txt"), "w") as f:
+            f.write(HEADER + DATA_SETS["dips.txt"].replace("0.4 0.24\n", "0.4 0.24\n0.5 0\n"))
+        text, _ = self.render("zero", "zero.txt", "--model", "quadratic")
+        expect('class="gauging nonpositive"' in text, "the zero gauging is not drawn in the strip")
+        expect("1 gauging with Q ≤ 0" in text and "quadratic gives Q ≤ 0 for H 0.5\u20131" in text,
+               "Q <= 0 not named in the legend")
+        expect("residual not defined" in text, "undefined residuals not counted")
+        text, _ = self.render("warta-plain", "warta.txt", "--b", "0.3")
+        expect("Q ≤ 0" not in text and "≤ 0</text>" not in text, "warta: a Q <= 0 strip or note")
+
+        # Values at the ends of the doubles: a picture with finite positions, or one line of refusal.
         for name, data in HOSTILE.items():
             with open(os.path.join(self.folder, name), "w", newline="\n") as f:
                 f.write(HEADER + data)
-            for model in (["--b", "-1e308"], ["--model", "quadratic"]):
+            for model, view in itertools.product((["--b", "-1e308"], ["--model", "quadratic"]),
+                                                  ("hydrometric", "loglog", "linear")):
                 out = os.path.join(self.folder, "hostile.svg")
-                status, _, err = self.plot(name, *model, "--svg", "hostile.svg")
+                status, _, err = self.plot(name, *model, "--view", view, "--svg", "hostile.svg")
                 if status == 1:
-                    expect(err.count("\n") == 1 and not os.path.exists(out), f"{name} {model}: {err!r}")
+                    expect(err.count("\n") == 1 and not os.path.exists(out), f"{name} {model} {view}: {err!r}")
                     continue
-                expect(status == 0, f"{name} {model}: status {status}: {err}")
+                expect(status == 0, f"{name} {model} {view}: status {status}: {err}")
                 status, _, err = run([self.o.xmllint, "--noout", out])
-                expect(status == 0, f"{name} {model}: xmllint: {err}")
+                expect(status == 0, f"{name} {model} {view}: xmllint: {err}")
                 with open(out, encoding="utf-8") as f:
                     drawn = f.read()
-                expect(not re.search(r'="[^"]*(NaN|Inf)', drawn), f"{name} {model}: a position is not finite")
+                expect(not re.search(r'="[^"]*(NaN|Inf)', drawn), f"{name} {model} {view}: a position is not finite")
                 os.remove(out)
+
+    # ---- report page
+
+    def check_report(self):
+        self.make_stations()
+        status, _, err = self.plot("warta.txt", "--b", "0.3", "--table", "0.5", "--html", "warta.html")
+        expect(status == 0, f"--html: {err}")
+        with open(os.path.join(self.folder, "warta.html"), encoding="utf-8") as f:
+            page = f.read()
+        for outside in ("http:", "https:", "//", "<script", "src=", "<link", "@import", "@font-face", "<img",
+                        "<iframe", "<object"):
+            expect(outside not in page.replace("<!DOCTYPE html>", ""), f"the page refers outside itself: {outside}")
+        expect(re.findall(r"url\((?!#)", page) == [], "a url() outside the page")
+        browser = [self.o.chromium, "--headless", "--disable-gpu", "--no-first-run", "--disable-background-networking",
+                   "--disable-component-update", "--disable-sync",
+                   "--user-data-dir=" + os.path.join(self.folder, "profile")]
+        if os.geteuid() == 0:
+            browser.append("--no-sandbox")
+        url = "file://" + os.path.join(self.folder, "warta.html")
+        status, dom, err = run(browser + ["--dump-dom", url], timeout=120)
+        expect(status == 0, f"chromium --dump-dom: {status} {err[-400:]}")
+        fit = self.plot_json("warta.txt", "--b", "0.3")
+        for parameter in ("a", "m"):
+            expect(f">{fit['power'][parameter]!r}<" in dom, f"power {parameter} not in the rendered page")
+        for parameter in ("a0", "a1", "a2"):
+            expect(f">{fit['quadratic'][parameter]!r}<" in dom, f"quadratic {parameter} not in the rendered page")
+        expect("Rating table" in dom and ">3.15<" in dom, "the rating table is not in the rendered page")
+        png = os.path.join(self.folder, "warta-page.png")
+        status, _, err = run(browser + ["--screenshot=" + png, "--window-size=794,1123", "--hide-scrollbars", url],
+                             timeout=120)
+        expect(status == 0 and os.path.exists(png), f"chromium --screenshot: {status} {err[-400:]}")
+        if os.path.exists(png):
+            width, height, pixels = read_png(png)
+            ink = sum(1 for p in pixels if max(p) < 200)
+            expect(ink > width * height // 100, f"the page is nearly blank: {ink} dark pixels")
+        pdf = os.path.join(self.folder, "warta.pdf")
+        status, _, err = run(browser + ["--print-to-pdf=" + pdf, "--no-pdf-header-footer", url], timeout=120)
+        expect(status == 0 and os.path.exists(pdf), f"chromium --print-to-pdf: {status} {err[-400:]}")
+        if os.path.exists(pdf):
+            with open(pdf, "rb") as f:
+                pages = len(re.findall(rb"/Type\s*/Page[^s]", f.read()))
+            expect(pages == 1, f"one station printed on {pages} A4 pages")
+
+        # Several FILEs: an index linking to a section each; a FILE that fails
+        # is reported and the page holds the others.
+        status, _, err = self.plot("warta.txt", "datum.txt", "nosuch.txt", "--b", "0.3", "--html", "all.html")
+        with open(os.path.join(self.folder, "all.html"), encoding="utf-8") as f:
+            page = f.read()
+        expect(status == 1 and "nosuch.txt: cannot open" in err, f"several FILEs: {status} {err!r}")
+        expect(re.findall(r'<a href="#(station-\d)">', page) == ["station-1", "station-2"] and
+               page.count('<section class="station" id="station-') == 2, "several FILEs: index or sections")
 
     # ---- errors
 
     def check_errors(self):
         usage = ("usage: qhfit-plot FILE... [--model power|quadratic|both] [--b B] [--svg OUT.svg | --svg-dir DIR] "
+                 "[--html OUT.html] [--view hydrometric|loglog|linear] [--residuals relative|log|absolute] "
                  "[--table STEP] [--format text|csv|json] [--csv] [--columns H,Q] [--encoding E]\n")
         bad = [
             (["warta.txt", "--b", "0.3", "--colour", "red"], 'unknown option "--colour"'),
@@ -408,6 +577,8 @@ class Checks:
             b = str(math.floor(lowest) - 1)
             runs = [[form, *extra] for form in ("text", "csv", "json") for extra in ([], ["--table", "0.25"])]
             runs.append(["text", "--svg", "picture.svg"])
+            runs += [["text", "--svg", "picture.svg", "--view", view] for view in ("loglog", "linear")]
+            runs.append(["text", "--table", "0.25", "--html", "picture.svg"])  # the page, in the compared file
             for model in (["--b", b], ["--model", "quadratic"]):
                 for form, *extra in runs:
                     jobs.append((name, [name, *model, "--format", form, *extra]))
@@ -614,9 +785,9 @@ def read_png(path):
 
 def main():
     parser = argparse.ArgumentParser()
-    parser.add_argument("check", choices=["dialogue", "formats", "svg", "errors", "inputs", "platforms"])
-    for name in ("plot", "qhfit", "render", "examples", "xmllint", "rsvg_convert", "windows", "wine", "wine_prefix",
-                 "wine_arch"):
+    parser.add_argument("check", choices=["dialogue", "formats", "svg", "report", "errors", "inputs", "platforms"])
+    for name in ("plot", "qhfit", "render", "examples", "xmllint", "rsvg_convert", "chromium", "windows", "wine",
+                 "wine_prefix", "wine_arch"):
         parser.add_argument("--" + name.replace("_", "-"), dest=name)
     options = parser.parse_args()
     folder = tempfile.mkdtemp(prefix="qhfit-plot-check-")

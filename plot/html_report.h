@@ -1,0 +1,40 @@
+// The report page: one self-contained HTML document (inline SVG and CSS; no
+// script, font, image file or network address) with a section per station,
+// each printing on pages of its own (A4), and an index of the stations
+// at the top when there are several.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace plot {
+
+// A table of texts, the first row its header; the writer escapes every text.
+using ReportTable = std::vector<std::vector<std::string>>;
+
+struct ReportModel {
+  std::string name;                   // "power"
+  std::string equation_html;          // markup: the writer inserts it as it is
+  ReportTable parameters;             // parameter, value, and what else there is (intervals)
+  std::vector<ReportTable> measures;  // each: measure, value
+};
+
+struct ReportStation {
+  std::string title;    // the station's name, from the file's header
+  std::string file;     // as given on the command line
+  std::string summary;  // one line: gaugings, ranges of H and Q
+  std::string svg;      // the picture, an SVG document; its XML declaration is left out
+  std::vector<ReportModel> models;
+  std::vector<std::string> warnings;
+  ReportTable rating_table;  // empty: no table
+};
+
+// The page. Each station's section gets the anchor "station-1", "station-2",
+// ..., and the id attributes of its picture (and the references to them)
+// that prefix, so that pictures never take each other's patterns. Titles,
+// files and table texts are escaped (bytes that are not UTF-8 read as
+// Latin-1); the page title is the station's when there is one, else
+// `heading`. Cannot fail.
+std::string HtmlReport(const std::string& heading, const std::vector<ReportStation>& stations);
+
+}  // namespace plot

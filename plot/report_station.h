@@ -1,0 +1,17 @@
+// One station's part of the report page, from the run's results: the
+// parameters at full precision, the measures, the exact equations, the
+// warnings a reader must see and the rating table.
+#pragma once
+
+#include <string>
+
+#include "plot/html_report.h"
+#include "plot/picture_options.h"
+#include "plot/summary.h"
+
+namespace plot {
+
+// `svg` is the station's picture (may be empty). Cannot fail.
+ReportStation StationReport(const RunResults& results, const PictureOptions& options, const std::string& svg);
+
+}  // namespace plot
