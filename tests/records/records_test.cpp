@@ -16,6 +16,7 @@
 #include "support/failure_reports.h"
 #include "support/observation_texts.h"
 #include "support/random_inputs.h"
+#include "textio/arrays.h"
 #include "textio/units.h"
 #include "textio/units_records.h"
 
@@ -77,6 +78,74 @@ TEST_F(RecordsTest, CountingPassOverManyChunks) {
     if (record != "1.0 2.0") FAIL() << "record " << i << ": \"" << record << '"';
   }
   EXPECT_TRUE(textio::AtEndOfFile(kDataUnit));
+}
+
+TEST_F(RecordsTest, ChunkWiseCountEqualsTheRecordWiseLoop) {
+  // The record-wise loop of the count pass, and where it leaves the unit.
+  auto count_record_wise = [](std::int32_t unit) {
+    std::int32_t n = 0;
+    do {
+      textio::SkipRecord(unit);
+      n = textio::CountOneMoreRecord(n);
+    } while (!textio::AtEndOfFile(unit));
+    return n;
+  };
+  test_support::RandomBits random(18);
+  std::string random_lines(kHeader);
+  while (random_lines.size() < 200'000) {
+    random_lines.append(random.Below(50) == 0 ? 9000 + random.Below(9000) : random.Below(30), '7');
+    random_lines += random.Below(2) == 0 ? "\r\n" : "\n";
+  }
+  std::string nine_byte_lines(kHeaderCrLf);
+  for (int i = 0; i < 30'000; ++i) nine_byte_lines += "1.0 2.0\r\n";
+  struct Case {
+    const char* what;
+    std::string bytes;
+  };
+  const Case cases[] = {
+      {"one data line", std::string(kHeader) + "1 2\n"},
+      {"empty lines at the end", std::string(kHeader) + "1 2\n\n\n"},
+      {"9-byte lines over many chunks", nine_byte_lines},
+      {"random lines, some longer than a chunk", random_lines},
+      {"a LF as the last byte of the first chunk",
+       std::string(kHeader) + std::string(8191 - kHeader.size(), 'x') + "\n1 2\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string name = NameText(WriteFile("data.txt", c.bytes));
+    textio::OpenUnit(kDataUnit, name);
+    for (int i = 0; i < 6; ++i) textio::SkipRecord(kDataUnit);
+    const std::int32_t expected = count_record_wise(kDataUnit);
+    textio::CloseUnit(kDataUnit);
+    textio::OpenUnit(kDataUnit, name);
+    for (int i = 0; i < 6; ++i) textio::SkipRecord(kDataUnit);
+    EXPECT_EQ(textio::CountRecordsToEnd(kDataUnit, 0), expected);
+    EXPECT_TRUE(textio::AtEndOfFile(kDataUnit));
+    textio::CloseUnit(kDataUnit);
+  }
+}
+
+TEST_F(RecordsTest, ChunkWiseCountSeesBytesAddedAsTheRecordWiseLoopDoes) {
+  // Bytes added after the first chunk was read: the size is asked for at
+  // the same records, so the same of them are counted.
+  auto count_with_bytes_added = [&](bool chunk_wise) {
+    const std::string name = NameText(WriteFile("data.txt", std::string(kHeader) + "1 2\n"));
+    textio::OpenUnit(kDataUnit, name);
+    for (int i = 0; i < 6; ++i) textio::SkipRecord(kDataUnit);
+    std::ofstream(PathOf("data.txt"), std::ios::app) << "3 4\n5 6\n" << std::string(20'000, '\n');
+    std::int32_t n = 0;
+    if (chunk_wise) {
+      n = textio::CountRecordsToEnd(kDataUnit, 0);
+    } else {
+      do {
+        textio::SkipRecord(kDataUnit);
+        n = textio::CountOneMoreRecord(n);
+      } while (!textio::AtEndOfFile(kDataUnit));
+    }
+    textio::CloseUnit(kDataUnit);
+    return n;
+  };
+  EXPECT_EQ(count_with_bytes_added(true), count_with_bytes_added(false));
 }
 
 TEST_F(RecordsTest, LineEndsCarriageReturnsAndTabs) {
