@@ -21,8 +21,8 @@ std::size_t CountLineFeedsSse2(const char* from, const char* end) {
       lanes = _mm_sub_epi8(lanes, _mm_cmpeq_epi8(bytes, lf));
     }
     const __m128i sums = _mm_sad_epu8(lanes, zero);
-    count += static_cast<std::uint32_t>(_mm_cvtsi128_si32(sums)) +
-             static_cast<std::uint32_t>(_mm_extract_epi16(sums, 4));
+    count +=
+        static_cast<std::uint32_t>(_mm_cvtsi128_si32(sums)) + static_cast<std::uint32_t>(_mm_extract_epi16(sums, 4));
   }
   return count + CountLineFeedsByRules(p, end);
 }

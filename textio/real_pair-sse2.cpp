@@ -17,11 +17,9 @@ namespace {
 
 // A load starts before the chunk's end, and the digits of a value are read
 // 8 bytes at a time from within the record: neither passes the read-ahead.
-static_assert(16 - 1 <= kReadAhead && 8 - 1 <= kReadAhead,
-              "the loads must stay within the read-ahead");
+static_assert(16 - 1 <= kReadAhead && 8 - 1 <= kReadAhead, "the loads must stay within the read-ahead");
 
-constexpr std::uint64_t kPowersOfTen[9] = {1,      10,      100,      1000,     10000,
-                                           100000, 1000000, 10000000, 100000000};
+constexpr std::uint64_t kPowersOfTen[9] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000};
 
 // 32 bytes of a record and the masks of the bytes that are `byte`, or
 // digits.
@@ -77,8 +75,7 @@ bool Decimal(const char* p, unsigned start, unsigned length, unsigned points, do
   PlainDecimal decimal;
   decimal.mantissa = EightDigits(p + start, whole);
   if (fraction != 0) {
-    decimal.mantissa =
-        decimal.mantissa * kPowersOfTen[fraction] + EightDigits(p + start + whole + 1, fraction);
+    decimal.mantissa = decimal.mantissa * kPowersOfTen[fraction] + EightDigits(p + start + whole + 1, fraction);
   }
   // Sixteen digits may pass 2^53, where the mantissa is no longer exact:
   // those are the by-rules conversion's.
@@ -99,8 +96,7 @@ bool ReadRealPairSse2(std::int32_t unit, double& first, double& second) {
   // then stays within the chunk's read-ahead.
   Block block;
   block.low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-  block.high = available > 16 ? _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16))
-                              : _mm_setzero_si128();
+  block.high = available > 16 ? _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16)) : _mm_setzero_si128();
   const unsigned valid = available >= 32 ? ~0u : (1u << available) - 1u;
   const unsigned line_feeds = block.Equal('\n') & valid;
   if (line_feeds == 0) return false;
@@ -124,8 +120,7 @@ bool ReadRealPairSse2(std::int32_t unit, double& first, double& second) {
   const unsigned second_length = static_cast<unsigned>(std::countr_zero(~values >> second_start));
   double a = 0.0;
   double b = 0.0;
-  if (!Decimal(p, first_start, first_length, points, &a) ||
-      !Decimal(p, second_start, second_length, points, &b)) {
+  if (!Decimal(p, first_start, first_length, points, &a) || !Decimal(p, second_start, second_length, points, &b)) {
     return false;
   }
   first = a;

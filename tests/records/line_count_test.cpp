@@ -32,8 +32,7 @@ TEST(LineCountTest, ExamplesAndTheLastLineFeed) {
     const char* end = from + c.bytes.size();
     EXPECT_EQ(textio::CountLineFeeds(from, end), c.line_feeds);
     EXPECT_EQ(textio::CountLineFeedsByRules(from, end), c.line_feeds);
-    EXPECT_EQ(textio::AfterLastLineFeed(from, end) - from,
-              static_cast<std::ptrdiff_t>(c.after_last));
+    EXPECT_EQ(textio::AfterLastLineFeed(from, end) - from, static_cast<std::ptrdiff_t>(c.after_last));
   }
 }
 
@@ -49,11 +48,9 @@ TEST(LineCountTest, Sse2FormCountsAsTheRules) {
     const std::uint64_t trials = test_support::QuickPathInputs(3000);
     for (std::uint64_t trial = 0; trial < trials; ++trial) {
       const std::size_t from = random.Below(64);
-      const std::size_t length =
-          trial < 100 ? static_cast<std::size_t>(trial) : random.Below(bytes.size() - 64);
+      const std::size_t length = trial < 100 ? static_cast<std::size_t>(trial) : random.Below(bytes.size() - 64);
       const char* p = bytes.data() + from;
-      ASSERT_EQ(textio::CountLineFeedsSse2(p, p + length),
-                textio::CountLineFeedsByRules(p, p + length))
+      ASSERT_EQ(textio::CountLineFeedsSse2(p, p + length), textio::CountLineFeedsByRules(p, p + length))
           << "from " << from << ", length " << length;
     }
   }

@@ -81,8 +81,7 @@ Pairs ReadAll(const std::string& name, int count, bool quick) {
     double first = -1.0;
     double second = -1.0;
     bool taken = false;
-    if constexpr (textio::os::kHasSse2)
-      taken = quick && textio::ReadRealPairSse2(kDataUnit, first, second);
+    if constexpr (textio::os::kHasSse2) taken = quick && textio::ReadRealPairSse2(kDataUnit, first, second);
     if (taken) {
       ++pairs.quick;
     } else {
@@ -135,15 +134,14 @@ TEST_F(RealPairTest, QuickFormTakesPlainPairsOnly) {
         {"1 . \n", false},    // no digit
         {"1..5 2\n", false},  // two points
         {"123456789 1\n", false},
-        {"97458615.30108276 1\n", false},  // 16 digits past 2^53  // nine digits before the point
+        {"97458615.30108276 1\n", false},                // 16 digits past 2^53  // nine digits before the point
         {"1                               2\n", false},  // 32 bytes and more
     };
     for (const Case& c : cases) {
       SCOPED_TRACE(c.record);
       // The record follows a first one that the rules read, so that the unit
       // has had its READ.
-      const std::string bytes =
-          std::string(test_support::kHeader) + "0 0\n" + std::string(c.record) + "9 9\n9 9\n";
+      const std::string bytes = std::string(test_support::kHeader) + "0 0\n" + std::string(c.record) + "9 9\n9 9\n";
       textio::OpenUnit(kDataUnit, NameText(WriteFile("pair.txt", bytes)));
       for (int i = 0; i < 6; ++i) textio::SkipRecord(kDataUnit);
       double first = 0.0;

@@ -48,8 +48,7 @@ TEST_F(RecordsTest, CountingPassCountsEveryLineAfterTheHeader) {
       {"LF", std::string(kHeader) + "1 2\n3 4\n5 6\n", 3},
       {"CR LF", std::string(kHeaderCrLf) + "1 2\r\n3 4\r\n5 6\r\n", 3},
       {"two empty lines after the data", std::string(kHeader) + "1 2\n3 4\n5 6\n\n\n", 5},
-      {"empty CR LF lines after the data",
-       std::string(kHeaderCrLf) + "1 2\r\n3 4\r\n5 6\r\n\r\n\r\n", 5},
+      {"empty CR LF lines after the data", std::string(kHeaderCrLf) + "1 2\r\n3 4\r\n5 6\r\n\r\n\r\n", 5},
       {"an empty line among the data", std::string(kHeader) + "1 2\n\n5 6\n", 3},
       {"a line of blanks", std::string(kHeader) + "1 2\n   \n", 2},
       {"one data line", std::string(kHeader) + "1 2\n", 1},
@@ -189,17 +188,11 @@ TEST_F(RecordsTest, RecordsLongerThanTheBufferAndAcrossChunks) {
     std::vector<std::string> records;
   };
   const Case cases[] = {
-      {"a line of 20000 bytes, then short ones",
-       x20000 + "\nab\n" + x20000 + "y\n",
-       {x20000, "ab", x20000 + "y"}},
-      {"a TAB widened to 20000 bytes and more",
-       std::string(19999, 'z') + "\tq\n",
-       {std::string(19999, 'z') + " q"}},
+      {"a line of 20000 bytes, then short ones", x20000 + "\nab\n" + x20000 + "y\n", {x20000, "ab", x20000 + "y"}},
+      {"a TAB widened to 20000 bytes and more", std::string(19999, 'z') + "\tq\n", {std::string(19999, 'z') + " q"}},
       {"LF as the last byte of the first chunk", x8191 + "\n", {x8191}},
       {"CR ends the first chunk, LF starts the second", x8191 + "\r\ny\n", {x8191, "y"}},
-      {"TAB starts the second chunk: columns count from the record",
-       x8189 + "\nab\tc\n",
-       {x8189, "ab      c"}},
+      {"TAB starts the second chunk: columns count from the record", x8189 + "\nab\tc\n", {x8189, "ab      c"}},
       {"a record crossing the boundary",
        std::string(8000, 'p') + "\n" + std::string(500, 'q') + "\n",
        {std::string(8000, 'p'), std::string(500, 'q')}},
@@ -223,8 +216,7 @@ TEST_F(RecordsTest, RecordsLongerThanTheBufferAndAcrossChunks) {
 #ifdef QHFIT_ALLOCATION_HOOKS
 // The address sanitizer's runtime calls these on every allocation and
 // release, a reallocation included (it never resizes in place).
-extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*malloc_hook)(const volatile void*,
-                                                                             std::size_t),
+extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*malloc_hook)(const volatile void*, std::size_t),
                                                          void (*free_hook)(const volatile void*));
 
 std::atomic<bool> counting_blocks{false};
@@ -244,8 +236,7 @@ TEST_F(RecordsTest, LongRecordGrowsTheBufferGeometrically) {
 #ifndef QHFIT_ALLOCATION_HOOKS
   GTEST_SKIP() << "the allocations are counted through the address sanitizer";
 #else
-  static const bool installed =
-      __sanitizer_install_malloc_and_free_hooks(CountLargeBlock, IgnoreRelease) != 0;
+  static const bool installed = __sanitizer_install_malloc_and_free_hooks(CountLargeBlock, IgnoreRelease) != 0;
   ASSERT_TRUE(installed);
   const std::string line(std::size_t{8} << 20, 'x');
   textio::OpenUnit(kDataUnit, NameText(WriteFile("long.txt", line + "\n" + line + "y\n")));
@@ -352,8 +343,7 @@ TEST_F(RecordsTest, RandomLinesAcrossChunksAreCutByTheRules) {
   std::string file;
   std::vector<std::string> expected;
   while (file.size() < 300'000) {
-    const std::uint64_t length =
-        random.Below(40) == 0 ? 8000 + random.Below(12'000) : random.Below(40);
+    const std::uint64_t length = random.Below(40) == 0 ? 8000 + random.Below(12'000) : random.Below(40);
     std::string record;
     for (std::uint64_t i = 0; i < length; ++i) {
       const char c = bytes[random.Below(bytes.size())];
@@ -372,8 +362,7 @@ TEST_F(RecordsTest, RandomLinesAcrossChunksAreCutByTheRules) {
   textio::OpenUnit(kDataUnit, name);
   const std::vector<std::string> records = AllRecords(kDataUnit);
   ASSERT_EQ(records.size(), expected.size());
-  for (std::size_t i = 0; i < records.size(); ++i)
-    ASSERT_EQ(records[i], expected[i]) << "record " << i;
+  for (std::size_t i = 0; i < records.size(); ++i) ASSERT_EQ(records[i], expected[i]) << "record " << i;
 
   constexpr std::int32_t kOtherUnit = kDataUnit + 1;
   textio::OpenUnit(kOtherUnit, name);
