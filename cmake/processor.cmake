@@ -53,7 +53,8 @@ set(QHFIT_PROCESSOR_SOURCES
 # (always built).
 set(QHFIT_SSE2_SOURCES)
 if(QHFIT_HAVE_SSE2)
-  set(QHFIT_SSE2_SOURCES textio/line_scan-sse2.cpp textio/plain_decimal_block-sse2.cpp)
+  set(QHFIT_SSE2_SOURCES textio/line_count-sse2.cpp textio/line_scan-sse2.cpp textio/plain_decimal_block-sse2.cpp
+                         textio/real_pair-sse2.cpp)
 endif()
 set(QHFIT_FMA_SOURCES)
 if(QHFIT_HAVE_FMA)

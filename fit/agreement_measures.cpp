@@ -10,6 +10,10 @@ double fitted_quadratic(double x, double a0, double a1, double a2) { return (pow
 
 double fitted_power_law(double x, double a, double b, double m) { return power(x - b, m) * a; }
 
+double residual_quadratic(double x, double y, double a0, double a1, double a2) {
+  return ((y - a0) - (x * a1)) - (power(x, 2.0) * a2);
+}
+
 namespace {
 
 // Each model form gives its fitted value and, for the residual sum of
@@ -26,7 +30,7 @@ struct Quadratic {
   double a1;
   double a2;
   double fitted(double x) const { return fitted_quadratic(x, a0, a1, a2); }
-  double residual(double x, double y) const { return ((y - a0) - (x * a1)) - (power(x, 2.0) * a2); }
+  double residual(double x, double y) const { return residual_quadratic(x, y, a0, a1, a2); }
 };
 
 struct PowerLaw {
@@ -101,10 +105,47 @@ double VariationCoefficient(std::int32_t n, const double* x, const double* y, co
   return (std::sqrt(r / count) * 100.0) / my;
 }
 
+// All four in two walks over the pairs instead of five: every sum that needs
+// only a pair and its fitted value in the first, each sum in its own order
+// and grouping as in the functions above (so with their bits), the linear
+// correlation's spreads about the means in the second.
 template <typename Form>
 AgreementMeasures AllMeasures(std::int32_t n, const double* x, const double* y, const Form& form) {
-  return {ResidualSumOfSquares(n, x, y, form), LinearCorrelation(n, x, y, form), SpecialCorrelation(n, x, y, form),
-          VariationCoefficient(n, x, y, form)};
+  const double count = static_cast<double>(n);
+  double rss = 0.0;
+  double my = 0.0;
+  double mf = 0.0;
+  double myf = 0.0;
+  double sy2 = 0.0;
+  double t = 0.0;
+  double r = 0.0;
+  for (std::int32_t i = 0; i < n; ++i) {
+    const double f = form.fitted(x[i]);
+    rss = power(form.residual(x[i], y[i]), 2.0) + rss;
+    my = y[i] + my;
+    mf = f + mf;
+    myf = (y[i] * f) + myf;
+    sy2 = power(y[i], 2.0) + sy2;
+    t = (((2.0 * y[i]) * f) + t) - power(f, 2.0);
+    r = power(y[i] - f, 2.0) + r;
+  }
+  my = my / count;
+  mf = mf / count;
+  myf = myf / count;
+  double syy = 0.0;
+  double sff = 0.0;
+  for (std::int32_t i = 0; i < n; ++i) {
+    syy = power(y[i] - my, 2.0) + syy;
+    sff = power(form.fitted(x[i]) - mf, 2.0) + sff;
+  }
+  const double sy = std::sqrt(syy / count);
+  const double sf = std::sqrt(sff / count);
+  AgreementMeasures measures;
+  measures.residual_sum_of_squares = rss;
+  measures.linear_correlation = (myf - (my * mf)) / (sf * sy);
+  measures.special_correlation = std::sqrt(t / sy2);
+  measures.variation_coefficient = (std::sqrt(r / count) * 100.0) / my;
+  return measures;
 }
 
 }  // namespace

@@ -28,6 +28,9 @@ namespace fit {
 // fitted_quadratic(2.0, 1.0, 2.0, 3.0) -> 17.0; fitted_power_law(3.0, 2.0, 1.0, 2.0) -> 8.0.
 double fitted_quadratic(double x, double a0, double a1, double a2);
 double fitted_power_law(double x, double a, double b, double m);
+// The quadratic's residual y - f in the residual sum's own grouping:
+// ((y - a0) - (x * a1)) - (x^2 * a2).  residual_quadratic(2.0, 18.0, 1.0, 2.0, 3.0) -> 1.0
+double residual_quadratic(double x, double y, double a0, double a1, double a2);
 
 // All four measures of one fit, in the order above.
 struct AgreementMeasures {
@@ -37,7 +40,8 @@ struct AgreementMeasures {
   double variation_coefficient = 0.0;  // percent
 };
 
-// Each of the four functions of its form below, one after the other.
+// The four functions of its form below, with their bits, in two walks over
+// the pairs instead of five.
 AgreementMeasures measure_log_line(std::int32_t n, const double* x, const double* y, double intercept, double m);
 AgreementMeasures measure_quadratic(std::int32_t n, const double* x, const double* y, double a0, double a1, double a2);
 AgreementMeasures measure_power_law(std::int32_t n, const double* x, const double* y, double a, double b, double m);

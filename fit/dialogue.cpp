@@ -110,10 +110,9 @@ void RunQuadraticBranch() {
   ParameterLine("a1= ", quadratic_fit.a1);
   ParameterLine("a2= ", quadratic_fit.a2);
   MeasuresHeading();
-  MeasureLine(kLinearCorrelation,
-              linear_correlation_quadratic(n, x, y, quadratic_fit.a0, quadratic_fit.a1, quadratic_fit.a2));
-  MeasureLine(kSpecialCorrelation,
-              special_correlation_quadratic(n, x, y, quadratic_fit.a0, quadratic_fit.a1, quadratic_fit.a2));
+  const AgreementMeasures measures = measure_quadratic(n, x, y, quadratic_fit.a0, quadratic_fit.a1, quadratic_fit.a2);
+  MeasureLine(kLinearCorrelation, measures.linear_correlation);
+  MeasureLine(kSpecialCorrelation, measures.special_correlation);
 }
 
 }  // namespace

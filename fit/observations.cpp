@@ -3,6 +3,7 @@
 #include "textio/free_form.h"
 #include "textio/layout.h"
 #include "textio/output.h"
+#include "textio/real_pair.h"
 #include "textio/units.h"
 
 namespace fit {
@@ -20,38 +21,33 @@ void SkipHeader() {
 
 // Every record after the header is an observation, empty ones included;
 // the file must end with a line end for the last one to count.
-std::int32_t CountDataRecords() {
-  std::int32_t n = 0;
-  do {
-    SkipRecord();
-    n = textio::CountOneMoreRecord(n);
-  } while (!textio::AtEndOfFile(DATA_UNIT));
-  return n;
-}
+std::int32_t CountDataRecords() { return textio::CountRecordsToEnd(DATA_UNIT, 0); }
 
 void ReadPairs(Observations& set) {
-  for (std::int32_t i = 1; i <= set.n; ++i) {
-    textio::BeginFreeFormRead(DATA_UNIT);
-    textio::ReadRealItem(set.x(i));
-    textio::ReadRealItem(set.y(i));
-    textio::EndFreeFormRead();
-  }
+  for (std::int32_t i = 1; i <= set.n; ++i) textio::ReadRealPair(DATA_UNIT, set.x(i), set.y(i));
 }
 
 }  // namespace
 
+std::int32_t count_observations(std::string_view data_file_name) {
+  textio::OpenUnit(DATA_UNIT, data_file_name);
+  SkipHeader();
+  const std::int32_t n = CountDataRecords();
+  textio::CloseUnit(DATA_UNIT);
+  return n;
+}
+
+void read_observations(std::string_view data_file_name, Observations& set) {
+  textio::OpenUnit(DATA_UNIT, data_file_name);
+  SkipHeader();
+  ReadPairs(set);
+  textio::CloseUnit(DATA_UNIT);
+}
+
 void load_observations(std::string_view data_file_name) {
-  textio::OpenUnit(DATA_UNIT, data_file_name);
-  SkipHeader();
-  observations.n = CountDataRecords();
-  textio::CloseUnit(DATA_UNIT);
-
+  observations.n = count_observations(data_file_name);
   textio::AllocateArrays(observations.x, observations.y, observations.n);
-
-  textio::OpenUnit(DATA_UNIT, data_file_name);
-  SkipHeader();
-  ReadPairs(observations);
-  textio::CloseUnit(DATA_UNIT);
+  read_observations(data_file_name, observations);
 }
 
 void release_observations() { textio::DeallocateArrays(observations.x, observations.y); }

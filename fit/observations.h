@@ -26,6 +26,13 @@ extern Observations observations;
 // the run with its report.
 void load_observations(std::string_view data_file_name);
 
+// load_observations' two passes on their own, for a caller that times them:
+// the count of the data records of the file, and the pairs of its first
+// set.n data records into set.x and set.y (allocated for them). Each opens
+// and closes the file; failures end the run as in load_observations.
+std::int32_t count_observations(std::string_view data_file_name);
+void read_observations(std::string_view data_file_name, Observations& set);
+
 // Frees x and y; n keeps its value.
 void release_observations();
 

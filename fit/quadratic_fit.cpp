@@ -17,9 +17,11 @@ struct NormalEquationsSolution {
 };
 
 // The three normal equations, expanded and solved by Cramer's rule, for the
-// stages stage(i), i = 0 .. n-1, and the discharges y.
-template <typename Stage>
-NormalEquationsSolution SolveNormalEquations(std::int32_t n, Stage stage, const double* y) {
+// stages stage(i), i = 0 .. n-1, and the discharges y. `also(i)` runs in the
+// same pass, after the sums of i: other sums over the pairs, each in its own
+// order, at no further walk over the arrays.
+template <typename Stage, typename Also>
+NormalEquationsSolution SolveNormalEquations(std::int32_t n, Stage stage, const double* y, Also also) {
   double sx = 0.0;
   double sy = 0.0;
   double sx2 = 0.0;
@@ -37,6 +39,7 @@ NormalEquationsSolution SolveNormalEquations(std::int32_t n, Stage stage, const 
     sx4 = power(v, 4.0) + sx4;
     sxy = (w * v) + sxy;
     sx2y = (power(v, 2.0) * w) + sx2y;
+    also(i);
   }
   const double count = static_cast<double>(n);
 
@@ -84,17 +87,11 @@ bool HasThreeDifferentValues(std::int32_t n, const double* x) {
   return false;
 }
 
-double SumOfSquares(std::int32_t n, const double* y) {
-  double s = 0.0;
-  for (std::int32_t i = 0; i < n; ++i) s = power(y[i], 2.0) + s;
-  return s;
-}
-
 }  // namespace
 
 void fit_quadratic(std::int32_t n, const double* x, const double* y, double& a0, double& a1, double& a2) {
   const NormalEquationsSolution raw = SolveNormalEquations(
-      n, [x](std::int32_t i) { return x[i]; }, y);
+      n, [x](std::int32_t i) { return x[i]; }, y, [](std::int32_t) {});
   a0 = raw.a0;
   a1 = raw.a1;
   a2 = raw.a2;
@@ -107,18 +104,25 @@ void fit_quadratic(std::int32_t n, const double* x, const double* y, double& a0,
   // datum and replaces the raw one only where it fits clearly better, so
   // the raw arithmetic stands wherever it is sound.
   const double c = raw.sx / static_cast<double>(n);
+  // The raw solution's residual sum and the sum of the squared discharges
+  // are taken in the same pass.
+  double raw_residual = 0.0;
+  double sum_of_squares = 0.0;
   const NormalEquationsSolution centred = SolveNormalEquations(
-      n, [x, c](std::int32_t i) { return x[i] - c; }, y);
+      n, [x, c](std::int32_t i) { return x[i] - c; }, y,
+      [&](std::int32_t i) {
+        raw_residual = power(residual_quadratic(x[i], y[i], raw.a0, raw.a1, raw.a2), 2.0) + raw_residual;
+        sum_of_squares = power(y[i], 2.0) + sum_of_squares;
+      });
   const double b2 = centred.a2;
   const double b1 = centred.a1 - ((2.0 * c) * centred.a2);
   const double b0 = (centred.a0 - (centred.a1 * c)) + ((centred.a2 * c) * c);
 
-  const double raw_residual = residual_sum_of_squares_quadratic(n, x, y, raw.a0, raw.a1, raw.a2);
   const double centred_residual = residual_sum_of_squares_quadratic(n, x, y, b0, b1, b2);
   if (!std::isfinite(b0) || !std::isfinite(b1) || !std::isfinite(b2) || !std::isfinite(centred_residual)) return;
   constexpr double kRelativeMargin = 0x1p-30;
   constexpr double kAbsoluteMargin = 0x1p-40;
-  if (raw_residual <= ((centred_residual * (1.0 + kRelativeMargin)) + (SumOfSquares(n, y) * kAbsoluteMargin))) return;
+  if (raw_residual <= ((centred_residual * (1.0 + kRelativeMargin)) + (sum_of_squares * kAbsoluteMargin))) return;
   a0 = b0;
   a1 = b1;
   a2 = b2;

@@ -21,9 +21,7 @@ static_assert(sizeof(DecimalDigits::digits) == 20 && kExactDigits <= 20);
 constexpr int kFixedFractionBits = 60;
 constexpr std::uint64_t kFixedFractionMask = (std::uint64_t{1} << kFixedFractionBits) - 1;
 
-std::uint32_t UpperWord(double v) {
-  return static_cast<std::uint32_t>(std::bit_cast<std::uint64_t>(v) >> 32);
-}
+std::uint32_t UpperWord(double v) { return static_cast<std::uint32_t>(std::bit_cast<std::uint64_t>(v) >> 32); }
 
 // The first kExactDigits decimal digits of the exact value of s, a normal
 // positive value below 10 (an integer digit, then the digits of its fraction).
@@ -53,8 +51,7 @@ DecimalDigits GenerateDigits(double v, int count, DigitForm form) {
   const int biased = static_cast<int>((bits >> 52) & kExponentAllOnes);
 
   if (biased == kExponentAllOnes) {
-    result.kind =
-        (bits & kFractionMask) == 0 ? DecimalDigits::Kind::kInfinity : DecimalDigits::Kind::kNaN;
+    result.kind = (bits & kFractionMask) == 0 ? DecimalDigits::Kind::kInfinity : DecimalDigits::Kind::kNaN;
     return result;
   }
   for (char& digit : result.digits) digit = '0';

@@ -95,9 +95,7 @@ void ReportFailure(FailureCode code, StatementContext context) {
   EndProcess(-1);
 }
 
-void ReportFailure(Message message, StatementContext context) {
-  ReportFailure(MessageCode(message), context);
-}
+void ReportFailure(Message message, StatementContext context) { ReportFailure(MessageCode(message), context); }
 
 void EndRun() {
   CleanUpRun();

@@ -118,8 +118,7 @@ std::string FormatFixed(double value, int width, int decimals) {
 
 std::string FormatGeneral(double value, int width, int decimals) {
   const DecimalDigits first = GenerateDigits(value, decimals, DigitForm::kFixed);
-  if (first.kind != DecimalDigits::Kind::kFinite)
-    return SpecialValue(first, IsNegative(value), width);
+  if (first.kind != DecimalDigits::Kind::kFinite) return SpecialValue(first, IsNegative(value), width);
 
   const int x1 = first.exponent;
   if (x1 < 0 || x1 > decimals) return FormatExponent(value, width, decimals);

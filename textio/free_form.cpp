@@ -44,8 +44,7 @@ FreeFormReader::FreeFormReader(std::function<std::string_view()> next_record, st
 
 FreeFormReader::FreeFormReader(std::int32_t unit) : unit_(unit) {}
 
-FreeFormReader::FreeFormReader(OneRecordEach, std::int32_t unit)
-    : one_record_each_(true), unit_(unit) {}
+FreeFormReader::FreeFormReader(OneRecordEach, std::int32_t unit) : one_record_each_(true), unit_(unit) {}
 
 void FreeFormReader::Begin() {
   TakeRecord();
@@ -246,8 +245,7 @@ void FreeFormReader::SkipSeparator() {
 }
 
 std::size_t FreeFormReader::BlanksEnd(std::size_t from) const {
-  return static_cast<std::size_t>(
-      SkipBlanks(record_.data() + from, record_.data() + record_.size()) - record_.data());
+  return static_cast<std::size_t>(SkipBlanks(record_.data() + from, record_.data() + record_.size()) - record_.data());
 }
 
 bool FreeFormReader::TakeRecord() {
@@ -316,9 +314,7 @@ void BeginFreeFormRead(std::int32_t unit) {
   free_form.current->Begin();
 }
 
-void ReadTextItem(char* target, std::size_t length) {
-  free_form.current->ReadTextItem(target, length);
-}
+void ReadTextItem(char* target, std::size_t length) { free_form.current->ReadTextItem(target, length); }
 
 void ReadIntegerItem(std::int32_t& target) { free_form.current->ReadIntegerItem(target); }
 

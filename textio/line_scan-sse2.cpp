@@ -16,8 +16,7 @@ const char* FindLineByteSse2(const char* from, const char* end, bool tabs) {
   for (const char* p = from; p < end; p += 16) {
     const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
     const __m128i hits =
-        _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(block, lf), _mm_cmpeq_epi8(block, cr)),
-                     _mm_cmpeq_epi8(block, tab));
+        _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(block, lf), _mm_cmpeq_epi8(block, cr)), _mm_cmpeq_epi8(block, tab));
     unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(hits));
     if (end - p < 16) mask &= (1u << (end - p)) - 1u;
     if (mask != 0) return p + std::countr_zero(mask);

@@ -87,8 +87,7 @@ constexpr std::pair<std::uint32_t, std::string_view> kSystemTexts[] = {
      "The volume for a file has been externally altered so that the opened file is no longer "
      "valid."},
     {1117, "The request could not be performed because of an I/O device error."},
-    {1224,
-     "The requested operation cannot be performed on a file with a user-mapped section open."},
+    {1224, "The requested operation cannot be performed on a file with a user-mapped section open."},
     {1450, "Insufficient system resources exist to complete the requested service."},
     {1453, "Insufficient quota to complete the requested service."},
     {1920, "The file cannot be accessed by the system."},

@@ -25,14 +25,10 @@ enum class Message : int {
   kAlreadyAllocated = 47,
 };
 
-constexpr FailureCode MessageCode(Message message) {
-  return kMessageBase + static_cast<int>(message);
-}
+constexpr FailureCode MessageCode(Message message) { return kMessageBase + static_cast<int>(message); }
 
 // True for the codes 10000 to 10075, which name layer messages.
-constexpr bool IsLayerMessage(FailureCode code) {
-  return code >= kMessageBase && code <= kMessageBase + kMessageCount;
-}
+constexpr bool IsLayerMessage(FailureCode code) { return code >= kMessageBase && code <= kMessageBase + kMessageCount; }
 
 // Entry `index` of the message table. MessageText(13) ->
 // "Attempt to read past end of file". Entries the program cannot reach give

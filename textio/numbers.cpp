@@ -16,13 +16,9 @@ constexpr bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 constexpr bool IsSign(char c) { return c == '+' || c == '-'; }
 
-constexpr bool IsExponentLetter(char c) {
-  return c == 'E' || c == 'e' || c == 'D' || c == 'd' || c == 'Q' || c == 'q';
-}
+constexpr bool IsExponentLetter(char c) { return c == 'E' || c == 'e' || c == 'D' || c == 'd' || c == 'Q' || c == 'q'; }
 
-constexpr bool IsRealCharacter(char c) {
-  return IsDigit(c) || c == '.' || IsSign(c) || IsExponentLetter(c);
-}
+constexpr bool IsRealCharacter(char c) { return IsDigit(c) || c == '.' || IsSign(c) || IsExponentLetter(c); }
 
 constexpr std::uint64_t kMantissaLimit = std::numeric_limits<std::uint64_t>::max();
 
@@ -84,8 +80,7 @@ bool TextToRealByRules(std::string_view text, double* value) {
     return true;
   }
   if (i < n && (text[i] == 'N' || text[i] == 'n')) {
-    *value = std::bit_cast<double>(negative ? std::uint64_t{0xFFFF0000FFFFFFFF}
-                                            : std::uint64_t{0x7FFF0000FFFFFFFF});
+    *value = std::bit_cast<double>(negative ? std::uint64_t{0xFFFF0000FFFFFFFF} : std::uint64_t{0x7FFF0000FFFFFFFF});
     return true;
   }
   for (char c : text) {

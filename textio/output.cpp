@@ -56,8 +56,7 @@ void OutputRecord::PlaceField(std::string_view field, std::size_t width) {
 void OutputRecord::PerformControlDescriptors() {
   if (layout_ == nullptr || repeat_left_ > 0) return;
   const auto& descriptors = layout_->descriptors;
-  while (next_descriptor_ < descriptors.size() &&
-         !IsDataDescriptor(descriptors[next_descriptor_])) {
+  while (next_descriptor_ < descriptors.size() && !IsDataDescriptor(descriptors[next_descriptor_])) {
     const Descriptor& d = descriptors[next_descriptor_++];
     if (d.kind == Descriptor::Kind::kSkip) {
       position_ += static_cast<std::size_t>(d.columns);

@@ -14,14 +14,11 @@ constexpr std::size_t kMostDigits = 19;  // 10^19 - 1 < 2^64
 // 0 to 9 for a digit, more for every other byte (the subtraction wraps).
 // Past 19 digits the mantissa wraps; such texts do not fit and their
 // mantissa is never used.
-unsigned DigitValue(const char* c) {
-  return static_cast<unsigned>(static_cast<unsigned char>(*c)) - unsigned{'0'};
-}
+unsigned DigitValue(const char* c) { return static_cast<unsigned>(static_cast<unsigned char>(*c)) - unsigned{'0'}; }
 
 }  // namespace
 
-const char* GatherPlainDecimal(const char* from, const char* end, PlainDecimal* decimal,
-                               bool* fits) {
+const char* GatherPlainDecimal(const char* from, const char* end, PlainDecimal* decimal, bool* fits) {
   const char* p = from;
   decimal->negative = false;
   if (p != end && (*p == '+' || *p == '-')) {

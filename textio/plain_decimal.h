@@ -26,8 +26,7 @@ struct PlainDecimal {
 // dropped. Reads nothing at or past `end`. Cannot fail.
 //   "12.50 3" -> stops at the blank, mantissa 125, scale 1, fits
 //   "1e3"     -> stops at the e, mantissa 1
-const char* GatherPlainDecimal(const char* from, const char* end, PlainDecimal* decimal,
-                               bool* fits);
+const char* GatherPlainDecimal(const char* from, const char* end, PlainDecimal* decimal, bool* fits);
 
 // The value of a gathered decimal that fits, with the bits that
 // TextToRealByRules gives the same text: the mantissa is exact, and so is

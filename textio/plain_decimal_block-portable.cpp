@@ -20,11 +20,9 @@ constexpr std::uint64_t EveryByte(unsigned char byte) { return 0x010101010101010
 //   DigitBits("12.5 3.7") -> 0b1010'1011
 unsigned DigitBits(std::uint64_t word) {
   const std::uint64_t high = (word & EveryByte(0xF0)) ^ EveryByte(0x30);
-  const std::uint64_t low_over_nine =
-      ((word & EveryByte(0x0F)) + EveryByte(0x06)) & EveryByte(0x10);
+  const std::uint64_t low_over_nine = ((word & EveryByte(0x0F)) + EveryByte(0x06)) & EveryByte(0x10);
   const std::uint64_t other = high | low_over_nine;
-  const std::uint64_t zero =
-      ~(((other & EveryByte(0x7F)) + EveryByte(0x7F)) | other | EveryByte(0x7F));
+  const std::uint64_t zero = ~(((other & EveryByte(0x7F)) + EveryByte(0x7F)) | other | EveryByte(0x7F));
   // Bit 7 of byte i to bit 56 + i: the products land on distinct bits.
   return static_cast<unsigned>(((zero >> 7) * 0x0102040810204080u) >> 56);
 }
@@ -33,9 +31,8 @@ unsigned DigitBits(std::uint64_t word) {
 
 bool GatherPlainDecimalBlockPortable(const char* from, std::size_t available, PlainDecimal* decimal,
                                      std::size_t* length) {
-  const unsigned digits =
-      (DigitBits(block::LoadEightBytes(from)) | (DigitBits(block::LoadEightBytes(from + 8)) << 8)) &
-      block::AvailableBits(available);
+  const unsigned digits = (DigitBits(block::LoadEightBytes(from)) | (DigitBits(block::LoadEightBytes(from + 8)) << 8)) &
+                          block::AvailableBits(available);
   return block::GatherFromDigits(from, available, digits, decimal, length);
 }
 

@@ -22,8 +22,7 @@ static_assert(kPlainDecimalBlock <= kReadAhead, "a block must stay within the re
 
 // Both forms, with GatherPlainDecimalBlock's contract; the SSE2 form only in
 // builds with SSE2 (textio::os::kHasSse2).
-bool GatherPlainDecimalBlockSse2(const char* from, std::size_t available, PlainDecimal* decimal,
-                                 std::size_t* length);
+bool GatherPlainDecimalBlockSse2(const char* from, std::size_t available, PlainDecimal* decimal, std::size_t* length);
 bool GatherPlainDecimalBlockPortable(const char* from, std::size_t available, PlainDecimal* decimal,
                                      std::size_t* length);
 

@@ -11,8 +11,7 @@
 
 namespace textio::block {
 
-inline constexpr std::uint64_t kPowersOfTen[9] = {1,      10,      100,      1000,     10000,
-                                                  100000, 1000000, 10000000, 100000000};
+inline constexpr std::uint64_t kPowersOfTen[9] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000};
 
 // The 8 bytes at `bytes`, the first in the lowest byte of the word, on
 // processors of either byte order.
@@ -44,8 +43,8 @@ inline std::uint64_t EightDigits(const char* digits, unsigned count) {
 
 // The gathering from `digits`, bit i set when byte i of the block is a
 // decimal digit and i < `available` (no bit at or past 16).
-inline bool GatherFromDigits(const char* from, std::size_t available, unsigned digits,
-                             PlainDecimal* decimal, std::size_t* length) {
+inline bool GatherFromDigits(const char* from, std::size_t available, unsigned digits, PlainDecimal* decimal,
+                             std::size_t* length) {
   // Bit 16 stands for the end of the block: every run of digits ends.
   const unsigned stops = ~digits | 0x10000u;
 
@@ -76,8 +75,6 @@ inline bool GatherFromDigits(const char* from, std::size_t available, unsigned d
 }
 
 // The bits of `available` bytes, at most 16.
-inline unsigned AvailableBits(std::size_t available) {
-  return available >= 16 ? 0xFFFFu : (1u << available) - 1u;
-}
+inline unsigned AvailableBits(std::size_t available) { return available >= 16 ? 0xFFFFu : (1u << available) - 1u; }
 
 }  // namespace textio::block

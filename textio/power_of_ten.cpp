@@ -17,8 +17,6 @@ constexpr std::array<double, kTableSize> kPowersOfTen = [] {
 
 }  // namespace
 
-double PowerOfTenQuick(std::uint32_t k) {
-  return k < kTableSize ? kPowersOfTen[k] : PowerOfTenByRules(k);
-}
+double PowerOfTenQuick(std::uint32_t k) { return k < kTableSize ? kPowersOfTen[k] : PowerOfTenByRules(k); }
 
 }  // namespace textio

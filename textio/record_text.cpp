@@ -26,19 +26,16 @@ bool RecordCutter::Cut(const char** from, const char* end, ReadAheadText* record
   const char* const start = *from;
   const char* stop = FindLineByte(start, end, tab_width_ > 0);
   if (stop != end && *stop == '\n') {
-    *record =
-        ReadAheadText::Promised(std::string_view(start, static_cast<std::size_t>(stop - start)));
+    *record = ReadAheadText::Promised(std::string_view(start, static_cast<std::size_t>(stop - start)));
     *from = stop + 1;
     return true;
   }
   // A CR or a TAB first: the record needs its rules, up to the LF.
-  const void* lf =
-      stop == end ? nullptr : std::memchr(stop, '\n', static_cast<std::size_t>(end - stop));
+  const void* lf = stop == end ? nullptr : std::memchr(stop, '\n', static_cast<std::size_t>(end - stop));
   if (lf == nullptr) return false;
   const char* const line_end = static_cast<const char*>(lf);
   text_.clear();
-  AppendLineText(text_, std::string_view(start, static_cast<std::size_t>(line_end - start)),
-                 tab_width_);
+  AppendLineText(text_, std::string_view(start, static_cast<std::size_t>(line_end - start)), tab_width_);
   const std::size_t length = text_.size();
   text_.append(kReadAhead, '\0');
   *record = ReadAheadText::Promised(std::string_view(text_.data(), length));

@@ -78,6 +78,14 @@ void SkipRecord(std::int32_t unit);
 // connected.
 bool AtEndOfFile(std::int32_t unit);
 
+// Passes over every record of `unit` up to its end and returns `count` plus
+// their number: the count, the failures and the file position of
+//   do { SkipRecord(unit); count = CountOneMoreRecord(count); }
+//   while (!AtEndOfFile(unit));
+// (textio/arrays.h), so at least one record, and the size of a disk file
+// asked for at the same points. Whole chunks of records are counted at once.
+std::int32_t CountRecordsToEnd(std::int32_t unit, std::int32_t count);
+
 // Hands the bytes of one output statement to standard output in one write.
 // Fails (statement WRITE, unit `*`) with the system's code when the write is
 // refused (6 for a closed standard output, 112 for a full disk, 232 when

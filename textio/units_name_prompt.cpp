@@ -27,8 +27,7 @@ std::string AskForMissingName(std::int32_t unit) {
   prompt += DecimalText(unit).view();
   prompt += "? ";
   std::uint32_t ignored = 0;
-  os::Write(os::GetStandardHandle(os::StandardStream::kOutput), prompt.data(), prompt.size(),
-            &ignored);
+  os::Write(os::GetStandardHandle(os::StandardStream::kOutput), prompt.data(), prompt.size(), &ignored);
   // Straight from the handle: bytes waiting in the console connection's
   // chunk are not part of the reply.
   char typed[kNameReplyCapacity];

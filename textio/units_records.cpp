@@ -192,8 +192,7 @@ void SkipRecord(std::int32_t unit) {
     connection = units::ReadingConnection(unit, On(StatementKind::kRead, unit));
   }
   for (;;) {
-    if (connection->cursor == connection->count &&
-        !units::Refill(*connection, On(StatementKind::kRead, unit))) {
+    if (connection->cursor == connection->count && !units::Refill(*connection, On(StatementKind::kRead, unit))) {
       ReportFailure(Message::kReadPastEndOfFile, On(StatementKind::kRead, unit));
     }
     const char* end = connection->chunk + connection->count;

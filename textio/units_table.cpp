@@ -83,8 +83,7 @@ void RejectIllegalUnit(std::int32_t unit, const StatementContext& context) {
 void FixTabWidth() {
   if (table.tab_width_known) return;
   std::string setting;
-  if (os::GetEnvironmentVariable("TABSIZE", &setting))
-    table.tab_width = TabWidthFromSetting(setting);
+  if (os::GetEnvironmentVariable("TABSIZE", &setting)) table.tab_width = TabWidthFromSetting(setting);
   table.tab_width_known = true;
 }
 
@@ -210,9 +209,8 @@ void OpenUnit(std::int32_t unit, std::string_view name) {
   // stream only for reading, so that the unit is never one of its writers.
   const os::Probed probed = os::Probe(file_name);
   std::uint32_t error = 0;
-  os::Handle handle = probed == os::Probed::kStream
-                          ? os::OpenForReading(file_name, &error)
-                          : os::OpenReadWrite(file_name, probed == os::Probed::kFile, &error);
+  os::Handle handle = probed == os::Probed::kStream ? os::OpenForReading(file_name, &error)
+                                                    : os::OpenReadWrite(file_name, probed == os::Probed::kFile, &error);
   os::FreeStorage(file_name);
   if (handle == os::kInvalidHandle) ReportFailure(static_cast<FailureCode>(error), context);
   const bool disk = os::IsDiskFile(handle);

@@ -4,8 +4,11 @@
 
 #include <cmath>
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "support/bits.h"
+#include "support/random_inputs.h"
 
 namespace {
 
@@ -73,6 +76,60 @@ TEST(AgreementMeasuresTest, DegenerateDataFlowThroughAsNanOrInfinity) {
   EXPECT_TRUE(std::isnan(fit::special_correlation_quadratic(3, h, mean_zero, 9, 9, 9)));  // T < 0
   EXPECT_TRUE(std::isinf(fit::variation_coefficient_quadratic(3, h, mean_zero, 0, 0, 0)));
   EXPECT_TRUE(std::isnan(fit::linear_correlation_log_line(3, h, mean_zero, NAN, 1.0)));
+}
+
+// The four measures of a form taken together must give the bits of the four
+// functions one by one, NaN and infinities included, on data where every
+// grouping shows and on degenerate data.
+TEST(AgreementMeasuresTest, AllFourTogetherGiveTheBitsOfEachFunction) {
+  test_support::RandomBits random(18);
+  std::vector<double> h(1000);
+  std::vector<double> q(1000);
+  for (std::size_t i = 0; i < h.size(); ++i) {
+    h[i] = 0.5 + 4.5 * random.Uniform();
+    q[i] = 12.5 * h[i] * h[i] * (0.9 + 0.2 * random.Uniform());
+  }
+  const double zeros[] = {0, 0, 0};
+  const double mean_zero[] = {1, -2, 1};
+  const double stages[] = {1, 2, 3};
+  const struct {
+    const char* name;
+    std::int32_t n;
+    const double* x;
+    const double* y;
+  } data[] = {
+      {"random", 1000, h.data(), q.data()},
+      {"all y zero", 3, stages, zeros},
+      {"mean y zero", 3, stages, mean_zero},
+      {"no pairs", 0, stages, zeros},
+  };
+  auto expect_bits = [](const fit::AgreementMeasures& together, double rss, double linear, double special,
+                        double variation) {
+    EXPECT_EQ(Bits(together.residual_sum_of_squares), Bits(rss));
+    EXPECT_EQ(Bits(together.linear_correlation), Bits(linear));
+    EXPECT_EQ(Bits(together.special_correlation), Bits(special));
+    EXPECT_EQ(Bits(together.variation_coefficient), Bits(variation));
+  };
+  for (const auto& d : data) {
+    SCOPED_TRACE(d.name);
+    const std::int32_t n = d.n;
+    const double* x = d.x;
+    const double* y = d.y;
+    expect_bits(fit::measure_log_line(n, x, y, 0.3, 1.1), fit::residual_sum_of_squares_log_line(n, x, y, 0.3, 1.1),
+                fit::linear_correlation_log_line(n, x, y, 0.3, 1.1),
+                fit::special_correlation_log_line(n, x, y, 0.3, 1.1),
+                fit::variation_coefficient_log_line(n, x, y, 0.3, 1.1));
+    expect_bits(fit::measure_quadratic(n, x, y, 0.37, 1.13, 0.271),
+                fit::residual_sum_of_squares_quadratic(n, x, y, 0.37, 1.13, 0.271),
+                fit::linear_correlation_quadratic(n, x, y, 0.37, 1.13, 0.271),
+                fit::special_correlation_quadratic(n, x, y, 0.37, 1.13, 0.271),
+                fit::variation_coefficient_quadratic(n, x, y, 0.37, 1.13, 0.271));
+    expect_bits(fit::measure_power_law(n, x, y, 0.55, 0.1, 2.0),
+                fit::residual_sum_of_squares_power_law(n, x, y, 0.55, 0.1, 2.0),
+                fit::linear_correlation_power_law(n, x, y, 0.55, 0.1, 2.0),
+                fit::special_correlation_power_law(n, x, y, 0.55, 0.1, 2.0),
+                fit::variation_coefficient_power_law(n, x, y, 0.55, 0.1, 2.0));
+  }
 }
 
 }  // namespace

@@ -67,9 +67,7 @@ bool IsExponentBody(std::string_view body, int decimals) {
   return (body[0] == '+' || body[0] == '-') && CountDigits(body.substr(1)) == body.size() - 1;
 }
 
-bool IsSpecial(std::string_view body) {
-  return body == "NaN" || body == "-NaN" || body == "INF" || body == "-INF";
-}
+bool IsSpecial(std::string_view body) { return body == "NaN" || body == "-NaN" || body == "INF" || body == "-INF"; }
 
 bool AllAsterisks(std::string_view field) {
   return !field.empty() && field.find_first_not_of('*') == std::string_view::npos;
@@ -189,9 +187,8 @@ void CheckInteger(std::int32_t value, int width) {
 void CheckText(std::string_view text, int width) {
   const std::string field = textio::FormatText(text, width);
   const auto w = static_cast<std::size_t>(width);
-  const std::string expected = text.size() > w
-                                   ? std::string(text.substr(0, w))
-                                   : std::string(w - text.size(), ' ') + std::string(text);
+  const std::string expected =
+      text.size() > w ? std::string(text.substr(0, w)) : std::string(w - text.size(), ' ') + std::string(text);
   if (field != expected) fuzz::Fail("aw text");
 }
 

@@ -55,16 +55,13 @@ void CheckInteger(std::string_view text) {
     return;
   }
   if (digits.size() > 18) return;
-  std::uint64_t magnitude =
-      digits.empty() ? 0 : std::strtoull(std::string(digits).c_str(), nullptr, 10);
+  std::uint64_t magnitude = digits.empty() ? 0 : std::strtoull(std::string(digits).c_str(), nullptr, 10);
   std::uint32_t wrapped = static_cast<std::uint32_t>(magnitude);
   if (negative) wrapped = 0u - wrapped;
   if (value != static_cast<std::int32_t>(wrapped)) fuzz::Fail("integer value");
 }
 
-bool IsRealCharacter(char c) {
-  return IsDigit(c) || std::string_view(".+-EeDdQq").find(c) != std::string_view::npos;
-}
+bool IsRealCharacter(char c) { return IsDigit(c) || std::string_view(".+-EeDdQq").find(c) != std::string_view::npos; }
 
 void CheckReal(std::string_view text) {
   std::string_view rest = text;
@@ -180,8 +177,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   textio::FreeFormReader reader(
       [&]() -> std::string_view {
         if (next == records.size()) {
-          textio::ReportFailure(textio::Message::kReadPastEndOfFile,
-                                {textio::StatementKind::kRead, kDataUnit});
+          textio::ReportFailure(textio::Message::kReadPastEndOfFile, {textio::StatementKind::kRead, kDataUnit});
         }
         return records[next++];
       },
@@ -206,9 +202,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
   });
   if (!run.ended) return 0;
-  if (run.status != -1 ||
-      (run.err != RuntimeError("Attempt to read past end of file") + UnitLine("READ", "1011") &&
-       run.err != RuntimeError("Illegal character in numeric input") + UnitLine("READ", "1011"))) {
+  if (run.status != -1 || (run.err != RuntimeError("Attempt to read past end of file") + UnitLine("READ", "1011") &&
+                           run.err != RuntimeError("Illegal character in numeric input") + UnitLine("READ", "1011"))) {
     fuzz::Fail("a READ ended otherwise than with a report of its own");
   }
   return 0;

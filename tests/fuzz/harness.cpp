@@ -97,8 +97,7 @@ std::string ReadFile(std::string_view name) {
   if (file == -1) return bytes;
   char chunk[65536];
   ssize_t count;
-  while ((count = read(file, chunk, sizeof chunk)) > 0)
-    bytes.append(chunk, static_cast<std::size_t>(count));
+  while ((count = read(file, chunk, sizeof chunk)) > 0) bytes.append(chunk, static_cast<std::size_t>(count));
   close(file);
   return bytes;
 }

@@ -52,12 +52,10 @@ void CompareLoaders(std::string_view bytes) {
   static const std::string path = fuzz::PathOf(kFile);
   const fuzz::Run run = fuzz::Play("", [] { fit::load_observations(path); });
   const bool dialogue_accepts = !run.ended;
-  if (plot_accepts && !dialogue_accepts)
-    fuzz::Fail("qhfit-plot accepts a file the dialogue refuses");
+  if (plot_accepts && !dialogue_accepts) fuzz::Fail("qhfit-plot accepts a file the dialogue refuses");
   if (plot_accepts && dialogue_accepts) {
     const fit::Observations& o = fit::observations;
-    if (static_cast<std::size_t>(o.n) != gaugings.h.size() ||
-        gaugings.q.size() != gaugings.h.size()) {
+    if (static_cast<std::size_t>(o.n) != gaugings.h.size() || gaugings.q.size() != gaugings.h.size()) {
       fuzz::Fail("the loaders count different gaugings");
     }
     for (std::int32_t i = 1; i <= o.n; ++i) {
@@ -89,8 +87,7 @@ bool IsUtf8(std::string_view s) {
       code = (code << 6) | (t & 0x3F);
     }
     static constexpr std::uint32_t kSmallest[] = {0, 0, 0x80, 0x800, 0x10000};
-    if (code < kSmallest[length] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
-      return false;
+    if (code < kSmallest[length] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return false;
     i += length;
   }
   return true;
@@ -157,8 +154,8 @@ class Json {
       const char e = s_[at_++];
       if (e == 'u') {
         for (int k = 0; k < 4; ++k) {
-          if (at_ >= s_.size() || std::string_view("0123456789abcdefABCDEF").find(s_[at_++]) ==
-                                      std::string_view::npos) {
+          if (at_ >= s_.size() ||
+              std::string_view("0123456789abcdefABCDEF").find(s_[at_++]) == std::string_view::npos) {
             return false;
           }
         }
@@ -252,8 +249,7 @@ bool IsCsv(std::string_view s) {
 bool IsXml(const std::string& svg) {
   XML_Parser parser = XML_ParserCreate("UTF-8");
   if (parser == nullptr) fuzz::Fail("expat has no memory");
-  const bool parsed =
-      XML_Parse(parser, svg.data(), static_cast<int>(svg.size()), 1) == XML_STATUS_OK;
+  const bool parsed = XML_Parse(parser, svg.data(), static_cast<int>(svg.size()), 1) == XML_STATUS_OK;
   XML_ParserFree(parser);
   return parsed;
 }
@@ -301,8 +297,7 @@ bool IsWarning(std::string_view line) {
   line.remove_prefix(start.size());
   if (line.starts_with(" warning: ")) return true;
   const std::size_t digits = line.find_first_not_of("0123456789");
-  return digits > 0 && digits != std::string_view::npos &&
-         line.substr(digits).starts_with(": warning: ");
+  return digits > 0 && digits != std::string_view::npos && line.substr(digits).starts_with(": warning: ");
 }
 
 void CheckRun(const std::vector<std::string>& arguments) {
@@ -311,13 +306,11 @@ void CheckRun(const std::vector<std::string>& arguments) {
   const std::string picture = fuzz::ReadFile(kPicture);
   const std::string page = fuzz::ReadFile(kPage);
   const bool drew = !picture.empty();
-  if (!fuzz::ReadFile(std::string(kPicture) + ".tmp0").empty() ||
-      !fuzz::ReadFile(std::string(kPage) + ".tmp0").empty())
+  if (!fuzz::ReadFile(std::string(kPicture) + ".tmp0").empty() || !fuzz::ReadFile(std::string(kPage) + ".tmp0").empty())
     fuzz::Fail("a temporary file left behind");
 
   if (!IsPlainText(result.err)) fuzz::Fail("standard error is not plain UTF-8 text");
-  if (!result.err.empty() && !result.err.ends_with("\n"))
-    fuzz::Fail("standard error ends inside a line");
+  if (!result.err.empty() && !result.err.ends_with("\n")) fuzz::Fail("standard error ends inside a line");
   std::size_t err_lines = 0;
   bool all_warnings = true;
   for (std::string_view rest = result.err; !rest.empty(); ++err_lines) {
@@ -329,8 +322,7 @@ void CheckRun(const std::vector<std::string>& arguments) {
     all_warnings = all_warnings && IsWarning(line);
   }
   // The one FILE of the input and no other: a failure is the whole run's.
-  const bool one_file =
-      parsed.action == plot::Parsed::Action::kRun && parsed.options.files.size() == 1;
+  const bool one_file = parsed.action == plot::Parsed::Action::kRun && parsed.options.files.size() == 1;
   switch (result.status) {
     case plot::kDone:
       if (!all_warnings) fuzz::Fail("a normal end with more than warnings on standard error");
@@ -356,11 +348,9 @@ void CheckRun(const std::vector<std::string>& arguments) {
     if (!IsPlainText(result.out) || result.out.empty()) fuzz::Fail("--help or --version unsound");
     return;
   }
-  if (parsed.options.svg && (picture.empty() || !IsXml(picture)))
-    fuzz::Fail("the picture is not well-formed XML");
-  if (parsed.options.html &&
-      (page.empty() || !IsUtf8(page) || page.find("<script") != std::string::npos ||
-       page.find("http") != std::string::npos))
+  if (parsed.options.svg && (picture.empty() || !IsXml(picture))) fuzz::Fail("the picture is not well-formed XML");
+  if (parsed.options.html && (page.empty() || !IsUtf8(page) || page.find("<script") != std::string::npos ||
+                              page.find("http") != std::string::npos))
     fuzz::Fail("the report page is not self-contained UTF-8");
   if (parsed.options.svg_dir) {
     std::error_code error;
@@ -377,8 +367,7 @@ void CheckRun(const std::vector<std::string>& arguments) {
       if (!IsUtf8(result.out) || !IsCsv(result.out)) fuzz::Fail("the CSV rows differ in fields");
       break;
     case plot::Format::kJson:
-      if (!IsUtf8(result.out) || !Json(result.out).Document())
-        fuzz::Fail("the JSON is not strict JSON");
+      if (!IsUtf8(result.out) || !Json(result.out).Document()) fuzz::Fail("the JSON is not strict JSON");
       break;
   }
 }

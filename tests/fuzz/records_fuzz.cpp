@@ -53,8 +53,7 @@ std::string RecordOf(std::string_view line, std::int64_t width) {
   for (char c : line) {
     if (c == '\r') continue;
     if (c == '\t' && width > 0) {
-      std::size_t blanks =
-          static_cast<std::size_t>(width) - record.size() % static_cast<std::size_t>(width);
+      std::size_t blanks = static_cast<std::size_t>(width) - record.size() % static_cast<std::size_t>(width);
       record.append(blanks, ' ');
       continue;
     }
@@ -113,8 +112,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (ends_with_line_end) {
     if (run.ended || !run.err.empty()) fuzz::Fail("a file ending in a line end must end the loop");
   } else {
-    const std::string report =
-        RuntimeError("Attempt to read past end of file") + UnitLine("READ", "1011");
+    const std::string report = RuntimeError("Attempt to read past end of file") + UnitLine("READ", "1011");
     if (!run.ended || run.status != -1 || run.err != report) fuzz::Fail("the end-of-file report");
   }
   return 0;

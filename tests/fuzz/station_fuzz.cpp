@@ -28,8 +28,7 @@ int LinesOf(std::string_view bytes) {
   int lines = 1;
   for (std::size_t i = 0; i < bytes.size(); ++i) {
     // LF, CR LF and a lone CR each end a line of a table.
-    if (bytes[i] == '\n' || (bytes[i] == '\r' && (i + 1 == bytes.size() || bytes[i + 1] != '\n')))
-      ++lines;
+    if (bytes[i] == '\n' || (bytes[i] == '\r' && (i + 1 == bytes.size() || bytes[i + 1] != '\n'))) ++lines;
   }
   return lines;
 }
@@ -44,8 +43,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   plot::StationSettings settings;
   settings.table = (selector & 1) != 0;
-  const plot::Encoding encodings[] = {plot::Encoding::kDetect, plot::Encoding::kUtf8,
-                                      plot::Encoding::kWindows1250, plot::Encoding::kIso8859_2};
+  const plot::Encoding encodings[] = {plot::Encoding::kDetect, plot::Encoding::kUtf8, plot::Encoding::kWindows1250,
+                                      plot::Encoding::kIso8859_2};
   settings.table_settings.encoding = encodings[(selector >> 1) & 3];
   const char* const columns[] = {nullptr, "2,1", "H,Q", "stan,3"};
   if (const char* chosen = columns[(selector >> 3) & 3]) {
@@ -60,8 +59,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const fuzz::Run run = fuzz::Play("", [&] {
     if (plot::ParseStation(input, settings, station, problem)) {
       const plot::Gaugings& g = station.gaugings;
-      Require(!g.h.empty() && g.h.size() == g.q.size() &&
-              station.lines.size() == (station.table ? g.h.size() : 0));
+      Require(!g.h.empty() && g.h.size() == g.q.size() && station.lines.size() == (station.table ? g.h.size() : 0));
       for (std::size_t i = 0; i < g.h.size(); ++i) {
         Require(std::isfinite(g.h[i]) && std::isfinite(g.q[i]));
         const int line = plot::GaugingLine(station, i);
@@ -76,8 +74,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     int previous = 0;
     for (const plot::LoadProblem& warning : station.warnings) {
-      Require(warning.line >= previous && warning.line <= LinesOf(input) &&
-              !warning.reason.empty());
+      Require(warning.line >= previous && warning.line <= LinesOf(input) && !warning.reason.empty());
       previous = warning.line;
     }
   });

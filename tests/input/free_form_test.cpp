@@ -153,9 +153,8 @@ TEST(FreeFormTextTest, ClosingQuoteAtRecordEndJoinsComma) {
     std::string_view first;
     std::string_view second;
   } cases[] = {
-      {{"'a'", ",'b'"}, "a   ", "b   "},   {{"'a' ", ",'b'"}, "a   ", "####"},
-      {{"'a'  ,", "'b'"}, "a   ", "b   "}, {{"'a''b'", "c"}, "a'b ", "c   "},
-      {{"'a'\"b\""}, "a   ", "b   "},
+      {{"'a'", ",'b'"}, "a   ", "b   "}, {{"'a' ", ",'b'"}, "a   ", "####"}, {{"'a'  ,", "'b'"}, "a   ", "b   "},
+      {{"'a''b'", "c"}, "a'b ", "c   "}, {{"'a'\"b\""}, "a   ", "b   "},
   };
   for (const auto& c : cases) {
     Input input(c.records);
@@ -400,10 +399,8 @@ TEST(FreeFormReadTest, EmptyReadConsumesOneRecordWhateverItHolds) {
   EXPECT_EQ(ReadInteger(input, 777), 5);
 }
 
-const std::string kIllegalOnData =
-    RuntimeError("Illegal character in numeric input") + UnitLine("READ", "1011");
-const std::string kEndOfData =
-    RuntimeError("Attempt to read past end of file") + UnitLine("READ", "1011");
+const std::string kIllegalOnData = RuntimeError("Illegal character in numeric input") + UnitLine("READ", "1011");
+const std::string kEndOfData = RuntimeError("Attempt to read past end of file") + UnitLine("READ", "1011");
 
 TEST(FreeFormDeathTest, IllegalCharacterInInteger) {
   for (const char* text : {"1.0", "1e0", "abc", "'1'", "0x1"}) {

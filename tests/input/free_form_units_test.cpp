@@ -39,8 +39,7 @@ TEST_F(FreeFormUnitsTest, RandomPairsFromAFileReadAsTheByRulesConversionReadsThe
   test_support::RandomBits random(10);
   const test_support::PairRecords pairs = test_support::RandomPairRecords(random, 20'000);
   std::string bytes;
-  for (const std::string& record : pairs.records)
-    bytes += record + (random.Below(2) == 0 ? "\n" : "\r\n");
+  for (const std::string& record : pairs.records) bytes += record + (random.Below(2) == 0 ? "\n" : "\r\n");
   Connect(kDataUnit, bytes);
   test_support::ExpectPairsReadByTheRules(pairs, [] {
     std::pair<double, double> pair;

@@ -85,8 +85,7 @@ struct BlockForm {
 // Every form the build has: the chosen one, the portable one always, the
 // SSE2 one where the build has SSE2.
 std::vector<BlockForm> EveryBlockForm() {
-  std::vector<BlockForm> forms = {{"chosen", GatherPlainDecimalBlock},
-                                  {"portable", GatherPlainDecimalBlockPortable}};
+  std::vector<BlockForm> forms = {{"chosen", GatherPlainDecimalBlock}, {"portable", GatherPlainDecimalBlockPortable}};
   if constexpr (os::kHasSse2) forms.push_back({"sse2", GatherPlainDecimalBlockSse2});
   return forms;
 }
@@ -106,16 +105,14 @@ TEST(PlainDecimalTest, BlocksGatherWhatTheBytesGather) {
     // takes for digits.
     char bytes[40];
     for (char& byte : bytes) byte = "0123456789. -+e/:"[random.Below(17)];
-    const std::size_t available =
-        std::min<std::size_t>(text.size(), random.Below(4) == 0 ? random.Below(20) : 40);
+    const std::size_t available = std::min<std::size_t>(text.size(), random.Below(4) == 0 ? random.Below(20) : 40);
     std::memcpy(bytes, text.data(), available);
     PlainDecimal expected;
     bool fits = false;
     const char* stop = GatherPlainDecimal(bytes, bytes + available, &expected, &fits);
     PlainDecimal unused;
     std::size_t unused_length = 0;
-    const bool portable =
-        GatherPlainDecimalBlockPortable(bytes, available, &unused, &unused_length);
+    const bool portable = GatherPlainDecimalBlockPortable(bytes, available, &unused, &unused_length);
     for (const BlockForm& form : forms) {
       PlainDecimal block;
       std::size_t length = 0;
@@ -130,8 +127,8 @@ TEST(PlainDecimalTest, BlocksGatherWhatTheBytesGather) {
     }
   }
   for (const BlockForm& form : forms) {
-    for (const std::string_view data : {"4.793196 135.77", "0.5", "-12.25,", "150.123", "3.30",
-                                        "1234567.1234567", "+87654321.5"}) {
+    for (const std::string_view data :
+         {"4.793196 135.77", "0.5", "-12.25,", "150.123", "3.30", "1234567.1234567", "+87654321.5"}) {
       char bytes[40] = {};
       std::memcpy(bytes, data.data(), data.size());
       PlainDecimal decimal;

@@ -31,9 +31,7 @@ inline std::string RandomValueText(RandomBits& random) {
   const std::uint64_t sign = random.Below(4);
   if (sign == 1) text += '-';
   if (sign == 2) text += '+';
-  auto digit = [&] {
-    return random.Below(3) == 0 ? '0' : static_cast<char>('0' + random.Below(10));
-  };
+  auto digit = [&] { return random.Below(3) == 0 ? '0' : static_cast<char>('0' + random.Below(10)); };
   for (std::uint64_t n = random.Below(12); n > 0; --n) text += digit();
   if (random.Below(5) != 0) {
     text += '.';

@@ -86,10 +86,9 @@ class ChildProcessTest : public TempFolderTest {
   // assignments for its environment (TABSIZE is unset otherwise); `input`
   // redirects its standard input ("<file", "<&-"); `output` its standard
   // output (by default into a file that becomes ChildRun::out).
-  ChildRun Run(std::string_view scenario, std::string_view file, std::string_view settings,
-               std::string_view input, std::string_view output = "") {
-    static const std::string program =
-        std::filesystem::absolute(::testing::internal::GetArgvs().front()).string();
+  ChildRun Run(std::string_view scenario, std::string_view file, std::string_view settings, std::string_view input,
+               std::string_view output = "") {
+    static const std::string program = std::filesystem::absolute(::testing::internal::GetArgvs().front()).string();
     const std::string out = PathOf("child.out");
     const std::string err = PathOf("child.err");
     const std::string status = PathOf("child.status");
@@ -100,10 +99,9 @@ class ChildProcessTest : public TempFolderTest {
       stdout_redirection.clear();
     }
     std::string command = "unset TABSIZE; { " + std::string(settings) +
-                          " QHFIT_RECORDS_CHILD=" + std::string(scenario) +
-                          " QHFIT_RECORDS_FILE=" + Quoted(file) + " " + Quoted(program) + " " +
-                          std::string(input) + " " + stdout_redirection + " 2>" + Quoted(err) +
-                          "; echo $? >" + Quoted(status) + "; } " + pipe;
+                          " QHFIT_RECORDS_CHILD=" + std::string(scenario) + " QHFIT_RECORDS_FILE=" + Quoted(file) +
+                          " " + Quoted(program) + " " + std::string(input) + " " + stdout_redirection + " 2>" +
+                          Quoted(err) + "; echo $? >" + Quoted(status) + "; } " + pipe;
     std::system(command.c_str());
     ChildRun run;
     run.out = ReadFile(out);
@@ -116,8 +114,7 @@ class ChildProcessTest : public TempFolderTest {
 };
 
 const std::string kReadPastEnd = RuntimeError("Attempt to read past end of file");
-const std::string kBadNameOnData =
-    RuntimeError("Bad file specification") + UnitLine("OPEN", "1011");
+const std::string kBadNameOnData = RuntimeError("Bad file specification") + UnitLine("OPEN", "1011");
 const std::string kNamePrompt = "QUELMAR I/O LIBRARY - file name needed for OPEN(UNIT=1011? ";
 
 TEST_F(ChildProcessTest, EndOfFileReportLeavesStandardOutputAlone) {
@@ -201,8 +198,7 @@ TEST_F(ChildProcessTest, MissingNameIsAskedForOnTheConsole) {
   const Case cases[] = {
       {"reply ended by LF", file + "\n", kNamePrompt + "x|", "", 0},
       {"reply ended by CR LF", file + "\r\n", kNamePrompt + "x|", "", 0},
-      {"blanks around, more lines after", "  " + file + "  \r\nnot read\n", kNamePrompt + "x|", "",
-       0},
+      {"blanks around, more lines after", "  " + file + "  \r\nnot read\n", kNamePrompt + "x|", "", 0},
       {"empty reply", "\r\n", kNamePrompt, kBadNameOnData, kFailureStatus},
       {"blank reply", "   \n", kNamePrompt, kBadNameOnData, kFailureStatus},
       {"no reply at all", "", kNamePrompt, kBadNameOnData, kFailureStatus},

@@ -36,8 +36,7 @@ using ::testing::Eq;
 using ::testing::ExitedWithCode;
 using textio::StatementKind;
 
-const std::string kReadPastEndOnData =
-    RuntimeError("Attempt to read past end of file") + UnitLine("READ", "1011");
+const std::string kReadPastEndOnData = RuntimeError("Attempt to read past end of file") + UnitLine("READ", "1011");
 
 class RecordsDeathTest : public TempFolderTest {};
 
@@ -86,16 +85,14 @@ TEST_F(RecordsDeathTest, RefusedOpens) {
     std::string report;
   };
   const Case cases[] = {
-      {"a directory", NameText(folder_.string()),
-       SystemError("Access Denied.") + UnitLine("OPEN", "1011")},
+      {"a directory", NameText(folder_.string()), SystemError("Access Denied.") + UnitLine("OPEN", "1011")},
       {"a folder that does not exist", NameText(PathOf("no/such/data.txt")),
        SystemError("The system cannot find the path specified.") + UnitLine("OPEN", "1011")},
       {"a TAB is not trimmed", "\t" + PathOf("data.txt"),
        SystemError("The system cannot find the path specified.") + UnitLine("OPEN", "1011")},
       {"a name too long", PathOf(std::string(300, 'n')),
        SystemError("The filename or extension is too long.") + UnitLine("OPEN", "1011")},
-      {"100 blanks", NameText(""),
-       RuntimeError("Bad file specification") + UnitLine("OPEN", "1011")},
+      {"100 blanks", NameText(""), RuntimeError("Bad file specification") + UnitLine("OPEN", "1011")},
       {"an empty text", "", RuntimeError("Bad file specification") + UnitLine("OPEN", "1011")},
   };
   for (const Case& c : cases) {
@@ -114,8 +111,7 @@ TEST_F(RecordsDeathTest, RefusedFileRead) {
         textio::OpenUnit(kDataUnit, NameText(kUnreadable));
         textio::ReadRecord(kDataUnit);
       },
-      SystemError("The request could not be performed because of an I/O device error.") +
-          UnitLine("READ", "1011"));
+      SystemError("The request could not be performed because of an I/O device error.") + UnitLine("READ", "1011"));
 }
 
 // Whether a file without write permission can be written all the same (it
@@ -213,8 +209,7 @@ TEST(ArraysDeathTest, FailuresHaveNoUnitLine) {
         textio::DeallocateArrays(x, y);
       },
       RuntimeError("Cannot DEALLOCATE disassociated pointer or unallocated array"));
-  EXPECT_FAILURE_REPORT(textio::CountOneMoreRecord(INT32_MAX),
-                        RuntimeError("Buffer allocation failed"));
+  EXPECT_FAILURE_REPORT(textio::CountOneMoreRecord(INT32_MAX), RuntimeError("Buffer allocation failed"));
 }
 
 TEST(ReportDeathTest, ReportLayout) {
@@ -229,9 +224,7 @@ TEST(ReportDeathTest, ReportLayout) {
       {textio::MessageCode(textio::Message::kIllegalCharacterInNumericInput),
        {StatementKind::kRead, textio::kDefaultUnit, false, false},
        RuntimeError("Illegal character in numeric input") + UnitLine("READ", "*")},
-      {5,
-       {StatementKind::kOpen, 1011, false, false},
-       SystemError("Access Denied.") + UnitLine("OPEN", "1011")},
+      {5, {StatementKind::kOpen, 1011, false, false}, SystemError("Access Denied.") + UnitLine("OPEN", "1011")},
       {32,
        {StatementKind::kClose, 9, false, false},
        SystemError("The process cannot access the file because it is being used by another "
@@ -240,11 +233,8 @@ TEST(ReportDeathTest, ReportLayout) {
       {232,
        {StatementKind::kWrite, textio::kDefaultUnit, false, false},
        SystemError("The pipe is being closed.") + UnitLine("WRITE", "*")},
-      {10029, internal,
-       RuntimeError("Unconnected or illegal unit specified") + UnitLine("READ", "INTERNAL")},
-      {0,
-       {StatementKind::kEndfile, -7, false, false},
-       SystemError("NO_ERROR") + UnitLine("ENDFILE", "-7")},
+      {10029, internal, RuntimeError("Unconnected or illegal unit specified") + UnitLine("READ", "INTERNAL")},
+      {0, {StatementKind::kEndfile, -7, false, false}, SystemError("NO_ERROR") + UnitLine("ENDFILE", "-7")},
       {99999, no_unit_line, SystemError("Unknown error.")},
   };
   for (const Case& c : cases) {
@@ -292,9 +282,7 @@ TEST(ReportDeathTest, CleanupsRunOnceEachInTheOrderAdded) {
       "");
 }
 
-TEST(ReportDeathTest, NormalEndWritesNothing) {
-  EXPECT_EXIT(textio::EndRun(), ExitedWithCode(0), Eq(""));
-}
+TEST(ReportDeathTest, NormalEndWritesNothing) { EXPECT_EXIT(textio::EndRun(), ExitedWithCode(0), Eq("")); }
 
 struct RunEnded {
   int status;
@@ -318,11 +306,11 @@ TEST_F(RecordsDeathTest, RunEndHandlerTakesTheStatusOfAFinishedRun) {
   textio::OpenUnit(kDataUnit, NameText(path));
   EXPECT_EQ(textio::ReadRecord(kDataUnit), "a");
   ::testing::internal::CaptureStderr();
-  EXPECT_EQ(status_of([] {
-              textio::ReportFailure(textio::Message::kReadPastEndOfFile,
-                                    {StatementKind::kRead, kDataUnit, false, false});
-            }),
-            -1);
+  EXPECT_EQ(
+      status_of([] {
+        textio::ReportFailure(textio::Message::kReadPastEndOfFile, {StatementKind::kRead, kDataUnit, false, false});
+      }),
+      -1);
   EXPECT_EQ(::testing::internal::GetCapturedStderr(), kReadPastEndOnData);
   textio::OpenUnit(kDataUnit, NameText(path));
   EXPECT_EQ(textio::ReadRecord(kDataUnit), "a") << "the failure closed the unit";

@@ -67,10 +67,8 @@ TEST(LineScanTest, StopsWhereTheRulesStop) {
       for (const char filler : {'\n', ' '}) {
         const std::vector<char> bytes = WithSlack(c.text, filler);
         const char* end = bytes.data() + c.text.size();
-        EXPECT_EQ(form.find(bytes.data(), end, c.tabs) - bytes.data(), c.line_byte)
-            << form.name << ": " << c.text;
-        EXPECT_EQ(form.skip(bytes.data(), end) - bytes.data(), c.blanks_end)
-            << form.name << ": " << c.text;
+        EXPECT_EQ(form.find(bytes.data(), end, c.tabs) - bytes.data(), c.line_byte) << form.name << ": " << c.text;
+        EXPECT_EQ(form.skip(bytes.data(), end) - bytes.data(), c.blanks_end) << form.name << ": " << c.text;
       }
     }
   }

@@ -36,8 +36,7 @@ TEST(RecordTextTest, TabWidthFromSetting) {
       {"2147483648", 2147483647},  // saturated below 2^31
       {"99999999999", 2147483647},
   };
-  for (const auto& c : cases)
-    EXPECT_EQ(TabWidthFromSetting(c.setting), c.width) << '"' << c.setting << '"';
+  for (const auto& c : cases) EXPECT_EQ(TabWidthFromSetting(c.setting), c.width) << '"' << c.setting << '"';
 }
 
 TEST(RecordTextTest, CrsDroppedAndTabsWidened) {

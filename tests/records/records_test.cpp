@@ -16,6 +16,7 @@
 #include "support/failure_reports.h"
 #include "support/observation_texts.h"
 #include "support/random_inputs.h"
+#include "textio/arrays.h"
 #include "textio/units.h"
 #include "textio/units_records.h"
 
@@ -47,8 +48,7 @@ TEST_F(RecordsTest, CountingPassCountsEveryLineAfterTheHeader) {
       {"LF", std::string(kHeader) + "1 2\n3 4\n5 6\n", 3},
       {"CR LF", std::string(kHeaderCrLf) + "1 2\r\n3 4\r\n5 6\r\n", 3},
       {"two empty lines after the data", std::string(kHeader) + "1 2\n3 4\n5 6\n\n\n", 5},
-      {"empty CR LF lines after the data",
-       std::string(kHeaderCrLf) + "1 2\r\n3 4\r\n5 6\r\n\r\n\r\n", 5},
+      {"empty CR LF lines after the data", std::string(kHeaderCrLf) + "1 2\r\n3 4\r\n5 6\r\n\r\n\r\n", 5},
       {"an empty line among the data", std::string(kHeader) + "1 2\n\n5 6\n", 3},
       {"a line of blanks", std::string(kHeader) + "1 2\n   \n", 2},
       {"one data line", std::string(kHeader) + "1 2\n", 1},
@@ -77,6 +77,74 @@ TEST_F(RecordsTest, CountingPassOverManyChunks) {
     if (record != "1.0 2.0") FAIL() << "record " << i << ": \"" << record << '"';
   }
   EXPECT_TRUE(textio::AtEndOfFile(kDataUnit));
+}
+
+TEST_F(RecordsTest, ChunkWiseCountEqualsTheRecordWiseLoop) {
+  // The record-wise loop of the count pass, and where it leaves the unit.
+  auto count_record_wise = [](std::int32_t unit) {
+    std::int32_t n = 0;
+    do {
+      textio::SkipRecord(unit);
+      n = textio::CountOneMoreRecord(n);
+    } while (!textio::AtEndOfFile(unit));
+    return n;
+  };
+  test_support::RandomBits random(18);
+  std::string random_lines(kHeader);
+  while (random_lines.size() < 200'000) {
+    random_lines.append(random.Below(50) == 0 ? 9000 + random.Below(9000) : random.Below(30), '7');
+    random_lines += random.Below(2) == 0 ? "\r\n" : "\n";
+  }
+  std::string nine_byte_lines(kHeaderCrLf);
+  for (int i = 0; i < 30'000; ++i) nine_byte_lines += "1.0 2.0\r\n";
+  struct Case {
+    const char* what;
+    std::string bytes;
+  };
+  const Case cases[] = {
+      {"one data line", std::string(kHeader) + "1 2\n"},
+      {"empty lines at the end", std::string(kHeader) + "1 2\n\n\n"},
+      {"9-byte lines over many chunks", nine_byte_lines},
+      {"random lines, some longer than a chunk", random_lines},
+      {"a LF as the last byte of the first chunk",
+       std::string(kHeader) + std::string(8191 - kHeader.size(), 'x') + "\n1 2\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string name = NameText(WriteFile("data.txt", c.bytes));
+    textio::OpenUnit(kDataUnit, name);
+    for (int i = 0; i < 6; ++i) textio::SkipRecord(kDataUnit);
+    const std::int32_t expected = count_record_wise(kDataUnit);
+    textio::CloseUnit(kDataUnit);
+    textio::OpenUnit(kDataUnit, name);
+    for (int i = 0; i < 6; ++i) textio::SkipRecord(kDataUnit);
+    EXPECT_EQ(textio::CountRecordsToEnd(kDataUnit, 0), expected);
+    EXPECT_TRUE(textio::AtEndOfFile(kDataUnit));
+    textio::CloseUnit(kDataUnit);
+  }
+}
+
+TEST_F(RecordsTest, ChunkWiseCountSeesBytesAddedAsTheRecordWiseLoopDoes) {
+  // Bytes added after the first chunk was read: the size is asked for at
+  // the same records, so the same of them are counted.
+  auto count_with_bytes_added = [&](bool chunk_wise) {
+    const std::string name = NameText(WriteFile("data.txt", std::string(kHeader) + "1 2\n"));
+    textio::OpenUnit(kDataUnit, name);
+    for (int i = 0; i < 6; ++i) textio::SkipRecord(kDataUnit);
+    std::ofstream(PathOf("data.txt"), std::ios::app) << "3 4\n5 6\n" << std::string(20'000, '\n');
+    std::int32_t n = 0;
+    if (chunk_wise) {
+      n = textio::CountRecordsToEnd(kDataUnit, 0);
+    } else {
+      do {
+        textio::SkipRecord(kDataUnit);
+        n = textio::CountOneMoreRecord(n);
+      } while (!textio::AtEndOfFile(kDataUnit));
+    }
+    textio::CloseUnit(kDataUnit);
+    return n;
+  };
+  EXPECT_EQ(count_with_bytes_added(true), count_with_bytes_added(false));
 }
 
 TEST_F(RecordsTest, LineEndsCarriageReturnsAndTabs) {
@@ -120,17 +188,11 @@ TEST_F(RecordsTest, RecordsLongerThanTheBufferAndAcrossChunks) {
     std::vector<std::string> records;
   };
   const Case cases[] = {
-      {"a line of 20000 bytes, then short ones",
-       x20000 + "\nab\n" + x20000 + "y\n",
-       {x20000, "ab", x20000 + "y"}},
-      {"a TAB widened to 20000 bytes and more",
-       std::string(19999, 'z') + "\tq\n",
-       {std::string(19999, 'z') + " q"}},
+      {"a line of 20000 bytes, then short ones", x20000 + "\nab\n" + x20000 + "y\n", {x20000, "ab", x20000 + "y"}},
+      {"a TAB widened to 20000 bytes and more", std::string(19999, 'z') + "\tq\n", {std::string(19999, 'z') + " q"}},
       {"LF as the last byte of the first chunk", x8191 + "\n", {x8191}},
       {"CR ends the first chunk, LF starts the second", x8191 + "\r\ny\n", {x8191, "y"}},
-      {"TAB starts the second chunk: columns count from the record",
-       x8189 + "\nab\tc\n",
-       {x8189, "ab      c"}},
+      {"TAB starts the second chunk: columns count from the record", x8189 + "\nab\tc\n", {x8189, "ab      c"}},
       {"a record crossing the boundary",
        std::string(8000, 'p') + "\n" + std::string(500, 'q') + "\n",
        {std::string(8000, 'p'), std::string(500, 'q')}},
@@ -154,8 +216,7 @@ TEST_F(RecordsTest, RecordsLongerThanTheBufferAndAcrossChunks) {
 #ifdef QHFIT_ALLOCATION_HOOKS
 // The address sanitizer's runtime calls these on every allocation and
 // release, a reallocation included (it never resizes in place).
-extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*malloc_hook)(const volatile void*,
-                                                                             std::size_t),
+extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*malloc_hook)(const volatile void*, std::size_t),
                                                          void (*free_hook)(const volatile void*));
 
 std::atomic<bool> counting_blocks{false};
@@ -175,8 +236,7 @@ TEST_F(RecordsTest, LongRecordGrowsTheBufferGeometrically) {
 #ifndef QHFIT_ALLOCATION_HOOKS
   GTEST_SKIP() << "the allocations are counted through the address sanitizer";
 #else
-  static const bool installed =
-      __sanitizer_install_malloc_and_free_hooks(CountLargeBlock, IgnoreRelease) != 0;
+  static const bool installed = __sanitizer_install_malloc_and_free_hooks(CountLargeBlock, IgnoreRelease) != 0;
   ASSERT_TRUE(installed);
   const std::string line(std::size_t{8} << 20, 'x');
   textio::OpenUnit(kDataUnit, NameText(WriteFile("long.txt", line + "\n" + line + "y\n")));
@@ -283,8 +343,7 @@ TEST_F(RecordsTest, RandomLinesAcrossChunksAreCutByTheRules) {
   std::string file;
   std::vector<std::string> expected;
   while (file.size() < 300'000) {
-    const std::uint64_t length =
-        random.Below(40) == 0 ? 8000 + random.Below(12'000) : random.Below(40);
+    const std::uint64_t length = random.Below(40) == 0 ? 8000 + random.Below(12'000) : random.Below(40);
     std::string record;
     for (std::uint64_t i = 0; i < length; ++i) {
       const char c = bytes[random.Below(bytes.size())];
@@ -303,8 +362,7 @@ TEST_F(RecordsTest, RandomLinesAcrossChunksAreCutByTheRules) {
   textio::OpenUnit(kDataUnit, name);
   const std::vector<std::string> records = AllRecords(kDataUnit);
   ASSERT_EQ(records.size(), expected.size());
-  for (std::size_t i = 0; i < records.size(); ++i)
-    ASSERT_EQ(records[i], expected[i]) << "record " << i;
+  for (std::size_t i = 0; i < records.size(); ++i) ASSERT_EQ(records[i], expected[i]) << "record " << i;
 
   constexpr std::int32_t kOtherUnit = kDataUnit + 1;
   textio::OpenUnit(kOtherUnit, name);

@@ -27,14 +27,12 @@ long double TwoToThePower(long double t) {
 double ExponentialExtended(double v) { return static_cast<double>(TwoToThePower(v * kLog2e)); }
 
 double PowerExtended(double v, double p) {
-  return static_cast<double>(
-      TwoToThePower(static_cast<long double>(p) * std::log2(static_cast<long double>(v))));
+  return static_cast<double>(TwoToThePower(static_cast<long double>(p) * std::log2(static_cast<long double>(v))));
 }
 
 double LogExtended(double v, double ln2) {
 #if LDBL_MANT_DIG >= 64
-  return static_cast<double>(static_cast<long double>(ln2) *
-                             std::log2(static_cast<long double>(v)));
+  return static_cast<double>(static_cast<long double>(ln2) * std::log2(static_cast<long double>(v)));
 #else
   // Without a wider type the product would round twice: the library's ln
   // is nearer.

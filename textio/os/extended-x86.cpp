@@ -82,8 +82,7 @@ double PowerExtended(double v, double p) {
 double LogExtended(double v, double ln2) {
   // With the x87 set to 53-bit significands the product is rounded once,
   // straight to 64 bits.
-  return static_cast<double>(static_cast<long double>(ln2) *
-                             std::log2(static_cast<long double>(v)));
+  return static_cast<double>(static_cast<long double>(ln2) * std::log2(static_cast<long double>(v)));
 }
 
 }  // namespace textio::os

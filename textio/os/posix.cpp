@@ -101,8 +101,7 @@ Probed Probe(const char* name) {
   // A directory counts as a file: the open for reading and writing then
   // refuses it (EISDIR, "Access Denied."), as every other system does.
   struct stat status;
-  bool stream = fstat(DescriptorOf(handle), &status) == 0 && !S_ISREG(status.st_mode) &&
-                !S_ISDIR(status.st_mode);
+  bool stream = fstat(DescriptorOf(handle), &status) == 0 && !S_ISREG(status.st_mode) && !S_ISDIR(status.st_mode);
   close(DescriptorOf(handle));
   return stream ? Probed::kStream : Probed::kFile;
 }
@@ -204,9 +203,7 @@ bool GetEnvironmentVariable(const char* name, std::string* value) {
 
 void* AllocateStorage(std::size_t size) { return calloc(size == 0 ? 1 : size, 1); }
 
-void* ReallocateStorage(void* block, std::size_t size) {
-  return realloc(block, size == 0 ? 1 : size);
-}
+void* ReallocateStorage(void* block, std::size_t size) { return realloc(block, size == 0 ? 1 : size); }
 
 void FreeStorage(void* block) { free(block); }
 

@@ -63,8 +63,7 @@ Handle HandleOf(HANDLE native) { return reinterpret_cast<Handle>(native); }
 
 // CreateFileA with the sharing, attributes and template of every open here.
 Handle Create(const char* name, DWORD access, DWORD disposition, std::uint32_t* error) {
-  HANDLE native = ::CreateFileA(name, access, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                                disposition, 0, nullptr);
+  HANDLE native = ::CreateFileA(name, access, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, disposition, 0, nullptr);
   if (native == INVALID_HANDLE_VALUE) {
     *error = ::GetLastError();
     return kInvalidHandle;
@@ -196,9 +195,7 @@ bool GetEnvironmentVariable(const char* name, std::string* value) {
   return true;
 }
 
-void* AllocateStorage(std::size_t size) {
-  return ::HeapAlloc(::GetProcessHeap(), HEAP_ZERO_MEMORY, size);
-}
+void* AllocateStorage(std::size_t size) { return ::HeapAlloc(::GetProcessHeap(), HEAP_ZERO_MEMORY, size); }
 
 void* ReallocateStorage(void* block, std::size_t size) {
   // HeapReAlloc has no meaning for a null block, unlike realloc.
