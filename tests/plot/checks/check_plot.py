@@ -658,6 +658,15 @@ class Checks:
                 with open(picture_path, "wb") as f:
                     f.write(b"old")
                 result = subprocess.run(command + arguments, capture_output=True, cwd=folder, env=env, timeout=300)
+                if command[0] == self.o.wine and result.returncode != 0 and not result.stdout and not result.stderr:
+                    # A wine start that fails leaves exactly this (the program
+                    # itself never ends silently with a failure): once more.
+                    print(f"{' '.join(arguments)}: wine gave status {result.returncode} and no output; again",
+                          flush=True)
+                    with open(picture_path, "wb") as f:
+                        f.write(b"old")
+                    result = subprocess.run(command + arguments, capture_output=True, cwd=folder, env=env,
+                                            timeout=300)
                 with open(picture_path, "rb") as f:
                     picture = f.read()
                 expect(sorted(os.listdir(folder)) == sorted([name, "picture.svg"]),
