@@ -63,8 +63,8 @@ class Parser {
       options_.csv = true;
       return;
     }
-    const char* const with_value[] = {"--model",   "--b",        "--svg",  "--svg-dir", "--table",    "--format",
-                                      "--columns", "--encoding", "--html", "--view",    "--residuals"};
+    const char* const with_value[] = {"--model",  "--b",       "--svg",      "--svg-dir", "--table", "--table-range",
+                                      "--format", "--columns", "--encoding", "--html",    "--view",  "--residuals"};
     if (std::find(std::begin(with_value), std::end(with_value), name) == std::end(with_value)) {
       error_ = "unknown option " + Quoted(name);
       return;
@@ -78,7 +78,11 @@ class Parser {
     }
     if (name == "--model") {
       Model(*value);
+    } else if (name == "--b" && *value == "auto") {
+      options_.b_auto = true;
+      options_.b.reset();
     } else if (name == "--b") {
+      options_.b_auto = false;
       double b = 0.0;
       if (!Number(name, *value, &b)) return;
       // Out of range (1e400) the reader gives infinity, with which every
@@ -129,6 +133,8 @@ class Parser {
         return;
       }
       options_.table_step = step;
+    } else if (name == "--table-range") {
+      TableRange(*value);
     } else {
       Format(*value);
     }
@@ -140,6 +146,21 @@ class Parser {
       options_.quadratic = value != "power";
     } else {
       error_ = "--model is power, quadratic or both, not " + Quoted(value);
+    }
+  }
+
+  void TableRange(const std::string& value) {
+    const std::size_t comma = value.find(',');
+    double from = 0.0;
+    double to = 0.0;
+    if (comma == std::string::npos || !PlainNumberValue(std::string_view(value).substr(0, comma), &from) ||
+        !PlainNumberValue(std::string_view(value).substr(comma + 1), &to) || std::isinf(from) || std::isinf(to)) {
+      error_ = "--table-range needs two numbers H1,H2, not " + Quoted(value);
+    } else if (from > to) {
+      error_ = "--table-range needs H1 not above H2, not " + Quoted(value);
+    } else {
+      options_.table_from = from;
+      options_.table_to = to;
     }
   }
 
@@ -193,8 +214,10 @@ class Parser {
       error_ = "no FILE given";
     } else if (options_.svg && options_.html && *options_.svg == *options_.html) {
       error_ = "--svg and --html name the same file " + Quoted(*options_.svg);
-    } else if (options_.power && !options_.b) {
-      error_ = "the power model needs --b B (B below the smallest stage), or use --model quadratic";
+    } else if (options_.power && !options_.b && !options_.b_auto) {
+      error_ = "the power model needs --b B (B below the smallest stage) or --b auto, or use --model quadratic";
+    } else if (options_.table_from && !options_.table_step) {
+      error_ = "--table-range needs --table STEP";
     } else if (options_.svg && options_.svg_dir) {
       error_ = "--svg and --svg-dir: one or the other";
     } else if (options_.svg && files.size() > 1) {
@@ -218,9 +241,9 @@ class Parser {
 Parsed ParseArguments(const std::vector<std::string>& arguments) { return Parser(arguments).Run(); }
 
 std::string UsageLine() {
-  return "usage: qhfit-plot FILE... [--model power|quadratic|both] [--b B] [--svg OUT.svg | --svg-dir DIR] "
+  return "usage: qhfit-plot FILE... [--model power|quadratic|both] [--b B|auto] [--svg OUT.svg | --svg-dir DIR] "
          "[--html OUT.html] [--view hydrometric|loglog|linear] [--residuals relative|log|absolute] [--table STEP] "
-         "[--format text|csv|json] [--csv] [--columns H,Q] [--encoding E]";
+         "[--table-range H1,H2] [--format text|csv|json] [--csv] [--columns H,Q] [--encoding E]";
 }
 
 std::string UsageText() {
@@ -228,37 +251,46 @@ std::string UsageText() {
          "\n"
          "\n"
          "Fits the rating curve Q(H) to the gaugings of each FILE with the arithmetic of\n"
-         "qhfit, and prints the parameters and every agreement measure of each model.\n"
+         "qhfit, and prints the parameters with their standard errors and 95 % intervals\n"
+         "and every agreement measure of each model.\n"
          "A FILE is an observation file (6 header lines, then H and Q on each line) or a\n"
          "table (CSV or TSV, with or without a header row), told apart by its content.\n"
          "\n"
-         "  --model M       power (Q = a*(H-b)^m), quadratic (Q = a0 + a1*H + a2*H^2)\n"
-         "                  or both (the default)\n"
-         "  --b B           the offset b of the power model, below the smallest stage\n"
-         "  --svg OUT.svg   draw the gaugings, the curves and the residuals into OUT.svg\n"
-         "  --svg-dir DIR   draw the picture of each FILE into DIR/<its name>.svg\n"
-         "  --html OUT.html a report page of every FILE: its picture, parameters,\n"
-         "                  measures, warnings and rating table; self-contained, one\n"
-         "                  A4 page a station\n"
-         "  --view V        the picture: hydrometric (the default: H up the page, Q\n"
-         "                  across on a log axis), loglog (log Q against log (H - b))\n"
-         "                  or linear\n"
-         "  --residuals R   relative (the default, percent of Q fitted), log (ln of\n"
-         "                  Q observed / Q fitted) or absolute (Q observed - Q fitted)\n"
-         "  --table STEP    the rating table: Q from each model at the smallest stage,\n"
-         "                  then every STEP up to the largest\n"
-         "  --format F      text (the default), csv or json\n"
-         "  --csv           read every FILE as a table\n"
-         "  --columns H,Q   the table's columns of H and Q, by header name or number\n"
-         "                  (default: those named H and Q, else the first two);\n"
-         "                  every FILE is then a table\n"
-         "  --encoding E    the header texts' encoding: utf-8, windows-1250 or\n"
-         "                  iso-8859-2 (default: UTF-8 if valid, else windows-1250)\n"
-         "  --help          print this text\n"
-         "  --version       print the version\n"
+         "  --model M            power (Q = a*(H-b)^m), quadratic (Q = a0 + a1*H + a2*H^2)\n"
+         "                       or both (the default)\n"
+         "  --b B                the offset b of the power model, below the smallest stage\n"
+         "  --b auto             b estimated by least squares in log space, with its 95 %\n"
+         "                       profile-likelihood interval\n"
+         "  --svg OUT.svg        draw the gaugings, the curves and the residuals into OUT.svg\n"
+         "  --svg-dir DIR        draw the picture of each FILE into DIR/<its name>.svg\n"
+         "  --html OUT.html      a report page of every FILE: its picture, parameters,\n"
+         "                       measures, warnings and rating table; self-contained, one\n"
+         "                       A4 page a station\n"
+         "  --view V             the picture: hydrometric (the default: H up the page, Q\n"
+         "                       across on a log axis), loglog (log Q against log (H - b))\n"
+         "                       or linear\n"
+         "  --residuals R        relative (the default, percent of Q fitted), log (ln of\n"
+         "                       Q observed / Q fitted) or absolute (Q observed - Q fitted)\n"
+         "  --table STEP         the rating table: Q and its 95 % prediction interval at\n"
+         "                       every multiple of STEP over the observed stages, and at\n"
+         "                       the smallest and largest observed stage\n"
+         "  --table-range H1,H2  the table from H1 to H2 instead; rows outside the\n"
+         "                       observed stages are marked as extrapolated\n"
+         "  --format F           text (the default), csv or json\n"
+         "  --csv                read every FILE as a table\n"
+         "  --columns H,Q        the table's columns of H and Q, by header name or number\n"
+         "                       (default: those named H and Q, else the first two);\n"
+         "                       every FILE is then a table\n"
+         "  --encoding E         the header texts' encoding: utf-8, windows-1250 or\n"
+         "                       iso-8859-2 (default: UTF-8 if valid, else windows-1250)\n"
+         "  --help               print this text\n"
+         "  --version            print the version\n"
          "\n"
-         "Exit status: 0 done, 1 a problem with a FILE, a picture or the page (the other FILEs\n"
-         "are done), 2 a bad command line.\n";
+         "Warnings (few gaugings, an unusual exponent, b at the smallest stage, a quadratic\n"
+         "that turns down) go to standard error and leave the exit status as it is.\n"
+         "\n"
+         "Exit status: 0 done, 1 a problem with a FILE, a picture or the page, or a model\n"
+         "that cannot be fitted to a FILE (the other FILEs are done), 2 a bad command line.\n";
 }
 
 }  // namespace plot

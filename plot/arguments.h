@@ -1,8 +1,8 @@
 // The command line of qhfit-plot:
-//   qhfit-plot FILE... [--model power|quadratic|both] [--b B]
+//   qhfit-plot FILE... [--model power|quadratic|both] [--b B|auto]
 //              [--svg OUT.svg | --svg-dir DIR] [--html OUT.html]
 //              [--view hydrometric|loglog|linear]
-//              [--residuals relative|log|absolute] [--table STEP]
+//              [--residuals relative|log|absolute] [--table STEP] [--table-range H1,H2]
 //              [--format text|csv|json] [--csv] [--columns H,Q]
 //              [--encoding utf-8|windows-1250|iso-8859-2]
 // Each option with a value also takes the form --name=value.
@@ -25,12 +25,15 @@ struct Options {
   bool power = true;
   bool quadratic = true;
   std::optional<double> b;
+  bool b_auto = false;                 // --b auto: b estimated from the gaugings
   std::optional<std::string> svg;      // one FILE only
   std::optional<std::string> svg_dir;  // a picture per FILE, named by PicturePath
   std::optional<std::string> html;     // one page for every FILE
   View view = View::kHydrometric;
   Residuals residuals = Residuals::kRelative;
   std::optional<double> table_step;
+  std::optional<double> table_from;  // --table-range H1,H2
+  std::optional<double> table_to;
   Format format = Format::kText;
   bool csv = false;                // every FILE a table, whether it looks like one or not
   std::optional<Columns> columns;  // given: every FILE a table, as with csv
@@ -51,7 +54,8 @@ struct Parsed {
 // FILE, the power model without --b, a bad --columns or --encoding, --svg
 // with several FILEs or with --svg-dir, two FILEs whose pictures in
 // --svg-dir would have the same name, a --view or --residuals not of their
-// words, --svg and --html naming one file.
+// words, --svg and --html naming one file, --table-range without --table or
+// with H1 above H2.
 //   {"d.txt", "--b", "0,5"} -> kUsageError, "--b needs a number, not \"0,5\""
 // B and STEP take the bits the dialogue's reader gives the same text.
 Parsed ParseArguments(const std::vector<std::string>& arguments);

@@ -11,9 +11,11 @@
 #include "plot/joined_output.h"
 #include "plot/models.h"
 #include "plot/output_text.h"
+#include "plot/picture_bands.h"
 #include "plot/picture_names.h"
 #include "plot/rating_table.h"
 #include "plot/report_station.h"
+#include "plot/run_analysis.h"
 #include "plot/station_file.h"
 #include "plot/summary.h"
 #include "plot/svg_plot.h"
@@ -34,28 +36,6 @@ CommandResult Usage(const std::string& error) {
 
 std::string LineOf(const std::string& file, const Station& station, std::size_t gauging) {
   return file + ":" + std::to_string(GaugingLine(station, gauging));
-}
-
-// The power model is fitted through ln(H - b) and ln Q: say which gauging
-// rules it out instead of printing NaN.
-bool CheckPowerData(const std::string& file, const Station& station, double b, CommandResult& result) {
-  const Gaugings& g = station.gaugings;
-  const auto lowest = std::min_element(g.h.begin(), g.h.end());
-  if (!(b < *lowest)) {
-    result = Problem(LineOf(file, station, static_cast<std::size_t>(lowest - g.h.begin())),
-                     "b = " + ShortestText(b) + " is not below the smallest stage H = " + ShortestText(*lowest) +
-                         " (the power model needs H - b > 0)");
-    return false;
-  }
-  for (std::size_t i = 0; i < g.q.size(); ++i) {
-    if (!(g.q[i] > 0)) {
-      result = Problem(LineOf(file, station, i), "Q = " + ShortestText(g.q[i]) +
-                                                     " is not above 0 (the power model needs Q > 0; --model quadratic "
-                                                     "fits without it)");
-      return false;
-    }
-  }
-  return true;
 }
 
 // The picture or the page, whole or not at all; no FILE of the run is
@@ -88,26 +68,21 @@ CommandResult FitStation(const Options& options, const std::string& file, const 
   RunResults results;
   results.file = file;
   results.gaugings = &gaugings;
-  if (options.power) {
-    if (!CheckPowerData(file, station, *options.b, result)) return result;
-    results.power = FitPower(gaugings.h, gaugings.q, *options.b);
+  RunProblem unfit;
+  if (!AnalyseRun(options, gaugings, results, unfit)) {
+    if (unfit.usage) return Usage(unfit.reason);
+    return Problem(unfit.gauging ? LineOf(file, station, *unfit.gauging) : file, unfit.reason);
   }
-  if (options.quadratic) results.quadratic = FitQuadratic(gaugings.h, gaugings.q);
-  if (options.table_step) {
-    const auto [low, high] = std::minmax_element(gaugings.h.begin(), gaugings.h.end());
-    if (TableRowCount(*low, *high, *options.table_step) > kMaxTableRows) {
-      return Usage("--table " + ShortestText(*options.table_step) + " gives more than 1000000 stages between " +
-                   ShortestText(*low) + " and " + ShortestText(*high));
-    }
-    results.table_step = options.table_step;
-    results.table = RatingTable(*low, *high, *options.table_step, results.power ? &*results.power : nullptr,
-                                results.quadratic ? &*results.quadratic : nullptr);
+  for (const std::string& warning : results.warnings) {
+    result.err += AsUtf8("qhfit-plot: " + file + ": warning: " + warning) + "\n";
   }
   std::optional<std::string> picture = options.svg;
   if (options.svg_dir) picture = PicturePath(*options.svg_dir, file);
   PictureOptions picture_options;
   picture_options.view = options.view;
   picture_options.residuals = options.residuals;
+  picture_options.b_given = !options.b_auto;
+  AddPredictionBands(results, picture_options);
   if (picture || report) {
     const std::optional<std::string> svg =
         DrawRatingCurve(file, gaugings, results.power, results.quadratic, picture_options);
@@ -118,7 +93,13 @@ CommandResult FitStation(const Options& options, const std::string& file, const 
     // A name typed with --svg may be a device or pipe to write into; a
     // name made inside --svg-dir is always a new file renamed into place.
     const AtAStream at_a_stream = options.svg_dir ? AtAStream::kReplace : AtAStream::kWriteInto;
-    if (picture && !WriteOutput(*picture, file, options.files, *svg, at_a_stream, result)) return result;
+    if (picture) {
+      CommandResult failed;
+      if (!WriteOutput(*picture, file, options.files, *svg, at_a_stream, failed)) {
+        failed.err = result.err + failed.err;
+        return failed;
+      }
+    }
     if (report) {
       ReportStation station_report = StationReport(results, picture_options, *svg);
       std::vector<std::string> warnings;

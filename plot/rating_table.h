@@ -1,38 +1,56 @@
-// The rating table: discharge from each fitted model at regular stages.
+// The hydrometric rating table: discharge from each fitted model, with its
+// 95 % prediction interval, at round stages (plot/round_stages.h).
 #pragma once
 
-#include <cstddef>
 #include <optional>
 #include <vector>
 
 #include "plot/models.h"
+#include "plot/parameter_uncertainty.h"
+#include "plot/round_stages.h"
 
 namespace plot {
 
+// A value that is not a discharge to hand on, said in every output form.
+enum class RatingNote {
+  kNone,
+  kNegative,    // the quadratic gives Q < 0 here
+  kAtOrBelowB,  // the power model has no Q at H <= b
+  kNoB,         // --b auto found no b: the power model was not fitted
+};
+
+struct RatingQ {
+  double q = 0.0;      // the fitted value, with the dialogue's bits
+  double lower = 0.0;  // the 95 % prediction interval; NaN without degrees of freedom
+  double upper = 0.0;
+  RatingNote note = RatingNote::kNone;
+};
+
 struct TableRow {
   double h = 0.0;
-  std::optional<double> q_power;
-  std::optional<double> q_quadratic;
+  bool extrapolated = false;
+  std::optional<RatingQ> power;
+  std::optional<RatingQ> quadratic;
 };
 
 // More rows than this make the table a typing error rather than a table.
-inline constexpr std::size_t kMaxTableRows = 1000000;
+inline constexpr double kMaxTableRows = 1000000;
 
-// The number of stages from h_min to h_max in steps of `step` (> 0): h_min
-// + k * step for every k that stays within h_max (allowing for the rounding
-// of k * step), then h_max itself when the last step falls short of it.
-//   0.65 .. 1.0, step 0.1 -> 0.65, 0.75, 0.85, 0.95, 1.0: 5
-//   0.5 .. 1.2, step 0.1 -> 0.5, 0.6, ..., 1.2: 8
-std::size_t TableRowCount(double h_min, double h_max, double step);
+// Fitted models with their uncertainty; a model not given has no column.
+struct TableModels {
+  const PowerModel* power = nullptr;
+  const PowerUncertainty* power_uncertainty = nullptr;
+  const QuadraticModel* quadratic = nullptr;
+  const QuadraticUncertainty* quadratic_uncertainty = nullptr;
+  bool power_without_b = false;  // a power column of kNoB rows
+};
 
-// The rows, stage by stage; a model that is not given has no column.
-// Callers check TableRowCount against kMaxTableRows first.
-std::vector<TableRow> RatingTable(double h_min, double h_max, double step, const PowerModel* power,
-                                  const QuadraticModel* quadratic);
+// One row per stage, in the stages' order.
+std::vector<TableRow> RatingTable(const std::vector<TableStage>& stages, const TableModels& models);
 
-// The decimals that show every stage of the table without rounding noise:
-// those of the step and of h_min as shortest texts, at most 10.
-//   h_min 0.65, step 0.1 -> 2;  h_min 1, step 0.25 -> 2
-int StageDecimals(double h_min, double step);
+// The decimals that show every stage of the table: those of the step and
+// of the observed extremes, at most 10.
+//   step 0.25, stages 0.65 .. 3.23 -> 2;  step 1, stages 1 .. 3 -> 0
+int StageDecimals(double step, double h_min, double h_max);
 
 }  // namespace plot

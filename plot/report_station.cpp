@@ -69,13 +69,13 @@ ReportStation StationReport(const RunResults& results, const PictureOptions& opt
     if (negative) station.warnings.push_back("the quadratic gives Q at or below 0 at some observed stages");
   }
   if (results.table_step) {
-    const int decimals = StageDecimals(*h_low, *results.table_step);
+    const int decimals = StageDecimals(*results.table_step, *h_low, *h_high);
     // Discharge to five significant digits of the largest value, the same
     // decimals down the column.
     double q_largest = 0.0;
     for (const TableRow& row : results.table) {
-      for (const std::optional<double>& q : {row.q_power, row.q_quadratic}) {
-        if (q && std::isfinite(*q)) q_largest = std::max(q_largest, std::fabs(*q));
+      for (const std::optional<RatingQ>& q : {row.power, row.quadratic}) {
+        if (q && std::isfinite(q->q)) q_largest = std::max(q_largest, std::fabs(q->q));
       }
     }
     const int q_decimals = std::clamp(4 - (q_largest > 0 ? DecadeOf(q_largest) : 0), 0, 10);
@@ -85,8 +85,8 @@ ReportStation StationReport(const RunResults& results, const PictureOptions& opt
     station.rating_table.push_back(header);
     for (const TableRow& row : results.table) {
       std::vector<std::string> cells{FixedText(row.h, decimals)};
-      if (results.power) cells.push_back(row.q_power ? FixedText(*row.q_power, q_decimals) : "");
-      if (results.quadratic) cells.push_back(row.q_quadratic ? FixedText(*row.q_quadratic, q_decimals) : "");
+      if (results.power) cells.push_back(row.power ? FixedText(row.power->q, q_decimals) : "");
+      if (results.quadratic) cells.push_back(row.quadratic ? FixedText(row.quadratic->q, q_decimals) : "");
       station.rating_table.push_back(std::move(cells));
     }
   }

@@ -9,6 +9,8 @@
 #include "plot/arguments.h"
 #include "plot/models.h"
 #include "plot/observation_file.h"
+#include "plot/offset_estimate.h"
+#include "plot/parameter_uncertainty.h"
 #include "plot/rating_table.h"
 
 namespace plot {
@@ -16,8 +18,13 @@ namespace plot {
 struct RunResults {
   std::string file;  // as given on the command line
   const Gaugings* gaugings = nullptr;
+  bool power_asked = false;
+  std::optional<OffsetEstimate> offset;  // --b auto; without b^ the power model is not fitted
   std::optional<PowerModel> power;
+  std::optional<PowerUncertainty> power_uncertainty;
   std::optional<QuadraticModel> quadratic;
+  std::optional<QuadraticUncertainty> quadratic_uncertainty;
+  std::vector<std::string> warnings;  // also written to standard error
   std::optional<double> table_step;
   std::vector<TableRow> table;  // meaningful with table_step
 };

@@ -3,6 +3,7 @@
 
 #include "plot/output_text.h"
 #include "plot/summary_formats.h"
+#include "plot/summary_uncertainty.h"
 #include "plot/summary_view.h"
 
 namespace plot {
@@ -20,12 +21,54 @@ std::string CsvRow(const std::vector<std::string>& fields) {
   return row + "\n";
 }
 
+void AddRatingQ(std::vector<std::string>& fields, const std::optional<RatingQ>& q) {
+  if (!q) {
+    fields.insert(fields.end(), 4, "");
+    return;
+  }
+  fields.push_back(ShortestText(q->q));
+  fields.push_back(ShortestText(q->lower));
+  fields.push_back(ShortestText(q->upper));
+  fields.push_back(RatingNoteName(q->note));
+}
+
 std::string TableCsv(const RunResults& r, const std::string& file) {
-  std::string text = "file,h,q_power,q_quadratic\n";
+  std::string text =
+      "file,h,extrapolated,q_power,q_power_lower,q_power_upper,power_note,"
+      "q_quadratic,q_quadratic_lower,q_quadratic_upper,quadratic_note\n";
   for (const TableRow& row : r.table) {
-    text += CsvRow({file, ShortestText(row.h), CsvNumber(row.q_power), CsvNumber(row.q_quadratic)});
+    std::vector<std::string> fields = {file, ShortestText(row.h), row.extrapolated ? "1" : "0"};
+    AddRatingQ(fields, row.power);
+    AddRatingQ(fields, row.quadratic);
+    text += CsvRow(fields);
   }
   return text;
+}
+
+// The uncertainty columns of one row, in the header's order: b, ln a, a, m,
+// a0, a1, a2 (se, lower, upper each; b's interval the profile's), sigma,
+// degrees of freedom.
+void AddUncertainty(std::vector<std::string>& fields, const std::vector<UncertaintyView>& views,
+                    std::optional<double> sigma, std::optional<double> dof) {
+  const char* const order[] = {"b", "ln_a", "a", "m", "a0", "a1", "a2"};
+  for (const char* name : order) {
+    const UncertaintyView* found = nullptr;
+    for (const UncertaintyView& view : views) {
+      if (std::string(view.name) == name) found = &view;
+    }
+    for (const double value :
+         {found ? found->estimate.se : 0.0, found ? found->estimate.lower : 0.0, found ? found->estimate.upper : 0.0}) {
+      fields.push_back(found ? ShortestText(value) : "");
+    }
+  }
+  fields.push_back(CsvNumber(sigma));
+  fields.push_back(CsvNumber(dof));
+}
+
+std::string Warnings(const RunResults& r) {
+  std::string text;
+  for (const std::string& warning : r.warnings) text += (text.empty() ? "" : "; ") + warning;
+  return CsvField(text);
 }
 
 }  // namespace
@@ -37,7 +80,9 @@ std::string CsvSummary(const RunResults& r) {
   std::string text =
       "file,title,model,n,h_min,h_max,q_min,q_max,b,a,m,a0,a1,a2,"
       "rss,linear_correlation,special_correlation,variation_coefficient,"
-      "log_rss,log_linear_correlation,log_special_correlation,log_variation_coefficient\n";
+      "log_rss,log_linear_correlation,log_special_correlation,log_variation_coefficient,"
+      "b_state,b_se,b_lower,b_upper,ln_a_se,ln_a_lower,ln_a_upper,a_se,a_lower,a_upper,m_se,m_lower,m_upper,"
+      "a0_se,a0_lower,a0_upper,a1_se,a1_lower,a1_upper,a2_se,a2_lower,a2_upper,sigma,degrees_of_freedom,warnings\n";
   const Range h = RangeOf(g.h);
   const Range q = RangeOf(g.q);
   const std::vector<std::string> common = {file,
@@ -49,21 +94,39 @@ std::string CsvSummary(const RunResults& r) {
                                            ShortestText(q.min),
                                            ShortestText(q.max)};
   auto row_for = [&](const char* model, std::vector<std::optional<double>> parameters,
-                     const fit::AgreementMeasures& on_q, const fit::AgreementMeasures* on_log_q) {
+                     const fit::AgreementMeasures* on_q, const fit::AgreementMeasures* on_log_q) {
     std::vector<std::string> fields = common;
     fields[2] = model;
     for (const auto& p : parameters) fields.push_back(CsvNumber(p));
-    for (double v : MeasureValues(on_q)) fields.push_back(ShortestText(v));
+    for (int i = 0; i < kMeasureCount; ++i) fields.push_back(on_q ? ShortestText(MeasureValues(*on_q)[i]) : "");
     for (int i = 0; i < kMeasureCount; ++i) fields.push_back(on_log_q ? ShortestText(MeasureValues(*on_log_q)[i]) : "");
-    return CsvRow(fields);
+    return fields;
   };
-  if (r.power) {
-    const PowerModel& p = *r.power;
-    text += row_for("power", {p.b, p.a, p.m, std::nullopt, std::nullopt, std::nullopt}, p.on_q, &p.on_log_q);
+  if (r.power_asked) {
+    std::vector<std::string> fields;
+    if (r.power) {
+      const PowerModel& p = *r.power;
+      fields = row_for("power", {p.b, p.a, p.m, std::nullopt, std::nullopt, std::nullopt}, &p.on_q, &p.on_log_q);
+    } else {
+      fields = row_for("power", std::vector<std::optional<double>>(6), nullptr, nullptr);
+    }
+    fields.push_back(OffsetStateName(r));
+    const auto& u = r.power_uncertainty;
+    AddUncertainty(fields, PowerUncertainties(r), u ? std::optional(u->sigma) : std::nullopt,
+                   u ? std::optional(u->degrees_of_freedom) : std::nullopt);
+    fields.push_back(Warnings(r));
+    text += CsvRow(fields);
   }
   if (r.quadratic) {
     const QuadraticModel& m = *r.quadratic;
-    text += row_for("quadratic", {std::nullopt, std::nullopt, std::nullopt, m.a0, m.a1, m.a2}, m.on_q, nullptr);
+    std::vector<std::string> fields =
+        row_for("quadratic", {std::nullopt, std::nullopt, std::nullopt, m.a0, m.a1, m.a2}, &m.on_q, nullptr);
+    fields.push_back("");
+    const auto& u = r.quadratic_uncertainty;
+    AddUncertainty(fields, QuadraticUncertainties(r), u ? std::optional(u->sigma) : std::nullopt,
+                   u ? std::optional(u->degrees_of_freedom) : std::nullopt);
+    fields.push_back(Warnings(r));
+    text += CsvRow(fields);
   }
   return text;
 }

@@ -76,7 +76,9 @@ std::optional<Scales> ScalesFor(const Gaugings& g, const std::vector<Curve>& cur
     };
     for (const Point& p : curve.samples) take(p.q);
     for (const BandSample& b : curve.band) {
-      take(b.low);
+      // A band's lower bound at or below 0 runs off a log axis: it asks
+      // for no strip, which stands for gaugings and curves alone.
+      if (b.low > 0 || options.view == View::kLinear) take(b.low);
       take(b.high);
     }
     for (double r : curve.residuals) {

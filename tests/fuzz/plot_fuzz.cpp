@@ -288,12 +288,14 @@ std::vector<std::string> ArgumentsOf(std::string_view lines) {
   return arguments;
 }
 
-// "qhfit-plot: FILE:LINE: warning: ...": only the input's file exists, so
-// only it can be warned of.
+// "qhfit-plot: FILE:LINE: warning: ..." from the reader, "qhfit-plot: FILE:
+// warning: ..." about a fit: only the input's file exists, so only it can be
+// warned of.
 bool IsWarning(std::string_view line) {
   static const std::string start = "qhfit-plot: " + fuzz::PathOf(kFile) + ":";
   if (!line.starts_with(start)) return false;
   line.remove_prefix(start.size());
+  if (line.starts_with(" warning: ")) return true;
   const std::size_t digits = line.find_first_not_of("0123456789");
   return digits > 0 && digits != std::string_view::npos && line.substr(digits).starts_with(": warning: ");
 }

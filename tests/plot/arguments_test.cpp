@@ -43,9 +43,19 @@ TEST(ParseArgumentsTest, RejectsEveryMalformedCommandLine) {
       {{"d.txt", "--b", "0", "--residuals", "percent"}, "--residuals is relative, log or absolute, not \"percent\""},
       {{"d.txt", "--b", "0", "--html="}, "--html needs a file name"},
       {{"d.txt", "--b", "0", "--svg", "r", "--html", "r"}, "--svg and --html name the same file \"r\""},
-      {{"d.txt"}, "the power model needs --b B (B below the smallest stage), or use --model quadratic"},
+      {{"d.txt"}, "the power model needs --b B (B below the smallest stage) or --b auto, or use --model quadratic"},
       {{"d.txt", "--model", "power"},
-       "the power model needs --b B (B below the smallest stage), or use --model quadratic"},
+       "the power model needs --b B (B below the smallest stage) or --b auto, or use --model quadratic"},
+      {{"d.txt", "--b", "AUTO"}, "--b needs a number, not \"AUTO\""},
+      {{"d.txt", "--b", "auto", "--table-range", "0,1"}, "--table-range needs --table STEP"},
+      {{"d.txt", "--b", "auto", "--table", "1", "--table-range", "2,1"},
+       "--table-range needs H1 not above H2, not \"2,1\""},
+      {{"d.txt", "--b", "auto", "--table", "1", "--table-range", "0.5"},
+       "--table-range needs two numbers H1,H2, not \"0.5\""},
+      {{"d.txt", "--b", "auto", "--table", "1", "--table-range", "0,1,2"},
+       "--table-range needs two numbers H1,H2, not \"0,1,2\""},
+      {{"d.txt", "--b", "auto", "--table", "1", "--table-range", "0,1e400"},
+       "--table-range needs two numbers H1,H2, not \"0,1e400\""},
       {{"--b", "0"}, "no FILE given"},
       {{"a.txt", "", "--b", "0"}, "FILE is empty"},
       {{"a.txt", "b.txt", "--b", "0", "--svg", "a.svg"},
@@ -103,9 +113,23 @@ TEST(ParseArgumentsTest, TakesOptionsInAnyOrderAndBothForms) {
   EXPECT_EQ(tables.options.columns->q.number, 3);
   EXPECT_EQ(tables.options.encoding, Encoding::kWindows1250);
   EXPECT_EQ(tables.options.svg_dir, "p");
+  EXPECT_FALSE(defaults.options.table_from);
+  EXPECT_FALSE(defaults.options.b_auto);
   EXPECT_FALSE(defaults.options.html);
   EXPECT_EQ(defaults.options.view, View::kHydrometric);
   EXPECT_EQ(defaults.options.residuals, Residuals::kRelative);
+
+  // --b auto, and the last --b wins.
+  const Parsed automatic =
+      ParseArguments({"d.txt", "--b", "0.3", "--b=auto", "--table", "0.5", "--table-range=-0.5,4"});
+  ASSERT_EQ(automatic.action, Parsed::Action::kRun) << automatic.error;
+  EXPECT_TRUE(automatic.options.b_auto);
+  EXPECT_FALSE(automatic.options.b);
+  EXPECT_EQ(automatic.options.table_from, -0.5);
+  EXPECT_EQ(automatic.options.table_to, 4.0);
+  const Parsed given = ParseArguments({"d.txt", "--b", "auto", "--b", "0.3"});
+  EXPECT_FALSE(given.options.b_auto);
+  EXPECT_EQ(given.options.b, 0.3);
 
   EXPECT_EQ(ParseArguments({"d.txt", "--bogus", "--help"}).action, Parsed::Action::kHelp);
   EXPECT_EQ(ParseArguments({"--version"}).action, Parsed::Action::kVersion);

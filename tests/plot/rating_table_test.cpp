@@ -2,48 +2,50 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
+
+#include "fit/quadratic_fit.h"
 
 namespace plot {
 namespace {
 
-TEST(RatingTableTest, RunsFromTheSmallestToTheLargestStage) {
-  const struct {
-    double h_min, h_max, step;
-    std::vector<double> stages;
-  } cases[] = {
-      // k * step lands on the largest stage only after rounding.
-      {0.5, 1.2, 0.1, {0.5, 0.6, 0.7, 0.8, 0.9, 1.0, 1.1, 1.2}},
-      {0.65, 1.0, 0.1, {0.65, 0.75, 0.85, 0.95, 1.0}},
-      {0.65, 3.23, 1.0, {0.65, 1.65, 2.65, 3.23}},
-      {1.0, 1.0, 0.1, {1.0}},
-      {1.0, 2.0, 5.0, {1.0, 2.0}},
-      // A step a billion times the range still starts at the smallest stage.
-      {0.65, 3.23, 1e10, {0.65, 3.23}},
-      {0.65, 3.23, 1e300, {0.65, 3.23}},
-  };
-  QuadraticModel identity;  // Q = H
-  identity.a1 = 1.0;
-  for (const auto& c : cases) {
-    ASSERT_EQ(TableRowCount(c.h_min, c.h_max, c.step), c.stages.size()) << c.h_min << " " << c.step;
-    const std::vector<TableRow> rows = RatingTable(c.h_min, c.h_max, c.step, nullptr, &identity);
-    ASSERT_EQ(rows.size(), c.stages.size());
-    for (std::size_t k = 0; k < rows.size(); ++k) {
-      EXPECT_NEAR(rows[k].h, c.stages[k], 1e-12) << k;
-      EXPECT_FALSE(rows[k].q_power);
-      EXPECT_EQ(rows[k].q_quadratic, rows[k].h);
+TEST(RatingTableTest, MarksExtrapolatedRowsNegativeQAndStagesBelowB) {
+  // Gaugings of a curve that dips below Q = 0 between them.
+  const std::vector<double> h = {0.2, 0.4, 1.1, 1.3, 1.6, 1.8};
+  const std::vector<double> q = {0.96, 0.24, 0.24, 0.96, 2.64, 3.9};
+  QuadraticModel quadratic = FitQuadratic(h, q);
+  const auto quadratic_u = QuadraticUncertaintyOf(h, q, quadratic.a0, quadratic.a1, quadratic.a2);
+  PowerModel power = FitPower(h, q, 0.1);
+  const auto power_u = PowerUncertaintyOf(h, q, 0.1, power.a, power.m, false);
+  ASSERT_TRUE(quadratic_u && power_u);
+  const TableModels models{&power, &*power_u, &quadratic, &*quadratic_u};
+
+  const std::vector<TableRow> rows = RatingTable(RoundStages(0.0, 2.0, 0.25, 0.2, 1.8), models);
+  std::vector<double> stages;
+  for (const TableRow& row : rows) stages.push_back(row.h);
+  EXPECT_EQ(stages, (std::vector<double>{0, 0.2, 0.25, 0.5, 0.75, 1, 1.25, 1.5, 1.75, 1.8, 2}));
+  for (const TableRow& row : rows) {
+    EXPECT_EQ(row.extrapolated, row.h < 0.2 || row.h > 1.8) << row.h;
+    ASSERT_TRUE(row.power && row.quadratic);
+    EXPECT_EQ(row.power->note == RatingNote::kAtOrBelowB, row.h <= 0.1) << row.h;
+    EXPECT_EQ(row.quadratic->note == RatingNote::kNegative, row.quadratic->q < 0) << row.h;
+    EXPECT_EQ(row.quadratic->q, QuadraticQ(quadratic, row.h));
+    EXPECT_LT(row.quadratic->lower, row.quadratic->q);
+    EXPECT_GT(row.quadratic->upper, row.quadratic->q);
+    if (row.h > 0.1) {
+      EXPECT_EQ(row.power->q, PowerQ(power, row.h));
+      EXPECT_LT(row.power->lower, row.power->q);
     }
-    EXPECT_EQ(rows.back().h, c.h_max);
   }
+  EXPECT_EQ(rows[4].quadratic->note, RatingNote::kNegative);  // H = 0.75, between the dip's gaugings
 }
 
-TEST(RatingTableTest, AHugeCountIsReportedNotBuilt) { EXPECT_GT(TableRowCount(0.0, 1.0, 1e-9), kMaxTableRows); }
-
-TEST(RatingTableTest, StageDecimalsCoverTheStartAndTheStep) {
-  EXPECT_EQ(StageDecimals(0.65, 0.1), 2);
-  EXPECT_EQ(StageDecimals(1.0, 0.25), 2);
-  EXPECT_EQ(StageDecimals(2.0, 1.0), 0);
-  EXPECT_EQ(StageDecimals(0.1, 1e-12), 10);
+TEST(RatingTableTest, StageDecimalsCoverTheStepAndTheObservedExtremes) {
+  EXPECT_EQ(StageDecimals(0.25, 0.65, 3.23), 2);
+  EXPECT_EQ(StageDecimals(1.0, 1.0, 3.0), 0);
+  EXPECT_EQ(StageDecimals(0.1, 0.655, 1.0), 3);
+  EXPECT_EQ(StageDecimals(0.1 / 3, 1.0, 2.0), 10);
 }
 
 }  // namespace

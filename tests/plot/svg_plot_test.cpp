@@ -80,6 +80,19 @@ TEST(DrawRatingCurveTest, BandsUnderCurvesUnderGaugingsUnderTheLegend) {
   }
 }
 
+TEST(DrawRatingCurveTest, ABandBelowZeroOpensNoStripOnALogAxis) {
+  const Gaugings g = Sample();
+  PictureOptions options;
+  for (double h : g.h) options.quadratic_band.push_back({h, -5.0, 200.0});
+  for (View view : {View::kHydrometric, View::kLogLog}) {
+    options.view = view;
+    const std::string svg =
+        DrawRatingCurve("t.txt", g, FitPower(g.h, g.q, 0.3), FitQuadratic(g.h, g.q), options).value_or("");
+    EXPECT_NE(svg.find("class=\"band\""), std::string::npos);
+    EXPECT_EQ(svg.find(">\u2264 0</text>"), std::string::npos);
+  }
+}
+
 TEST(DrawRatingCurveTest, NonPositiveDischargeIsShownNotDropped) {
   Gaugings g = Sample();
   g.q[1] = 0.0;

@@ -151,6 +151,15 @@ class Checks:
                 "linear": ("g12.4", p["log_line_measures"]["linear_correlation"]),
                 "special": ("g12.4", p["log_line_measures"]["special_correlation"])})
             expect(p["b"] == float(b), f"{name}: b {p['b']} for {b}")
+        # b estimated: a and m are the dialogue's at b^, so --b with b^'s text
+        # gives the same bits, and the dialogue fed that text prints them.
+        auto = self.plot_json("warta.txt", "--model", "power", "--b", "auto")["power"]
+        b = repr(auto["b"])
+        given = self.plot_json("warta.txt", "--model", "power", "--b", b)["power"]
+        expect([bits(auto[k]) for k in ("a", "m")] == [bits(given[k]) for k in ("a", "m")],
+               f"a, m at b^ = {b}: {auto} against {given}")
+        self.compare(f"warta.txt b^={b}", self.dialogue_fields("warta.txt", f"1\n{b}\n\n"),
+                     {"a": ("f25.10", auto["a"]), "m": ("f25.10", auto["m"])})
         for name in ("warta.txt", "quadratic_exact.txt", "dips.txt"):
             q = self.plot_json(name, "--model", "quadratic")["quadratic"]
             self.compare(name, self.dialogue_fields(name, "2\n\n"), {
@@ -165,7 +174,10 @@ class Checks:
 
     COLUMNS = ("file,title,model,n,h_min,h_max,q_min,q_max,b,a,m,a0,a1,a2,"
                "rss,linear_correlation,special_correlation,variation_coefficient,"
-               "log_rss,log_linear_correlation,log_special_correlation,log_variation_coefficient").split(",")
+               "log_rss,log_linear_correlation,log_special_correlation,log_variation_coefficient,"
+               "b_state,b_se,b_lower,b_upper,ln_a_se,ln_a_lower,ln_a_upper,a_se,a_lower,a_upper,m_se,m_lower,m_upper,"
+               "a0_se,a0_lower,a0_upper,a1_se,a1_lower,a1_upper,a2_se,a2_lower,a2_upper,"
+               "sigma,degrees_of_freedom,warnings").split(",")
 
     def check_formats(self):
         # Rows of two runs concatenate under one header.
@@ -200,12 +212,24 @@ class Checks:
         for key in ("a", "m"):
             expect(f"\n  {key}".ljust(29) + repr(j["power"][key]) + "\n" in out, f"text {key}: {out}")
 
-        # The table: from the smallest to the largest stage, in every format.
+        # The table: at round stages between the smallest and the largest, in every format.
         t = self.plot_json("warta.txt", "--b", "0.1", "--table", "0.5")["table"]
-        expect([row["h"] for row in t] == [0.65, 1.15, 1.65, 2.15, 2.65, 3.15, 3.23], f"table stages: {t}")
+        expect([row["h"] for row in t] == [0.65, 1.0, 1.5, 2.0, 2.5, 3.0, 3.23], f"table stages: {t}")
         status, out, _ = self.plot("warta.txt", "--b", "0.1", "--table", "0.5", "--format", "csv")
         table = list(csv.DictReader(io.StringIO(out)))
-        expect([float(r["q_power"]) for r in table] == [r["q_power"] for r in t], "csv and json tables differ")
+        for key in ("q_power", "q_power_lower", "q_quadratic_upper"):
+            expect([float(r[key]) for r in table] == [r[key] for r in t], f"csv and json tables differ in {key}")
+        expect(all(r["extrapolated"] == "0" for r in table), "extrapolated rows in the observed range")
+
+        # b estimated: the same figures in csv and json, the interval around b.
+        j = self.plot_json("warta.txt", "--b", "auto")
+        status, out, _ = self.plot("warta.txt", "--b", "auto", "--format", "csv")
+        power = list(csv.DictReader(io.StringIO(out)))[0]
+        estimate = j["power"]["b_estimate"]
+        expect(power["b_state"] == estimate["state"] == "estimated", f"b state: {power['b_state']} {estimate}")
+        expect(float(power["b_lower"]) == estimate["lower"] < j["power"]["b"] < estimate["upper"],
+               f"b interval: {estimate}")
+        expect(float(power["m_se"]) == j["power"]["uncertainty"]["m"]["se"], "m's standard error differs")
 
         # A title with a comma and quotes stays one field, and one JSON string.
         with open(os.path.join(self.folder, "quoted.txt"), "w") as f:
@@ -217,11 +241,29 @@ class Checks:
         expect(self.plot_json("quoted.txt", "--model", "quadratic")["title"] == 'Warta, "Poznan" \\ most',
                "json title")
 
-        # Too few gaugings for the quadratic: NaN coefficients are null, not NaN.
+        # b not determined: said in every form and on standard error, status 0.
+        with open(os.path.join(self.folder, "exponential.txt"), "w") as f:
+            f.write(HEADER + "1 1\n2 1.6487\n3 2.7183\n4 4.4817\n5 7.389\n6 20.1\n")
+        said = "b is not determined by these data: the log-space fit improves without end as b goes to minus infinity"
+        status, out, err = self.plot("exponential.txt", "--b", "auto")
+        expect(status == 0 and said in out and said in err, f"text, b not determined: {status} {out!r} {err!r}")
+        status, out, _ = self.plot("exponential.txt", "--b", "auto", "--format", "csv")
+        power = list(csv.DictReader(io.StringIO(out)))[0]
+        expect(power["b_state"] == "no_interior_minimum" and power["a"] == "" and said in power["warnings"],
+               f"csv, b not determined: {power}")
+        status, out, _ = self.plot("exponential.txt", "--b", "auto", "--table", "1", "--format", "csv")
+        notes = [r["power_note"] for r in csv.DictReader(io.StringIO(out))]
+        expect(notes == ["b_not_determined"] * 6, f"csv table, b not determined: {notes}")
+        estimate = self.plot_json("exponential.txt", "--b", "auto")["power"]
+        expect(estimate["b"] is None and estimate["b_estimate"]["state"] == "no_interior_minimum"
+               and "a" not in estimate, f"json, b not determined: {estimate}")
+
+        # Two gaugings: the power model fits them exactly but without intervals,
+        # which JSON gives as null, not NaN; the warning is in the list.
         with open(os.path.join(self.folder, "two.txt"), "w") as f:
             f.write(HEADER + "2 1\n3 2\n")
-        q = self.plot_json("two.txt", "--model", "quadratic")["quadratic"]
-        expect(q["a0"] is None, f"two gaugings: {q}")
+        two = self.plot_json("two.txt", "--model", "power", "--b", "0")
+        expect(two["power"]["uncertainty"]["m"]["se"] is None and len(two["warnings"]) == 1, f"two gaugings: {two}")
 
     # ---- svg
 
@@ -403,7 +445,8 @@ class Checks:
             expect(f">{fit['power'][parameter]!r}<" in dom, f"power {parameter} not in the rendered page")
         for parameter in ("a0", "a1", "a2"):
             expect(f">{fit['quadratic'][parameter]!r}<" in dom, f"quadratic {parameter} not in the rendered page")
-        expect("Rating table" in dom and ">3.15<" in dom, "the rating table is not in the rendered page")
+        expect("Rating table" in dom and ">1.50<" in dom and ">3.23<" in dom,
+               "the rating table is not in the rendered page")
         png = os.path.join(self.folder, "warta-page.png")
         status, _, err = run(browser + ["--screenshot=" + png, "--window-size=794,1123", "--hide-scrollbars", url],
                              timeout=120)
@@ -432,9 +475,10 @@ class Checks:
     # ---- errors
 
     def check_errors(self):
-        usage = ("usage: qhfit-plot FILE... [--model power|quadratic|both] [--b B] [--svg OUT.svg | --svg-dir DIR] "
+        usage = ("usage: qhfit-plot FILE... [--model power|quadratic|both] [--b B|auto] [--svg OUT.svg | --svg-dir DIR] "
                  "[--html OUT.html] [--view hydrometric|loglog|linear] [--residuals relative|log|absolute] "
-                 "[--table STEP] [--format text|csv|json] [--csv] [--columns H,Q] [--encoding E]\n")
+                 "[--table STEP] [--table-range H1,H2] [--format text|csv|json] [--csv] [--columns H,Q] "
+                 "[--encoding E]\n")
         bad = [
             (["warta.txt", "--b", "0.3", "--colour", "red"], 'unknown option "--colour"'),
             (["warta.txt", "--b"], "--b needs a value"),
@@ -444,7 +488,10 @@ class Checks:
             (["warta.txt", "--b", "0.3", "--table", "-1"], '--table needs a STEP above 0, not "-1"'),
             (["warta.txt", "--model", "cubic"], '--model is power, quadratic or both, not "cubic"'),
             (["warta.txt", "--b", "0.3", "--format", "xml"], '--format is text, csv or json, not "xml"'),
-            (["warta.txt"], "the power model needs --b B (B below the smallest stage), or use --model quadratic"),
+            (["warta.txt"], "the power model needs --b B (B below the smallest stage) or --b auto, "
+                            "or use --model quadratic"),
+            (["warta.txt", "--b", "auto", "--table", "1e-9"],
+             "--table 1e-09 gives more than 1000000 stages between 0.65 and 3.23"),
             (["--b", "0.3"], "no FILE given"),
             (["warta.txt", "dips.txt", "--b", "0.1", "--svg", "x.svg"],
              "--svg draws the picture of one FILE; for 2 use --svg-dir DIR"),
@@ -464,6 +511,9 @@ class Checks:
 
         with open(os.path.join(self.folder, "bad.txt"), "w") as f:
             f.write(HEADER + "0.5 1\n1,2x\n")
+        for name, data in (("one.txt", "1.5 3\n"), ("level.txt", "1.5 3\n1.5 3.2\n1.5 2.9\n"), ("two.txt", "1 2\n2 3\n")):
+            with open(os.path.join(self.folder, name), "w") as f:
+                f.write(HEADER + data)
         os.chmod(os.path.join(self.folder, "warta.txt"), 0o444)
         before = sorted(os.listdir(self.folder))
         problems = [
@@ -473,6 +523,14 @@ class Checks:
              "warta.txt:7: b = 0.65 is not below the smallest stage H = 0.65 (the power model needs H - b > 0)"),
             (["warta.txt", "--b", "0.3", "--svg", "warta.txt"],
              "warta.txt: is the observation file itself; it is never overwritten"),
+            (["one.txt", "--b", "auto"],
+             "one.txt: the power model needs gaugings at 2 different stages at least; there is one gauging"),
+            (["level.txt", "--model", "quadratic"],
+             "level.txt: the quadratic model needs gaugings at 3 different stages at least; "
+             "all 3 gaugings are at the stage H = 1.5"),
+            (["two.txt", "--b", "0"],
+             "two.txt: the quadratic model needs gaugings at 3 different stages at least; "
+             "the gaugings are at 2 different stages only"),
         ]
         for arguments, message in problems:
             status, out, err = self.plot(*arguments)
@@ -582,6 +640,9 @@ class Checks:
             for model in (["--b", b], ["--model", "quadratic"]):
                 for form, *extra in runs:
                     jobs.append((name, [name, *model, "--format", form, *extra]))
+            # b estimated: a search, intervals and quantiles of its own.
+            for form in ("text", "csv", "json"):
+                jobs.append((name, [name, "--b", "auto", "--format", form, "--table", "0.25", "--table-range", "-1,4"]))
 
         def compare(index, name, arguments):
             # A folder of its own per run, so that runs go on side by side
@@ -707,7 +768,9 @@ class Checks:
         status, out, err = self.plot("rows.csv", "--model", "quadratic", "--format", "json")
         expect(status == 0 and parse_json(out)["n"] == 3, f"rows.csv: {status} {out}")
         expect(err == "qhfit-plot: rows.csv:3: warning: row left out: no value for Q (field 2)\n"
-                      "qhfit-plot: rows.csv:4: warning: row left out: H is not a number: \"x\" (field 1)\n",
+                      "qhfit-plot: rows.csv:4: warning: row left out: H is not a number: \"x\" (field 1)\n"
+                      "qhfit-plot: rows.csv: warning: the quadratic model has 3 gaugings: its standard errors and "
+                      "intervals need 4 at least\n",
                f"rows.csv: {err!r}")
 
         # Naming the columns says the file is a table, however far down it starts.

@@ -1,0 +1,83 @@
+#include "plot/model_checks.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "plot/output_text.h"
+#include "plot/portable_math.h"
+#include "plot/round_stages.h"
+
+namespace plot {
+
+namespace {
+
+std::size_t DistinctUpTo(std::span<const double> values, std::size_t enough) {
+  std::vector<double> seen;
+  for (double v : values) {
+    if (std::find(seen.begin(), seen.end(), v) == seen.end()) {
+      seen.push_back(v);
+      if (seen.size() == enough) break;
+    }
+  }
+  return seen.size();
+}
+
+std::optional<std::string> Unfittable(const char* model, std::span<const double> h, std::size_t needed) {
+  if (DistinctUpTo(h, needed) >= needed) return std::nullopt;
+  std::string have;
+  if (h.size() == 0) {
+    have = "there are no gaugings";
+  } else if (h.size() == 1) {
+    have = "there is one gauging";
+  } else if (DistinctUpTo(h, 2) == 1) {
+    have = "all " + std::to_string(h.size()) + " gaugings are at the stage H = " + ShortestText(h[0]);
+  } else {
+    have = "the gaugings are at 2 different stages only";
+  }
+  return std::string("the ") + model + " model needs gaugings at " + std::to_string(needed) +
+         " different stages at least; " + have;
+}
+
+}  // namespace
+
+std::optional<std::string> PowerUnfittable(std::span<const double> h) { return Unfittable("power", h, 2); }
+
+std::optional<std::string> QuadraticUnfittable(std::span<const double> h) { return Unfittable("quadratic", h, 3); }
+
+double StageResolution(std::span<const double> h) {
+  int decimals = 0;
+  for (double v : h) {
+    const std::optional<int> d = DecimalPlaces(v);
+    if (!d || *d > 9) return 0.0;
+    decimals = std::max(decimals, *d);
+  }
+  return TenTo(-decimals);
+}
+
+std::optional<std::string> TooFewForIntervals(const std::string& model, std::size_t n, int parameters) {
+  if (n > static_cast<std::size_t>(parameters)) return std::nullopt;
+  return "the " + model + " has " + std::to_string(n) + " gauging" + (n == 1 ? "" : "s") +
+         ": its standard errors and intervals need " + std::to_string(parameters + 1) + " at least";
+}
+
+std::optional<std::string> UnusualExponent(double m) {
+  if (m >= 0.5 && m <= 5.0) return std::nullopt;
+  return "the exponent m = " + RoundedText(m, 4) +
+         " is outside 0.5 to 5, where rating curves lie: check the gaugings and b";
+}
+
+std::optional<std::string> OffsetNearSmallestStage(double b, double h_min, double h_max, double resolution) {
+  const double reach = resolution > 0.0 ? resolution : 1e-9 * (h_max - h_min);
+  if (!(h_min - b < reach)) return std::nullopt;
+  return "b = " + ShortestText(b) + " lies within the stages' resolution (" + ShortestText(reach) +
+         ") of the smallest stage " + ShortestText(h_min) + ": the lowest gauging decides the fit";
+}
+
+std::optional<std::string> QuadraticTurnsDown(double slope_at_min, double slope_at_max) {
+  if (!(slope_at_min < 0.0) && !(slope_at_max < 0.0)) return std::nullopt;
+  return std::string("the quadratic turns down within the observed stages (Q falls as H rises near the ") +
+         (slope_at_min < 0.0 ? "smallest" : "largest") + " stage)";
+}
+
+}  // namespace plot

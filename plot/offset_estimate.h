@@ -1,0 +1,51 @@
+// --b auto: the offset b of Q = a * (H - b)^m estimated by least squares in
+// log space, the b below the smallest stage that minimises the residual sum
+// of squares of the line ln Q = ln a + m * ln(H - b) (the profile of the
+// likelihood under multiplicative errors), with its 95 % profile-likelihood
+// interval {b : n * ln(RSS(b) / RSS(b^)) <= 3.841}.
+#pragma once
+
+#include <span>
+
+namespace plot {
+
+enum class OffsetState {
+  kEstimated,          // an interior minimum: b is b^
+  kAtSmallestStage,    // the sum keeps falling as b rises to the smallest stage
+  kNoInteriorMinimum,  // the sum keeps falling as b goes to minus infinity
+  kTooFewStages,       // fewer than three different stages: every b fits alike
+};
+
+struct OffsetEstimate {
+  OffsetState state = OffsetState::kTooFewStages;
+  double b = 0.0;        // kEstimated only
+  double log_rss = 0.0;  // RSS(b^)
+  // The profile interval, kEstimated with more than three gaugings only.
+  // Where the bound is not reached within the data's reach the side is
+  // open: lower is -infinity (b may go to minus infinity), upper the
+  // smallest stage itself.
+  bool has_interval = false;
+  double lower = 0.0;
+  double upper = 0.0;
+  bool lower_unbounded = false;
+  bool upper_at_smallest_stage = false;
+};
+
+// The residual sum of squares of the least-squares line through
+// (ln(H - b), ln Q), computed about the means for accuracy. b must be below
+// every stage and every Q above 0.
+//   H = 2, 3, 5, Q = 1, 2, 4, b = 1 -> 0 (Q = H - 1 exactly)
+double LogLineRss(std::span<const double> h, std::span<const double> q, double b);
+
+// b^ by a bracketing scan of t = smallest stage - b over sixteen decades
+// about the stage range, then Brent's method in the bracket (relative
+// tolerance about 1.5e-8 in t), then the interval bounds by root finding.
+// Every Q must be above 0 and every value finite; the state says when no
+// b^ exists.
+OffsetEstimate EstimateOffset(std::span<const double> h, std::span<const double> q);
+
+// "b is not determined by these data: ..." for the three states without b^,
+// one line without a line end; empty for kEstimated.
+const char* OffsetStateText(OffsetState state);
+
+}  // namespace plot

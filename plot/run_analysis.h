@@ -1,0 +1,29 @@
+// One run's fits and everything derived from them: b estimated where asked,
+// the parameters' uncertainty, the warnings, the rating table.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+
+#include "plot/arguments.h"
+#include "plot/observation_file.h"
+#include "plot/summary.h"
+
+namespace plot {
+
+// Why a run cannot give its results: the file (and line) and the reason.
+struct RunProblem {
+  std::optional<std::size_t> gauging;  // the gauging (0-based) that rules a model out; none: the file as a whole
+  std::string reason;
+  bool usage = false;  // a table too long to be meant: a command-line error
+};
+
+// Fits the models of `options` to `gaugings` into `results` (file and
+// gaugings already set). Returns false with `problem` when a model cannot
+// be fitted at all (one gauging, all stages equal, b not below the smallest
+// stage, a Q not above 0 for the power model) or the table would have more
+// than kMaxTableRows rows.
+bool AnalyseRun(const Options& options, const Gaugings& gaugings, RunResults& results, RunProblem& problem);
+
+}  // namespace plot

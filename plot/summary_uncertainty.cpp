@@ -1,0 +1,59 @@
+#include "plot/summary_uncertainty.h"
+
+#include <limits>
+
+namespace plot {
+
+const char* OffsetStateName(const RunResults& r) {
+  if (!r.offset) return "given";
+  switch (r.offset->state) {
+    case OffsetState::kEstimated:
+      return "estimated";
+    case OffsetState::kAtSmallestStage:
+      return "at_smallest_stage";
+    case OffsetState::kNoInteriorMinimum:
+      return "no_interior_minimum";
+    case OffsetState::kTooFewStages:
+      break;
+  }
+  return "too_few_stages";
+}
+
+std::vector<UncertaintyView> PowerUncertainties(const RunResults& r) {
+  std::vector<UncertaintyView> views;
+  if (!r.power_uncertainty) return views;
+  const PowerUncertainty& u = *r.power_uncertainty;
+  if (u.b_estimated) {
+    Estimate b = u.b;
+    const double none = std::numeric_limits<double>::quiet_NaN();
+    b.lower = r.offset->has_interval ? r.offset->lower : none;
+    b.upper = r.offset->has_interval ? r.offset->upper : none;
+    views.push_back({"b", b});
+  }
+  views.push_back({"ln_a", u.ln_a});
+  views.push_back({"a", u.a});
+  views.push_back({"m", u.m});
+  return views;
+}
+
+std::vector<UncertaintyView> QuadraticUncertainties(const RunResults& r) {
+  if (!r.quadratic_uncertainty) return {};
+  const QuadraticUncertainty& u = *r.quadratic_uncertainty;
+  return {{"a0", u.a0}, {"a1", u.a1}, {"a2", u.a2}};
+}
+
+const char* RatingNoteName(RatingNote note) {
+  switch (note) {
+    case RatingNote::kNegative:
+      return "negative";
+    case RatingNote::kAtOrBelowB:
+      return "at_or_below_b";
+    case RatingNote::kNoB:
+      return "b_not_determined";
+    case RatingNote::kNone:
+      break;
+  }
+  return "";
+}
+
+}  // namespace plot

@@ -1,0 +1,94 @@
+// qhfit-plot's analysis over arbitrary observation files and options: no
+// crash, no hang, and estimates that keep their own order: b^ below the
+// smallest stage and inside its profile interval, every interval and
+// prediction band around its value, every table row where its step puts it.
+//
+// Input: one byte of options (bit 0: --b auto, else --b from the next 8
+// bytes; bits 1-2: the models; bits 3-4: the format; bit 5: a table, with
+// its step from the next 8 bytes), then the observation file.
+
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <string_view>
+
+#include "harness.h"
+#include "plot/observation_file.h"
+#include "plot/run_analysis.h"
+#include "plot/summary.h"
+
+namespace {
+
+double TakeDouble(std::string_view& bytes) {
+  double value = 0.0;
+  if (bytes.size() < sizeof value) return value;
+  std::memcpy(&value, bytes.data(), sizeof value);
+  bytes.remove_prefix(sizeof value);
+  return value;
+}
+
+// a <= b allowing for NaN (no figure) on either side.
+bool InOrder(double a, double b) { return std::isnan(a) || std::isnan(b) || a <= b; }
+
+void CheckResults(const plot::RunResults& r, double h_min) {
+  if (r.offset && r.offset->state == plot::OffsetState::kEstimated) {
+    if (!(r.offset->b < h_min)) fuzz::Fail("b^ is not below the smallest stage");
+    if (r.offset->has_interval &&
+        !(r.offset->lower <= r.offset->b && r.offset->b <= r.offset->upper)) {
+      fuzz::Fail("b^ is outside its profile interval");
+    }
+  }
+  if (r.power_uncertainty) {
+    const plot::PowerUncertainty& u = *r.power_uncertainty;
+    for (const plot::Estimate* e : {&u.ln_a, &u.m}) {
+      if (!InOrder(e->lower, e->value) || !InOrder(e->value, e->upper))
+        fuzz::Fail("a power interval misses its value");
+    }
+  }
+  for (const plot::TableRow& row : r.table) {
+    for (const auto* q : {&row.power, &row.quadratic}) {
+      if (*q && (!InOrder((*q)->lower, (*q)->q) || !InOrder((*q)->q, (*q)->upper))) {
+        fuzz::Fail("a prediction band misses its Q");
+      }
+    }
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  std::string_view bytes(reinterpret_cast<const char*>(data), size);
+  if (bytes.empty()) return 0;
+  const unsigned choice = static_cast<unsigned char>(bytes[0]);
+  bytes.remove_prefix(1);
+  plot::Options options;
+  options.files = {"fuzz.txt"};
+  options.b_auto = (choice & 1) != 0;
+  if (!options.b_auto) options.b = TakeDouble(bytes);
+  options.power = (choice & 6) != 2;
+  options.quadratic = (choice & 6) != 4;
+  options.format = static_cast<plot::Format>(((choice >> 3) & 3) % 3);
+  if (choice & 32) {
+    const double step = std::fabs(TakeDouble(bytes));
+    if (step > 0 && std::isfinite(step)) options.table_step = step;
+  }
+  if (options.power && options.b && !std::isfinite(*options.b)) return 0;
+
+  plot::Gaugings gaugings;
+  plot::LoadProblem load;
+  if (!plot::ParseObservations(bytes, gaugings, load)) return 0;
+  plot::RunResults results;
+  results.file = options.files[0];
+  results.gaugings = &gaugings;
+  plot::RunProblem problem;
+  if (!plot::AnalyseRun(options, gaugings, results, problem)) {
+    if (problem.reason.empty()) fuzz::Fail("a refused run without a reason");
+    return 0;
+  }
+  double h_min = INFINITY;
+  for (double h : gaugings.h) h_min = std::fmin(h_min, h);
+  CheckResults(results, h_min);
+  if (plot::FormatResults(results, options.format).empty()) fuzz::Fail("no output");
+  return 0;
+}

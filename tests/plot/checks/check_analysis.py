@@ -1,0 +1,239 @@
+#!/usr/bin/python3
+"""The estimates of qhfit-plot recomputed independently with numpy and scipy:
+b by scipy.optimize.minimize_scalar on the log-space sum of squares, its
+profile interval by scipy.optimize.brentq, the covariances by numpy.linalg,
+the t quantiles by scipy.stats.t. Every figure must agree to 1e-6 relative;
+gaugings made from a known a, b, m with small multiplicative noise must give
+intervals that hold the true values.
+
+  check_analysis.py --plot build/qhfit-plot --examples examples"""
+
+import argparse
+import json
+import math
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+
+import numpy as np
+from scipy import optimize, stats
+
+HEADER = "naglowek\n" * 5 + "H [m] Q [m3/s]\n"
+TOLERANCE = 1e-6
+CHI2 = stats.chi2.ppf(0.95, 1)
+
+failures = []
+
+
+def expect(condition, message):
+    if not condition:
+        failures.append(message)
+
+
+def close(what, ours, theirs, scale=None):
+    scale = abs(theirs) if scale is None else scale
+    ok = ours is not None and abs(ours - theirs) <= TOLERANCE * max(scale, 1e-300)
+    expect(ok, f"{what}: qhfit-plot {ours!r}, scipy {theirs!r}")
+
+
+def log_rss(h, y, b):
+    x = np.log(h - b)
+    design = np.column_stack([np.ones_like(x), x])
+    coefficients, *_ = np.linalg.lstsq(design, y, rcond=None)
+    residuals = y - design @ coefficients
+    return float(residuals @ residuals), coefficients
+
+
+def estimate_b(h, y):
+    """b^ by minimize_scalar over u = ln(smallest stage - b), bracketed by a scan."""
+    smallest, spread = h.min(), h.max() - h.min()
+    grid = np.linspace(math.log(spread * 1e-8), math.log(spread * 1e8), 161)
+    values = [log_rss(h, y, smallest - math.exp(u))[0] for u in grid]
+    k = int(np.argmin(values))
+    assert 0 < k < len(grid) - 1, "no interior minimum"
+    result = optimize.minimize_scalar(lambda u: log_rss(h, y, smallest - math.exp(u))[0],
+                                      bounds=(grid[k - 1], grid[k + 1]), method="bounded",
+                                      options={"xatol": 1e-13})
+    return smallest - math.exp(result.x)
+
+
+def profile_bound(h, y, b_hat, rss_hat, towards):
+    """Where n ln(RSS(b) / RSS^) reaches the chi-squared bound, towards the given b."""
+    n = len(h)
+    criterion = lambda b: n * math.log(log_rss(h, y, b)[0] / rss_hat) - CHI2
+    return optimize.brentq(criterion, b_hat, towards, xtol=1e-14, rtol=1e-14)
+
+
+def power_reference(h, q, b, estimated):
+    """ln a, m (and b) with standard errors, sigma, t, and the covariance."""
+    y = np.log(q)
+    rss, (ln_a, m) = log_rss(h, y, b)
+    columns = [np.ones_like(h), np.log(h - b)]
+    if estimated:
+        columns.append(-m / (h - b))
+    jacobian = np.column_stack(columns)
+    dof = len(h) - jacobian.shape[1]
+    sigma2 = rss / dof
+    inverse = np.linalg.inv(jacobian.T @ jacobian)
+    se = np.sqrt(sigma2 * np.diag(inverse))
+    return {"ln_a": ln_a, "m": m, "se": se, "sigma": math.sqrt(sigma2), "dof": dof,
+            "t": stats.t.ppf(0.975, dof), "inverse": inverse, "rss": rss}
+
+
+def power_band(ref, b, h, estimated):
+    g = [1.0, math.log(h - b)] + ([-ref["m"] / (h - b)] if estimated else [])
+    g = np.array(g)
+    half = ref["t"] * ref["sigma"] * math.sqrt(1.0 + g @ ref["inverse"] @ g)
+    centre = ref["ln_a"] + ref["m"] * math.log(h - b)
+    return math.exp(centre - half), math.exp(centre + half)
+
+
+def quadratic_reference(h, q):
+    """OLS on the standardised stage, carried back to a0, a1, a2 with its covariance."""
+    c, s = h.mean(), h.std()
+    z = (h - c) / s
+    design = np.column_stack([np.ones_like(z), z, z * z])
+    beta, *_ = np.linalg.lstsq(design, q, rcond=None)
+    residuals = q - design @ beta
+    dof = len(h) - 3
+    sigma2 = float(residuals @ residuals) / dof
+    inverse = np.linalg.inv(design.T @ design)
+    # a = T beta for Q = a0 + a1 H + a2 H^2.
+    T = np.array([[1.0, -c / s, c * c / (s * s)], [0.0, 1.0 / s, -2.0 * c / (s * s)], [0.0, 0.0, 1.0 / (s * s)]])
+    covariance = sigma2 * T @ inverse @ T.T
+    return {"a": T @ beta, "se": np.sqrt(np.diag(covariance)), "sigma": math.sqrt(sigma2), "dof": dof,
+            "t": stats.t.ppf(0.975, dof), "inverse": inverse, "c": c, "s": s, "beta": beta}
+
+
+def quadratic_band(ref, h):
+    z = (h - ref["c"]) / ref["s"]
+    g = np.array([1.0, z, z * z])
+    half = ref["t"] * ref["sigma"] * math.sqrt(1.0 + g @ ref["inverse"] @ g)
+    centre = float(g @ ref["beta"])
+    return centre - half, centre + half
+
+
+class Check:
+    def __init__(self, options, folder):
+        self.o = options
+        self.folder = folder
+
+    def plot_json(self, name, *arguments):
+        result = subprocess.run([self.o.plot, name, "--format", "json", *arguments], capture_output=True,
+                                cwd=self.folder, timeout=120)
+        expect(result.returncode == 0, f"{name} {arguments}: status {result.returncode}: {result.stderr!r}")
+        return json.loads(result.stdout.decode("utf-8"))
+
+    def gaugings(self, name):
+        with open(os.path.join(self.folder, name)) as f:
+            pairs = [line.split() for line in f.read().splitlines()[6:]]
+        return np.array([float(p[0]) for p in pairs]), np.array([float(p[1]) for p in pairs])
+
+    def write(self, name, h, q):
+        with open(os.path.join(self.folder, name), "w", newline="\n") as f:
+            f.write(HEADER + "".join(f"{a!r} {b!r}\n" for a, b in zip(h, q)))
+
+    def compare_power(self, name, result, h, q, b, estimated):
+        power = result["power"]
+        ref = power_reference(h, q, b, estimated)
+        u = power["uncertainty"]
+        close(f"{name}: degrees of freedom", u["degrees_of_freedom"], ref["dof"])
+        close(f"{name}: t", u["t95"], ref["t"])
+        close(f"{name}: sigma", u["sigma"], ref["sigma"])
+        close(f"{name}: m", power["m"], ref["m"])
+        close(f"{name}: a", power["a"], math.exp(ref["ln_a"]))
+        for i, key in enumerate(("ln_a", "m")):
+            value = ref[key]
+            close(f"{name}: se {key}", u[key]["se"], ref["se"][i])
+            close(f"{name}: lower {key}", u[key]["lower"], value - ref["t"] * ref["se"][i], abs(value))
+            close(f"{name}: upper {key}", u[key]["upper"], value + ref["t"] * ref["se"][i], abs(value))
+        close(f"{name}: lower a", u["a"]["lower"], math.exp(ref["ln_a"] - ref["t"] * ref["se"][0]))
+        close(f"{name}: upper a", u["a"]["upper"], math.exp(ref["ln_a"] + ref["t"] * ref["se"][0]))
+        if estimated:
+            close(f"{name}: se b", power["b_estimate"]["se"], ref["se"][2])
+        for row in result.get("table", []):
+            if row["h"] > b:
+                lower, upper = power_band(ref, b, row["h"], estimated)
+                close(f"{name}: band lower at {row['h']}", row["q_power_lower"], lower)
+                close(f"{name}: band upper at {row['h']}", row["q_power_upper"], upper)
+        return ref
+
+    def check_auto(self, name, true=None):
+        h, q = self.gaugings(name)
+        result = self.plot_json(name, "--b", "auto", "--table", "0.25")
+        power = result["power"]
+        estimate = power["b_estimate"]
+        expect(estimate["state"] == "estimated", f"{name}: {estimate}")
+        b_hat = estimate_b(h, np.log(q))
+        scale = max(abs(b_hat), h.max() - h.min())
+        close(f"{name}: b", power["b"], b_hat, scale)
+        y = np.log(q)
+        rss_hat = log_rss(h, y, b_hat)[0]
+        # The bounds of the program's own b^: a difference in b^ far below
+        # the interval's width moves them by its square.
+        lower = profile_bound(h, y, power["b"], rss_hat, power["b"] - 100 * scale)
+        upper = profile_bound(h, y, power["b"], rss_hat, h.min() - 1e-12 * scale)
+        close(f"{name}: profile lower", estimate["lower"], lower, scale)
+        close(f"{name}: profile upper", estimate["upper"], upper, scale)
+        ref = self.compare_power(name, result, h, q, power["b"], True)
+        if true:
+            a, b, m = true
+            u = power["uncertainty"]
+            expect(estimate["lower"] < b < estimate["upper"], f"{name}: b = {b} outside {estimate}")
+            expect(u["a"]["lower"] < a < u["a"]["upper"], f"{name}: a = {a} outside {u['a']}")
+            expect(u["m"]["lower"] < m < u["m"]["upper"], f"{name}: m = {m} outside {u['m']}")
+        return ref
+
+    def check_given(self, name, b):
+        h, q = self.gaugings(name)
+        result = self.plot_json(name, "--b", repr(b), "--table", "0.25")
+        self.compare_power(name, result, h, q, b, False)
+        ref = quadratic_reference(h, q)
+        quadratic = result["quadratic"]
+        u = quadratic["uncertainty"]
+        close(f"{name}: quadratic sigma", u["sigma"], ref["sigma"])
+        for i, key in enumerate(("a0", "a1", "a2")):
+            close(f"{name}: {key}", quadratic[key], ref["a"][i], max(abs(ref["a"][i]), ref["se"][i]))
+            close(f"{name}: se {key}", u[key]["se"], ref["se"][i])
+        for row in result["table"]:
+            lower, upper = quadratic_band(ref, row["h"])
+            width = upper - lower
+            close(f"{name}: quadratic band lower at {row['h']}", row["q_quadratic_lower"], lower, width)
+            close(f"{name}: quadratic band upper at {row['h']}", row["q_quadratic_upper"], upper, width)
+
+    def run(self):
+        shutil.copy(os.path.join(self.o.examples, "warta.txt"), self.folder)
+        self.check_auto("warta.txt")
+        self.check_given("warta.txt", 0.3)
+        random = np.random.RandomState(20241218)
+        # Known a, b, m, with 2 % multiplicative noise: low, negative and
+        # hundreds of metres above the datum.
+        for name, a, b, m, low, high, n in [("known_low.txt", 12.0, 0.4, 1.8, 0.55, 3.2, 40),
+                                            ("known_negative.txt", 3.0, -0.75, 2.3, 0.1, 2.5, 25),
+                                            ("known_high.txt", 40.0, 396.5, 1.6, 396.62, 399.4, 60)]:
+            h = np.round(np.sort(random.uniform(low, high, n)), 2)
+            q = np.round(a * (h - b) ** m * np.exp(random.normal(0.0, 0.02, n)), 4)
+            self.write(name, h, q)
+            self.check_auto(name, (a, b, m))
+            self.check_given(name, b)
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--plot", required=True)
+    parser.add_argument("--examples", required=True)
+    options = parser.parse_args()
+    folder = tempfile.mkdtemp(prefix="qhfit-plot-analysis-")
+    try:
+        Check(options, folder).run()
+    finally:
+        shutil.rmtree(folder, ignore_errors=True)
+    for failure in failures:
+        print("FAIL:", failure)
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
