@@ -9,6 +9,7 @@
 #include "plot/observation_warnings.h"
 #include "plot/record_stream.h"
 #include "textio/free_form.h"
+#include "textio/real_pair.h"
 
 namespace plot {
 
@@ -28,6 +29,11 @@ class PairReader {
   // False with the reason when the dialogue's READ would fail or a value is
   // not finite.
   bool Read(textio::ReadAheadText line, double& h, double& q, std::string& reason) {
+    // Nearly every record is a plain pair, whose values are finite and read
+    // as the READ reads them.
+    if constexpr (textio::os::kHasSse2) {
+      if (textio::ReadRealPairSse2(line, h, q)) return true;
+    }
     reader_.Begin(line);
     const std::string_view record = line.view();
     const char* const names[] = {"H", "Q"};

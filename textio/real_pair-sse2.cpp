@@ -85,25 +85,10 @@ bool Decimal(const char* p, unsigned start, unsigned length, unsigned points, do
   return true;
 }
 
-}  // namespace
-
-bool ReadRealPairSse2(std::int32_t unit, double& first, double& second) {
-  units::UnitConnection* connection = units::Remembered(unit);
-  if (connection == nullptr || connection->cursor >= connection->count) return false;
-  const char* p = connection->chunk + connection->cursor;
-  const std::size_t available = connection->count - connection->cursor;
-  // The second load only where the first lies inside the chunk's bytes: it
-  // then stays within the chunk's read-ahead.
-  Block block;
-  block.low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-  block.high = available > 16 ? _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16)) : _mm_setzero_si128();
-  const unsigned valid = available >= 32 ? ~0u : (1u << available) - 1u;
-  const unsigned line_feeds = block.Equal('\n') & valid;
-  if (line_feeds == 0) return false;
-  unsigned length = static_cast<unsigned>(std::countr_zero(line_feeds));
-  if (length > 0 && p[length - 1] == '\r') --length;
+// The two values of the record of `length` (below 32) bytes at p, whose
+// first 32 bytes `block` holds (those past the record are ignored).
+bool PlainPair(const char* p, const Block& block, unsigned length, double& first, double& second) {
   const unsigned record = (1u << length) - 1u;
-
   const unsigned blanks = (block.Equal(' ') | block.Equal('\t')) & record;
   const unsigned points = block.Equal('.') & record;
   const unsigned values = (block.Digits() | points) & record;
@@ -125,8 +110,42 @@ bool ReadRealPairSse2(std::int32_t unit, double& first, double& second) {
   }
   first = a;
   second = b;
+  return true;
+}
+
+// The 32 bytes from p, of which `available` (at least one) are text and the
+// read-ahead follows: the second load only where the first lies inside the
+// text, so that it stays within the read-ahead.
+Block Load(const char* p, std::size_t available) {
+  Block block;
+  block.low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+  block.high = available > 16 ? _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16)) : _mm_setzero_si128();
+  return block;
+}
+
+}  // namespace
+
+bool ReadRealPairSse2(std::int32_t unit, double& first, double& second) {
+  units::UnitConnection* connection = units::Remembered(unit);
+  if (connection == nullptr || connection->cursor >= connection->count) return false;
+  const char* p = connection->chunk + connection->cursor;
+  const std::size_t available = connection->count - connection->cursor;
+  const Block block = Load(p, available);
+  const unsigned valid = available >= 32 ? ~0u : (1u << available) - 1u;
+  const unsigned line_feeds = block.Equal('\n') & valid;
+  if (line_feeds == 0) return false;
+  unsigned length = static_cast<unsigned>(std::countr_zero(line_feeds));
+  if (length > 0 && p[length - 1] == '\r') --length;
+  if (!PlainPair(p, block, length, first, second)) return false;
   connection->cursor += static_cast<std::size_t>(std::countr_zero(line_feeds)) + 1;
   return true;
+}
+
+bool ReadRealPairSse2(ReadAheadText record, double& first, double& second) {
+  // Shortest plain pair: "1 2".
+  if (record.size() < 3 || record.size() >= 32) return false;
+  return PlainPair(record.data(), Load(record.data(), record.size()), static_cast<unsigned>(record.size()), first,
+                   second);
 }
 
 }  // namespace textio

@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "textio/os/processor.h"
+#include "textio/read_ahead.h"
 
 namespace textio {
 
@@ -29,6 +30,15 @@ void ReadRealPairByRules(std::int32_t unit, double& first, double& second);
 //   "4.793196   135.77\n" -> true, 4.793196 and 135.77
 //   "4.793196,135.77\n", "-1.5 2\n", "1e3 2\n" -> false
 bool ReadRealPairSse2(std::int32_t unit, double& first, double& second);
+
+// Only in builds with SSE2. The same test and values for one record already
+// cut out, its line end gone: true with the two values when `record` is
+// [blanks] decimal blanks decimal [blanks] in at most 31 bytes (as above,
+// where the line end takes the 32nd); false, nothing stored, otherwise.
+// Reads up to 32 bytes from the record's start, within its read-ahead.
+//   "4.793196   135.77" -> true, 4.793196 and 135.77
+//   "1 2 3", "1,2", "" -> false
+bool ReadRealPairSse2(ReadAheadText record, double& first, double& second);
 
 // The READ of two real items on `unit`, as ReadRealPairByRules.
 //   "  1.25 3\n" -> 1.25, 3.0;  "1,2\n" -> 1.0, 2.0;  "2*7.5\n" -> 7.5, 7.5

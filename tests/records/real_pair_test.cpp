@@ -13,7 +13,10 @@
 #include "support/failure_reports.h"
 #include "support/observation_texts.h"
 #include "support/random_inputs.h"
+#include "textio/free_form.h"
+#include "textio/read_ahead.h"
 #include "textio/real_pair.h"
+#include "textio/record_text.h"
 #include "textio/units.h"
 
 namespace records_test {
@@ -112,33 +115,88 @@ TEST_F(RealPairTest, QuickFormReadsAsTheRules) {
   }
 }
 
+// The span form on records cut as qhfit-plot cuts them, against the READ of
+// one record each: every pair it takes has the rules' bits.
+TEST_F(RealPairTest, SpanFormReadsAsTheRules) {
+  if constexpr (!textio::os::kHasSse2) {
+    GTEST_SKIP() << "no SSE2 form in this build";
+  } else {
+    const int count = static_cast<int>(test_support::QuickPathInputs(20'000));
+    std::string storage = RandomRecords(19, count);
+    const std::size_t size = storage.size();
+    storage.append(textio::kReadAhead, '7');
+    const char* from = storage.data();
+    textio::RecordCutter cutter(0);
+    textio::FreeFormReader rules(textio::FreeFormReader::OneRecordEach{}, kDataUnit);
+    textio::ReadAheadText record;
+    int quick = 0;
+    for (int line = 0; cutter.Cut(&from, storage.data() + size, &record); ++line) {
+      if (line < 6) continue;
+      double first = -1.0;
+      double second = -1.0;
+      if (!textio::ReadRealPairSse2(record, first, second)) continue;
+      ++quick;
+      SCOPED_TRACE(record.view());
+      double h = -2.0;
+      double q = -2.0;
+      std::string_view text;
+      rules.Begin(record);
+      ASSERT_TRUE(rules.TryReadRealItem(h, &text));
+      ASSERT_TRUE(rules.TryReadRealItem(q, &text));
+      ASSERT_FALSE(rules.RanOutOfRecord());
+      rules.End();
+      ASSERT_EQ(Bits(first), Bits(h));
+      ASSERT_EQ(Bits(second), Bits(q));
+    }
+    EXPECT_GT(quick, count / 10);
+    EXPECT_LT(quick, count);
+  }
+}
+
 TEST_F(RealPairTest, QuickFormTakesPlainPairsOnly) {
   if constexpr (!textio::os::kHasSse2) {
     GTEST_SKIP() << "no SSE2 form in this build";
   } else {
+    // `quick` for the unit form, `span` for the span form on the record as
+    // qhfit-plot cuts it (no line end, a CR inside dropped).
     struct Case {
       std::string_view record;
       bool quick;
+      bool span;
     };
     const Case cases[] = {
-        {"4.793196   135.77\n", true},
-        {"  \t1.5\t2 \r\n", true},
-        {"12345678.12345678 1\n", true},
-        {"1 2\r3\n", false},  // the CR is dropped: the second value is 23
-        {"1\r2\n", false},    // one value, 12: the READ goes on to the next record
-        {"1,2\n", false},     // a comma
-        {"1 2*3\n", false},   // a repeat count
-        {"-1 2\n", false},    // a sign
-        {"1e3 2\n", false},   // an exponent
-        {"1 2 3\n", false},   // three values
-        {"1 . \n", false},    // no digit
-        {"1..5 2\n", false},  // two points
-        {"123456789 1\n", false},
-        {"97458615.30108276 1\n", false},                // 16 digits past 2^53  // nine digits before the point
-        {"1                               2\n", false},  // 32 bytes and more
+        {"4.793196   135.77\n", true, true},
+        {"  \t1.5\t2 \r\n", true, true},
+        {"12345678.12345678 1\n", true, true},
+        {"1 2\r3\n", false, true},                             // the CR is dropped: the second value is 23
+        {"1\r2\n", false, false},                              // one value, 12: the READ goes on to the next record
+        {"1,2\n", false, false},                               // a comma
+        {"1 2*3\n", false, false},                             // a repeat count
+        {"-1 2\n", false, false},                              // a sign
+        {"1e3 2\n", false, false},                             // an exponent
+        {"1 2 3\n", false, false},                             // three values
+        {"1 . \n", false, false},                              // no digit
+        {"1..5 2\n", false, false},                            // two points
+        {"123456789 1\n", false, false},                       // nine digits before the point
+        {"97458615.30108276 1\n", false, false},               // 16 digits past 2^53
+        {"1                             2\n", true, true},     // 31 bytes and the LF
+        {"1                             2\r\n", false, true},  // the CR makes 33
+        {"1                              2\n", false, false},  // 32 bytes and more
+        {"\n", false, false},
     };
     for (const Case& c : cases) {
       SCOPED_TRACE(c.record);
+      std::string cut;
+      for (const char byte : c.record) {
+        if (byte != '\r' && byte != '\n') cut += byte;
+      }
+      const std::size_t length = cut.size();
+      cut.append(textio::kReadAhead, '5');
+      double span_first = 0.0;
+      double span_second = 0.0;
+      EXPECT_EQ(textio::ReadRealPairSse2(textio::ReadAheadText::Promised(std::string_view(cut).substr(0, length)),
+                                         span_first, span_second),
+                c.span);
       // The record follows a first one that the rules read, so that the unit
       // has had its READ.
       const std::string bytes = std::string(test_support::kHeader) + "0 0\n" + std::string(c.record) + "9 9\n9 9\n";
