@@ -6,7 +6,12 @@
 // Input: one byte of options (bit 0: --b auto, else --b from the next 8
 // bytes; bits 1-2: the models; bits 3-4: the format; bit 5: a table, with
 // its step from the next 8 bytes), then the observation file.
+//
+// A table may have a million rows, which takes half a minute under the
+// sanitizers without being a hang; steps giving more than kMaxFuzzRows rows
+// leave the table out, as the row limit itself is a unit test's business.
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -15,10 +20,13 @@
 
 #include "harness.h"
 #include "plot/observation_file.h"
+#include "plot/round_stages.h"
 #include "plot/run_analysis.h"
 #include "plot/summary.h"
 
 namespace {
+
+constexpr double kMaxFuzzRows = 5000;
 
 double TakeDouble(std::string_view& bytes) {
   double value = 0.0;
@@ -78,6 +86,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   plot::Gaugings gaugings;
   plot::LoadProblem load;
   if (!plot::ParseObservations(bytes, gaugings, load)) return 0;
+  if (options.table_step && !gaugings.h.empty()) {
+    const auto [low, high] = std::minmax_element(gaugings.h.begin(), gaugings.h.end());
+    if (plot::RoundStageCount(*low, *high, *options.table_step, *low, *high) > kMaxFuzzRows) options.table_step.reset();
+  }
   plot::RunResults results;
   results.file = options.files[0];
   results.gaugings = &gaugings;
