@@ -25,7 +25,8 @@ ReportStation Station(const std::string& title) {
   s.models.push_back({"power",
                       "Q = 29.32·(H − 0.3)<sup>1.738</sup>",
                       {{"parameter", "value"}, {"a", "29.3189"}},
-                      {{{"measure", "value"}, {"linear correlation", "0.9996"}}}});
+                      {"residual std. error 0.0346 in ln Q"}});
+  s.measures = {{"measure", "power on Q"}, {"linear correlation", "0.9996"}};
   s.warnings = {"line 3 of the header reads as a gauging: 0.5 1.2"};
   s.rating_table = {{"H [m]", "Q power"}, {"0.65", "4.47"}};
   return s;
