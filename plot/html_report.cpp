@@ -35,6 +35,7 @@ tr { break-inside: avoid; }
 .model { break-inside: avoid; flex: 0 1 auto; }
 p.equation { margin: 1mm 0 2mm; }
 p.note { margin: 0 0 1mm; color: #444444; }
+h3, p.caption { break-after: avoid; }
 ul.warnings { margin: 0 0 3mm; padding-left: 5mm; color: #8a2b00; }
 section.station { break-before: page; padding-top: 2mm; }
 section.station.only { break-before: auto; }
@@ -85,8 +86,9 @@ void Table(std::string& out, const ReportTable& table, const char* css_class) {
   out += "</tbody>\n</table>\n";
 }
 
-void Notes(std::string& out, const std::vector<std::string>& notes) {
-  for (const std::string& note : notes) out += "<p class=\"note\">" + Escaped(note) + "</p>\n";
+void Notes(std::string& out, const std::vector<std::string>& notes, const char* css_class = "note") {
+  for (const std::string& note : notes)
+    out += std::string("<p class=\"") + css_class + "\">" + Escaped(note) + "</p>\n";
 }
 
 void Replace(std::string& text, std::string_view from, const std::string& to) {
@@ -153,7 +155,7 @@ std::string HtmlReport(const std::string& heading, const std::vector<ReportStati
     Table(out, s.measures, "measures");
     if (!s.rating_table.empty()) {
       out += "<h3>Rating table</h3>\n";
-      Notes(out, {s.rating_caption});
+      Notes(out, {s.rating_caption}, "note caption");
       Table(out, s.rating_table, "rating");
       Notes(out, s.rating_notes);
     }
