@@ -10,9 +10,12 @@ namespace plot {
 namespace {
 
 // Screen and print in one sheet: each station starts a page, a picture is
-// never cut, and a table row is never split across two pages.
+// never cut, and a table row is never split across two pages. In print the
+// sizes are set so that a station with both models and a table of a dozen
+// stages fits one A4 page: the models side by side, each as wide as its
+// figures (an interval is never broken), the tables in a smaller face.
 constexpr const char* kStyle = R"(
-@page { size: A4; margin: 14mm 12mm; }
+@page { size: A4; margin: 12mm; }
 * { box-sizing: border-box; }
 body { font-family: "DejaVu Sans", Verdana, Arial, Helvetica, sans-serif; font-size: 10.5pt; color: #1b1b1b;
   margin: 0 auto; max-width: 190mm; padding: 8mm 0; background: #ffffff; }
@@ -22,24 +25,35 @@ h3 { font-size: 11pt; margin: 4mm 0 1mm; }
 p.file { color: #555555; margin: 0 0 3mm; }
 figure { margin: 0 0 3mm; break-inside: avoid; }
 figure svg { display: block; width: 100%; height: auto; max-height: 150mm; }
-table { border-collapse: collapse; margin: 0 0 3mm; }
+table { border-collapse: collapse; margin: 0 0 2mm; }
 th, td { padding: 0.6mm 2.4mm; border-bottom: 0.2mm solid #d0d0d0; text-align: left; }
-td.number { text-align: right; font-variant-numeric: tabular-nums; }
+td.number { text-align: right; font-variant-numeric: tabular-nums; white-space: nowrap; }
+.parameters td:first-child { white-space: nowrap; }
 th { border-bottom: 0.35mm solid #777777; }
 tr { break-inside: avoid; }
 .models { display: flex; flex-wrap: wrap; gap: 0 8mm; }
-.model { break-inside: avoid; }
+.model { break-inside: avoid; flex: 0 1 auto; }
 p.equation { margin: 1mm 0 2mm; }
+p.note { margin: 0 0 1mm; color: #444444; }
+h3, p.caption { break-after: avoid; }
 ul.warnings { margin: 0 0 3mm; padding-left: 5mm; color: #8a2b00; }
 section.station { break-before: page; padding-top: 2mm; }
 section.station.only { break-before: auto; }
 .rating td, .rating th { padding: 0.3mm 2.4mm; }
 nav a, h2 a { color: inherit; }
 @media print {
-  body { font-size: 8.5pt; padding: 0; max-width: none; }
-  figure svg { max-height: 100mm; }
-  .models { flex-wrap: nowrap; gap: 0 5mm; }
-  th, td { padding: 0.3mm 1.6mm; }
+  body { font-size: 8pt; padding: 0; max-width: none; }
+  h2 { font-size: 12pt; }
+  h3 { font-size: 9.5pt; margin: 2.5mm 0 0.5mm; }
+  p.file { margin: 0 0 1.5mm; }
+  ul.warnings { margin: 0 0 1.5mm; }
+  figure { margin: 0 0 1.5mm; }
+  figure svg { max-height: 105mm; }
+  .models { flex-wrap: nowrap; gap: 0 6mm; }
+  p.equation { margin: 0.5mm 0 1mm; }
+  p.note { font-size: 7.5pt; margin: 0 0 0.5mm; }
+  table { font-size: 7.5pt; margin: 0 0 1mm; }
+  th, td, .rating td, .rating th { padding: 0.2mm 1.4mm; }
 }
 )";
 
@@ -48,6 +62,7 @@ std::string Escaped(std::string_view text) { return XmlText(text); }
 // A cell is a number when it reads as one: right-aligned, digits in columns.
 bool LooksNumeric(std::string_view text) {
   if (text.starts_with("\u2212")) text.remove_prefix(std::string_view("\u2212").size());
+  if (text.ends_with(" *")) text.remove_suffix(2);
   if (text.empty()) return false;
   for (char c : text) {
     if (!((c >= '0' && c <= '9') || c == '.' || c == '-' || c == '+' || c == 'e' || c == 'E')) return false;
@@ -69,6 +84,11 @@ void Table(std::string& out, const ReportTable& table, const char* css_class) {
     out += "</tr>\n";
   }
   out += "</tbody>\n</table>\n";
+}
+
+void Notes(std::string& out, const std::vector<std::string>& notes, const char* css_class = "note") {
+  for (const std::string& note : notes)
+    out += std::string("<p class=\"") + css_class + "\">" + Escaped(note) + "</p>\n";
 }
 
 void Replace(std::string& text, std::string_view from, const std::string& to) {
@@ -128,13 +148,16 @@ std::string HtmlReport(const std::string& heading, const std::vector<ReportStati
       out += "<div class=\"model\">\n<h3>" + Escaped(m.name) + "</h3>\n<p class=\"equation\">" + m.equation_html +
              "</p>\n";
       Table(out, m.parameters, "parameters");
-      for (const ReportTable& measures : m.measures) Table(out, measures, "measures");
+      Notes(out, m.notes);
       out += "</div>\n";
     }
     out += "</div>\n";
+    Table(out, s.measures, "measures");
     if (!s.rating_table.empty()) {
       out += "<h3>Rating table</h3>\n";
+      Notes(out, {s.rating_caption}, "note caption");
       Table(out, s.rating_table, "rating");
+      Notes(out, s.rating_notes);
     }
     out += "</section>\n";
   }

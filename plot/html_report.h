@@ -13,10 +13,10 @@ namespace plot {
 using ReportTable = std::vector<std::vector<std::string>>;
 
 struct ReportModel {
-  std::string name;                   // "power"
-  std::string equation_html;          // markup: the writer inserts it as it is
-  ReportTable parameters;             // parameter, value, and what else there is (intervals)
-  std::vector<ReportTable> measures;  // each: measure, value
+  std::string name;                // "power"
+  std::string equation_html;       // markup: the writer inserts it as it is
+  ReportTable parameters;          // parameter, value, and what else there is (se, interval)
+  std::vector<std::string> notes;  // lines under the parameters: sigma, the intervals' basis, why not fitted
 };
 
 struct ReportStation {
@@ -25,8 +25,11 @@ struct ReportStation {
   std::string summary;  // one line: gaugings, ranges of H and Q
   std::string svg;      // the picture, an SVG document; its XML declaration is left out
   std::vector<ReportModel> models;
+  ReportTable measures;  // the agreement measures of every model: measure, then a column per fit
   std::vector<std::string> warnings;
-  ReportTable rating_table;  // empty: no table
+  std::string rating_caption;
+  ReportTable rating_table;  // empty: no table; a stage ending in " *" is extrapolated
+  std::vector<std::string> rating_notes;
 };
 
 // The page. Each station's section gets the anchor "station-1", "station-2",

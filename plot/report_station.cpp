@@ -1,26 +1,146 @@
 #include "plot/report_station.h"
 
 #include <algorithm>
-#include <cmath>
+#include <optional>
+#include <utility>
+#include <vector>
 
 #include "plot/equation_text.h"
-#include "plot/log_axis.h"
 #include "plot/output_text.h"
+#include "plot/summary_uncertainty.h"
+#include "plot/summary_view.h"
+#include "plot/uncertainty_text.h"
 
 namespace plot {
 
 namespace {
 
-ReportTable MeasureTable(const fit::AgreementMeasures& m, const char* suffix) {
-  const std::string s = suffix;
-  return {{"measure" + s, "value"},
-          {"residual sum of squares", ShortestText(m.residual_sum_of_squares)},
-          {"linear correlation", ShortestText(m.linear_correlation)},
-          {"special correlation", ShortestText(m.special_correlation)},
-          {"coefficient of variation [%]", ShortestText(m.variation_coefficient)}};
+// The measures of every fitted model, a column per fit they were measured on:
+// the models' order, the power model's log space after its Q.
+ReportTable MeasureTable(const RunResults& r) {
+  const char* const labels[kMeasureCount] = {"residual sum of squares", "linear correlation", "special correlation",
+                                             "coefficient of variation [%]"};
+  ReportTable table(kMeasureCount + 1);
+  table[0].push_back("measure");
+  for (int i = 0; i < kMeasureCount; ++i) table[i + 1].push_back(labels[i]);
+  const auto add = [&table](const std::string& on, const fit::AgreementMeasures& measures) {
+    table[0].push_back(on);
+    const std::vector<double> values = MeasureValues(measures);
+    for (int i = 0; i < kMeasureCount; ++i) table[i + 1].push_back(ShortestText(values[i]));
+  };
+  for (const ModelView& model : ModelsOf(r)) {
+    add(std::string(model.name) + " on Q", *model.on_q);
+    if (model.on_log_q) add(std::string(model.name) + ", ln Q on ln (H \u2212 b)", *model.on_log_q);
+  }
+  return table.front().size() > 1 ? table : ReportTable{};
+}
+
+// No line break inside an interval or a phrase ("32.50 to 35.43", "from ln
+// a"): a narrow column breaks only before a parenthesis and after a comma or
+// a semicolon.
+//   "32.50 to 35.43 (from ln a)" -> "32.50~to~35.43 (from~ln~a)", ~ a no-break space
+std::string Unbroken(const std::string& text) {
+  std::string out;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const bool breaks = i == 0 || text[i - 1] == ',' || text[i - 1] == ';' || text.compare(i + 1, 1, "(") == 0;
+    out += text[i] == ' ' && !breaks ? std::string("\u00a0") : std::string(1, text[i]);
+  }
+  return out;
+}
+
+// The parameters at full precision with their standard error and interval;
+// `given_b` a first row without either.
+void AddUncertainty(ReportModel& model, const std::vector<UncertaintyView>& views, double dof, double sigma,
+                    const std::string& sigma_of, const RunResults& r, const std::optional<double>& given_b) {
+  const bool intervals = HasIntervals(dof);
+  model.parameters = {{"parameter", "value"}};
+  if (intervals) model.parameters[0].insert(model.parameters[0].end(), {"se", Unbroken("95 % interval")});
+  if (given_b) model.parameters.push_back({"b (given)", ShortestText(*given_b)});
+  for (const UncertaintyLine& line : UncertaintyLines(views, r)) {
+    std::vector<std::string> row{line.name == "b" ? "b (estimated)" : line.name, ShortestText(line.value)};
+    if (intervals)
+      row.insert(row.end(), {line.se, Unbroken(line.interval + (line.note.empty() ? "" : " (" + line.note + ")"))});
+    model.parameters.push_back(std::move(row));
+  }
+  for (std::vector<std::string>& row : model.parameters) row.resize(model.parameters[0].size());
+  if (intervals) model.notes.push_back("residual std. error " + SigmaText(sigma) + " " + sigma_of);
+  model.notes.push_back(intervals ? "95 % intervals: " + IntervalBasisText(dof) : IntervalBasisText(dof));
 }
 
 std::string Unit(const std::string& unit) { return unit.empty() ? "" : " [" + unit + "]"; }
+
+void AddPowerModel(const RunResults& r, const PictureOptions& options, ReportStation& station) {
+  const Gaugings& g = *r.gaugings;
+  ReportModel model;
+  model.name = "power";
+  if (!r.power) {
+    model.equation_html = "Q = a\u00b7(H \u2212 b)<sup>m</sup>";
+    model.notes.push_back(OffsetStateText(r.offset->state));
+    station.models.push_back(std::move(model));
+    return;
+  }
+  const PowerModel& p = *r.power;
+  model.equation_html = PowerEquationText(PrintPower(p, g.h, options.b_given), "<sup>", "</sup>");
+  const std::optional<double> given_b = r.offset ? std::nullopt : std::optional<double>(p.b);
+  if (r.power_uncertainty) {
+    const PowerUncertainty& u = *r.power_uncertainty;
+    AddUncertainty(model, PowerUncertainties(r), u.degrees_of_freedom, u.sigma, "in ln Q", r, given_b);
+  } else {
+    model.parameters = {{"parameter", "value"},
+                        {options.b_given ? "b (given)" : "b (estimated)", ShortestText(p.b)},
+                        {"a", ShortestText(p.a)},
+                        {"m", ShortestText(p.m)}};
+  }
+  station.models.push_back(std::move(model));
+}
+
+void AddQuadraticModel(const RunResults& r, ReportStation& station) {
+  const Gaugings& g = *r.gaugings;
+  const QuadraticModel& q = *r.quadratic;
+  ReportModel model;
+  model.name = "quadratic";
+  model.equation_html = QuadraticEquationText(PrintQuadratic(q, g.h));
+  if (r.quadratic_uncertainty) {
+    const QuadraticUncertainty& u = *r.quadratic_uncertainty;
+    AddUncertainty(model, QuadraticUncertainties(r), u.degrees_of_freedom, u.sigma, "in Q", r, std::nullopt);
+  } else {
+    model.parameters = {
+        {"parameter", "value"}, {"a0", ShortestText(q.a0)}, {"a1", ShortestText(q.a1)}, {"a2", ShortestText(q.a2)}};
+  }
+  station.models.push_back(std::move(model));
+  bool negative = false;
+  for (double h : g.h) negative = negative || !(QuadraticQ(q, h) > 0);
+  if (negative) station.warnings.push_back("the quadratic gives Q at or below 0 at some observed stages");
+}
+
+void AddRatingQ(std::vector<std::string>& cells, const std::optional<RatingQ>& q) {
+  if (!q) return;
+  if (q->note != RatingNote::kNone) {
+    cells.insert(cells.end(), {RatingNoteText(q->note), "", ""});
+  } else {
+    cells.insert(cells.end(), {FourDigits(q->q), FourDigits(q->lower), FourDigits(q->upper)});
+  }
+}
+
+void AddRatingTable(const RunResults& r, ReportStation& station) {
+  const Gaugings& g = *r.gaugings;
+  const Range observed = RangeOf(g.h);
+  const int decimals = StageDecimals(*r.table_step, observed.min, observed.max);
+  station.rating_caption = RatingCaption(*r.table_step);
+  const bool power = !r.table.empty() && r.table[0].power;
+  const bool quadratic = !r.table.empty() && r.table[0].quadratic;
+  std::vector<std::string> header{"H" + Unit(g.h_unit)};
+  if (power) header.insert(header.end(), {"Q power" + Unit(g.q_unit), "lower", "upper"});
+  if (quadratic) header.insert(header.end(), {"Q quadratic" + Unit(g.q_unit), "lower", "upper"});
+  station.rating_table.push_back(header);
+  for (const TableRow& row : r.table) {
+    std::vector<std::string> cells{RatingStageText(row, decimals)};
+    AddRatingQ(cells, row.power);
+    AddRatingQ(cells, row.quadratic);
+    station.rating_table.push_back(std::move(cells));
+  }
+  station.rating_notes = RatingFootnotes(r, observed);
+}
 
 }  // namespace
 
@@ -30,66 +150,27 @@ ReportStation StationReport(const RunResults& results, const PictureOptions& opt
   station.title = g.title;
   station.file = results.file;
   station.svg = svg;
-  const auto [h_low, h_high] = std::minmax_element(g.h.begin(), g.h.end());
-  const auto [q_low, q_high] = std::minmax_element(g.q.begin(), g.q.end());
+  const Range h = RangeOf(g.h);
+  const Range q = RangeOf(g.q);
   station.summary = std::to_string(g.h.size()) + (g.h.size() == 1 ? " gauging" : " gaugings") + ", H " +
-                    ShortestText(*h_low) + " to " + ShortestText(*h_high) + Unit(g.h_unit) + ", Q " +
-                    ShortestText(*q_low) + " to " + ShortestText(*q_high) + Unit(g.q_unit);
+                    ShortestText(h.min) + " to " + ShortestText(h.max) + Unit(g.h_unit) + ", Q " + ShortestText(q.min) +
+                    " to " + ShortestText(q.max) + Unit(g.q_unit);
 
+  // The fits' warnings but the one the power model's part says in its place.
+  const bool power_unfitted = results.power_asked && !results.power;
+  for (const std::string& warning : results.warnings) {
+    if (!(power_unfitted && warning == OffsetStateText(results.offset->state))) station.warnings.push_back(warning);
+  }
   const std::size_t nonpositive =
-      static_cast<std::size_t>(std::count_if(g.q.begin(), g.q.end(), [](double q) { return !(q > 0); }));
+      static_cast<std::size_t>(std::count_if(g.q.begin(), g.q.end(), [](double v) { return !(v > 0); }));
   if (nonpositive > 0) {
     station.warnings.push_back(std::to_string(nonpositive) + (nonpositive == 1 ? " gauging has" : " gaugings have") +
                                " Q at or below 0");
   }
-  if (results.power) {
-    const PowerModel& p = *results.power;
-    ReportModel model;
-    model.name = "power";
-    model.equation_html = PowerEquationText(PrintPower(p, g.h, options.b_given), "<sup>", "</sup>");
-    model.parameters = {{"parameter", "value"},
-                        {options.b_given ? "b (given)" : "b (estimated)", ShortestText(p.b)},
-                        {"a", ShortestText(p.a)},
-                        {"m", ShortestText(p.m)}};
-    model.measures = {MeasureTable(p.on_q, " (on Q)"), MeasureTable(p.on_log_q, " (ln Q on ln (H \u2212 b))")};
-    station.models.push_back(std::move(model));
-  }
-  if (results.quadratic) {
-    const QuadraticModel& q = *results.quadratic;
-    ReportModel model;
-    model.name = "quadratic";
-    const QuadraticEquation printed = PrintQuadratic(q, g.h);
-    model.equation_html = QuadraticEquationText(printed);
-    model.parameters = {
-        {"parameter", "value"}, {"a0", ShortestText(q.a0)}, {"a1", ShortestText(q.a1)}, {"a2", ShortestText(q.a2)}};
-    model.measures = {MeasureTable(q.on_q, " (on Q)")};
-    station.models.push_back(std::move(model));
-    bool negative = false;
-    for (double h : g.h) negative = negative || !(QuadraticQ(q, h) > 0);
-    if (negative) station.warnings.push_back("the quadratic gives Q at or below 0 at some observed stages");
-  }
-  if (results.table_step) {
-    const int decimals = StageDecimals(*results.table_step, *h_low, *h_high);
-    // Discharge to five significant digits of the largest value, the same
-    // decimals down the column.
-    double q_largest = 0.0;
-    for (const TableRow& row : results.table) {
-      for (const std::optional<RatingQ>& q : {row.power, row.quadratic}) {
-        if (q && std::isfinite(q->q)) q_largest = std::max(q_largest, std::fabs(q->q));
-      }
-    }
-    const int q_decimals = std::clamp(4 - (q_largest > 0 ? DecadeOf(q_largest) : 0), 0, 10);
-    std::vector<std::string> header{"H" + Unit(g.h_unit)};
-    if (results.power) header.push_back("Q power" + Unit(g.q_unit));
-    if (results.quadratic) header.push_back("Q quadratic" + Unit(g.q_unit));
-    station.rating_table.push_back(header);
-    for (const TableRow& row : results.table) {
-      std::vector<std::string> cells{FixedText(row.h, decimals)};
-      if (results.power) cells.push_back(row.power ? FixedText(row.power->q, q_decimals) : "");
-      if (results.quadratic) cells.push_back(row.quadratic ? FixedText(row.quadratic->q, q_decimals) : "");
-      station.rating_table.push_back(std::move(cells));
-    }
-  }
+  if (results.power_asked) AddPowerModel(results, options, station);
+  if (results.quadratic) AddQuadraticModel(results, station);
+  station.measures = MeasureTable(results);
+  if (results.table_step) AddRatingTable(results, station);
   return station;
 }
 

@@ -1,6 +1,8 @@
 // One station's part of the report page, from the run's results: the
-// parameters at full precision, the measures, the exact equations, the
-// warnings a reader must see and the rating table.
+// parameters at full precision with their standard errors and intervals, the
+// measures, the exact equations, the warnings a reader must see and the
+// rating table with its prediction intervals, in the words and digits of
+// the text summary (plot/uncertainty_text.h).
 #pragma once
 
 #include <string>

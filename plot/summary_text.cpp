@@ -1,13 +1,12 @@
 #include <algorithm>
-#include <cmath>
 #include <string>
 
 #include "plot/output_text.h"
-#include "plot/portable_math.h"
 #include "plot/rating_table.h"
 #include "plot/summary_formats.h"
 #include "plot/summary_uncertainty.h"
 #include "plot/summary_view.h"
+#include "plot/uncertainty_text.h"
 
 namespace plot {
 
@@ -33,78 +32,29 @@ std::string WithUnit(const std::string& text, const std::string& unit) {
   return unit.empty() ? text : text + " " + unit;
 }
 
-// Q to four significant digits, for the eye: 4.4613 -> 4.461, 186.37 ->
-// 186.4, 9.99996 -> 10.00, 12345.6 -> 12350; below 1e-6, nine decimals.
-std::string FourDigits(double value) {
-  if (!std::isfinite(value)) return "";
-  const double magnitude = std::fabs(value);
-  if (magnitude == 0.0) return "0";
-  const int exponent = DecimalExponent(magnitude);
-  if (exponent >= 3) {
-    const double unit = TenTo(exponent - 3);
-    return FixedText(std::nearbyint(value / unit) * unit, 0);
-  }
-  int decimals = std::min(3 - exponent, 9);
-  // Rounding that carries into a fifth digit (9.99996 -> 10.000) takes one decimal fewer.
-  if (std::nearbyint(magnitude * TenTo(decimals)) >= 1e4 && decimals > 0) --decimals;
-  return FixedText(value, decimals);
-}
-
-// The decimals that show a standard error to two digits: 0.0098 -> 4, 1.987 -> 1.
-int DecimalsOfError(double se) {
-  if (!std::isfinite(se) || !(se > 0.0)) return 4;
-  return std::clamp(1 - DecimalExponent(se), 0, 15);
-}
-
-// "lower to upper" with the decimals of the standard error; -inf for an open side.
-std::string IntervalText(const Estimate& e) {
-  const int decimals = DecimalsOfError(e.se);
-  const auto number = [decimals](double v) {
-    return std::isinf(v) ? std::string(v < 0 ? "-inf" : "inf") : FixedText(v, decimals);
-  };
-  return number(e.lower) + " to " + number(e.upper);
-}
-
 std::string UncertaintyText(const std::vector<UncertaintyView>& views, double dof, double sigma,
                             const std::string& sigma_of, const RunResults& r) {
-  if (!(dof > 0)) return "  no standard errors or intervals: too few gaugings for the parameters\n";
-  std::string text =
-      "  95 % intervals (Student t, " + ShortestText(dof) + " degrees of freedom) and standard errors:\n";
-  for (const UncertaintyView& view : views) {
-    const Estimate& e = view.estimate;
-    const std::string name = view.name == std::string("ln_a") ? "ln a" : view.name;
-    std::string value = IntervalText(e);
-    if (name == "b") {
-      if (!r.offset->has_interval) {
-        value = "no profile interval (too few gaugings, or an exact fit)";
-      } else {
-        value += " (profile likelihood";
-        if (r.offset->lower_unbounded) value += "; not bounded below by these data";
-        if (r.offset->upper_at_smallest_stage) value += "; reaches the smallest stage";
-        value += ")";
-      }
-    }
-    if (name == "a") value += " (from ln a)";
-    text += TextLine("    " + name, value + ", se " + FixedText(e.se, DecimalsOfError(e.se)));
+  if (!HasIntervals(dof)) return "  " + IntervalBasisText(dof) + "\n";
+  std::string text = "  95 % intervals (" + IntervalBasisText(dof) + ") and standard errors:\n";
+  for (const UncertaintyLine& line : UncertaintyLines(views, r)) {
+    const std::string note = line.note.empty() ? "" : " (" + line.note + ")";
+    text += TextLine("    " + line.name, line.interval + note + ", se " + line.se);
   }
-  text += TextLine("    residual std. error", RoundedText(sigma, 4) + " " + sigma_of);
+  text += TextLine("    residual std. error", SigmaText(sigma) + " " + sigma_of);
   return text;
 }
 
 std::string RatingCells(const std::optional<RatingQ>& q) {
   constexpr std::size_t kWidth = 11;
   if (!q) return "";
-  if (q->note == RatingNote::kNegative) return Padded("negative", kWidth * 3);
-  if (q->note == RatingNote::kAtOrBelowB) return Padded("H <= b", kWidth * 3);
-  if (q->note == RatingNote::kNoB) return Padded("no b", kWidth * 3);
+  if (q->note != RatingNote::kNone) return Padded(RatingNoteText(q->note), kWidth * 3);
   return Padded(FourDigits(q->q), kWidth) + Padded(FourDigits(q->lower), kWidth) + Padded(FourDigits(q->upper), kWidth);
 }
 
 std::string TableText(const RunResults& r) {
   const Range observed = RangeOf(r.gaugings->h);
   const int decimals = StageDecimals(*r.table_step, observed.min, observed.max);
-  std::string text =
-      "\nrating table, step " + ShortestText(*r.table_step) + ": Q and its 95 % prediction interval (lower, upper)\n";
+  std::string text = "\nrating table, " + RatingCaption(*r.table_step) + "\n";
   std::size_t width = 4;
   for (const TableRow& row : r.table) width = std::max(width, FixedText(row.h, decimals).size() + 3);
   const bool power = !r.table.empty() && r.table[0].power;
@@ -114,21 +64,13 @@ std::string TableText(const RunResults& r) {
   if (quadratic) header += Padded("Q quadr.", 11) + Padded("lower", 11) + Padded("upper", 11);
   header.erase(header.find_last_not_of(' ') + 1);
   text += header + "\n";
-  bool extrapolated = false;
-  bool negative = false;
   for (const TableRow& row : r.table) {
-    std::string line = Padded(FixedText(row.h, decimals) + (row.extrapolated ? " *" : ""), width);
+    std::string line = Padded(RatingStageText(row, decimals), width);
     line += RatingCells(row.power) + RatingCells(row.quadratic);
     line.erase(line.find_last_not_of(' ') + 1);
     text += line + "\n";
-    extrapolated = extrapolated || row.extrapolated;
-    negative = negative || (row.quadratic && row.quadratic->note == RatingNote::kNegative);
   }
-  if (extrapolated) {
-    text += "* extrapolated: outside the observed stages " + ShortestText(observed.min) + " to " +
-            ShortestText(observed.max) + "\n";
-  }
-  if (negative) text += "negative: the quadratic gives Q below 0 at this stage; it is no discharge\n";
+  for (const std::string& note : RatingFootnotes(r, observed)) text += note + "\n";
   return text;
 }
 

@@ -25,9 +25,13 @@ ReportStation Station(const std::string& title) {
   s.models.push_back({"power",
                       "Q = 29.32·(H − 0.3)<sup>1.738</sup>",
                       {{"parameter", "value"}, {"a", "29.3189"}},
-                      {{{"measure", "value"}, {"linear correlation", "0.9996"}}}});
+                      {"residual std. error 0.0346 in ln Q"}});
+  s.measures = {{"measure", "power on Q"}, {"linear correlation", "0.9996"}};
   s.warnings = {"line 3 of the header reads as a gauging: 0.5 1.2"};
-  s.rating_table = {{"H [m]", "Q power"}, {"0.65", "4.47"}};
+  s.rating_caption = "step 0.5: Q and its 95 % prediction interval (lower, upper)";
+  s.rating_table = {
+      {"H [m]", "Q power", "lower", "upper"}, {"0.50 *", "H <= b", "", ""}, {"0.65", "4.47", "4.2", "4.7"}};
+  s.rating_notes = {"* extrapolated: outside the observed stages 0.65 to 3.23"};
   return s;
 }
 
@@ -45,6 +49,15 @@ TEST(HtmlReportTest, OneStationIsOnePageWithoutIndex) {
   EXPECT_NE(page.find("<td class=\"number\">29.3189</td>"), std::string::npos);
   EXPECT_NE(page.find("<td>linear correlation</td>"), std::string::npos);
   EXPECT_NE(page.find("<li>line 3 of the header reads as a gauging: 0.5 1.2</li>"), std::string::npos);
+  EXPECT_NE(page.find("</table>\n<p class=\"note\">residual std. error 0.0346 in ln Q</p>"), std::string::npos);
+  // The table between its caption and its notes; a marked stage is still a number.
+  EXPECT_NE(page.find("<p class=\"note caption\">step 0.5: Q and its 95 % prediction interval (lower, upper)</p>\n"
+                      "<table class=\"rating\">"),
+            std::string::npos);
+  EXPECT_NE(page.find("<tr><td class=\"number\">0.50 *</td><td>H &lt;= b</td><td></td><td></td></tr>"),
+            std::string::npos);
+  EXPECT_NE(page.find("</table>\n<p class=\"note\">* extrapolated: outside the observed stages 0.65 to 3.23</p>"),
+            std::string::npos);
   for (const char* outside : {"<script", "http", "src=", "@import", "@font-face", "<link"}) {
     EXPECT_EQ(page.find(outside), std::string::npos) << outside;
   }

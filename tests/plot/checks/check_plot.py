@@ -16,6 +16,7 @@ Each check runs in its own temporary folder, removed afterwards."""
 import argparse
 import concurrent.futures
 import csv
+import html
 import io
 import itertools
 import json
@@ -422,55 +423,126 @@ class Checks:
 
     # ---- report page
 
-    def check_report(self):
-        self.make_stations()
-        status, _, err = self.plot("warta.txt", "--b", "0.3", "--table", "0.5", "--html", "warta.html")
-        expect(status == 0, f"--html: {err}")
-        with open(os.path.join(self.folder, "warta.html"), encoding="utf-8") as f:
-            page = f.read()
-        for outside in ("http:", "https:", "//", "<script", "src=", "<link", "@import", "@font-face", "<img",
-                        "<iframe", "<object"):
-            expect(outside not in page.replace("<!DOCTYPE html>", ""), f"the page refers outside itself: {outside}")
-        expect(re.findall(r"url\((?!#)", page) == [], "a url() outside the page")
-        browser = [self.o.chromium, "--headless", "--disable-gpu", "--no-first-run", "--disable-background-networking",
+    def browser(self, html, *arguments, timeout=120):
+        command = [self.o.chromium, "--headless", "--disable-gpu", "--no-first-run", "--disable-background-networking",
                    "--disable-component-update", "--disable-sync",
                    "--user-data-dir=" + os.path.join(self.folder, "profile")]
         if os.geteuid() == 0:
-            browser.append("--no-sandbox")
-        url = "file://" + os.path.join(self.folder, "warta.html")
-        status, dom, err = run(browser + ["--dump-dom", url], timeout=120)
-        expect(status == 0, f"chromium --dump-dom: {status} {err[-400:]}")
-        fit = self.plot_json("warta.txt", "--b", "0.3")
-        for parameter in ("a", "m"):
-            expect(f">{fit['power'][parameter]!r}<" in dom, f"power {parameter} not in the rendered page")
-        for parameter in ("a0", "a1", "a2"):
-            expect(f">{fit['quadratic'][parameter]!r}<" in dom, f"quadratic {parameter} not in the rendered page")
-        expect("Rating table" in dom and ">1.50<" in dom and ">3.23<" in dom,
-               "the rating table is not in the rendered page")
+            command.append("--no-sandbox")
+        return run(command + list(arguments) + ["file://" + os.path.join(self.folder, html)], timeout=timeout)
+
+    def printed_pages(self, html):
+        """The A4 pages chromium prints the page on."""
+        pdf = os.path.join(self.folder, html.replace(".html", ".pdf"))
+        status, _, err = self.browser(html, "--print-to-pdf=" + pdf, "--no-pdf-header-footer")
+        expect(status == 0 and os.path.exists(pdf), f"chromium --print-to-pdf {html}: {status} {err[-400:]}")
+        if not os.path.exists(pdf):
+            return 0
+        with open(pdf, "rb") as f:
+            return len(re.findall(rb"/Type\s*/Page[^s]", f.read()))
+
+    def check_report_uncertainty(self, name, dom, text, fit):
+        """The page shows the text summary's intervals, standard errors, sigma and
+        prediction intervals in its words, and they are the JSON's figures rounded."""
+        cells = [html.unescape(re.sub(r"<[^>]*>", "", c)).replace("\u00a0", " ")
+                 for c in re.findall(r"<td[^>]*>(.*?)</td>", dom)]
+        for model, names in (("power", ["b", "ln a", "a", "m"]), ("quadratic", ["a0", "a1", "a2"])):
+            section = text[text.index(f"\n{model} model"):]
+            for parameter in names:
+                line = re.search(rf"\n    {re.escape(parameter)} +(.*), se (\S+)\n", section)
+                if parameter == "b" and line is None:
+                    continue  # b given
+                expect(line is not None, f"{name}: no {model} {parameter} in the text summary")
+                if line is None:
+                    continue
+                interval, se = line.group(1), line.group(2)
+                label = "b (estimated)" if parameter == "b" else parameter
+                at = [i for i, c in enumerate(cells) if c == label]
+                row = cells[at[0]:at[0] + 4] if at else []
+                expect(row[2:] == [se, interval], f"{name}: {model} {parameter} on the page {row}, in the text {line[0]!r}")
+                json_key = parameter.replace(" ", "_")
+                u = fit[model]["b_estimate"] if parameter == "b" else fit[model]["uncertainty"][json_key]
+                lower, upper = (float(v) for v in re.match(r"(\S+) to (\S+)", interval).groups())
+                half = 0.5 * 10.0 ** -len(se.partition(".")[2])
+                expect(abs(lower - u["lower"]) <= half and abs(upper - u["upper"]) <= half and
+                       abs(float(se) - u["se"]) <= half, f"{name}: {model} {parameter} {interval}, se {se}: {u}")
+            sigma = re.search(r"\n    residual std. error +(\S+) (in .*)\n", section)
+            said = f"residual std. error {sigma[1]} {sigma[2]}"
+            expect(said in dom, f"{name}: {model}'s {said!r} not in the rendered page")
+            expect(float(sigma[1]) == float(f"{fit[model]['uncertainty']['sigma']:.4g}"), f"{name}: {model} {said}")
+        # The rating table: Q and its interval to four significant digits.
+        rows = re.findall(r"<tr>((?:<td[^>]*>[^<]*</td>)+)</tr>", dom[dom.index("<table class=\"rating\""):])
+        expect(len(rows) == len(fit["table"]), f"{name}: {len(rows)} rating rows, {len(fit['table'])} stages")
+        notes = {"at_or_below_b": "H <= b", "negative": "negative", "b_not_determined": "no b"}
+        for row, stage in zip(rows, fit["table"]):
+            values = [html.unescape(v) for v in re.findall(r">([^<]*)</td>", row)]
+            expect(values[0].endswith(" *") == stage["extrapolated"], f"{name}: the mark of row {values}")
+            for model, cells in zip(("power", "quadratic"), (values[1:4], values[4:7])):
+                if f"q_{model}_note" in stage:
+                    expect(cells == [notes[stage[f"q_{model}_note"]], "", ""], f"{name}: {model} note {cells}")
+                    continue
+                for key, value in zip((f"q_{model}", f"q_{model}_lower", f"q_{model}_upper"), cells):
+                    expect(float(value) == float(f"{stage[key]:.4g}"), f"{name}: {key} {value} at H = {stage['h']}")
+
+    def check_report(self):
+        self.make_stations()
+        runs = {"given.html": ["--b", "0.3"], "estimated.html": ["--b", "auto"],
+                "extrapolated.html": ["--b", "auto", "--table-range", "0,4"]}
+        for html, b in runs.items():
+            arguments = ["warta.txt", "--model", "both", *b, "--table", "0.5"]
+            status, _, err = self.plot(*arguments, "--html", html)
+            expect(status == 0, f"--html: {err}")
+            with open(os.path.join(self.folder, html), encoding="utf-8") as f:
+                page = f.read()
+            for outside in ("http:", "https:", "//", "<script", "src=", "<link", "@import", "@font-face", "<img",
+                            "<iframe", "<object"):
+                expect(outside not in page.replace("<!DOCTYPE html>", ""), f"{html} refers outside itself: {outside}")
+            expect(re.findall(r"url\((?!#)", page) == [], f"a url() outside {html}")
+            status, dom, err = self.browser(html, "--dump-dom")
+            expect(status == 0, f"chromium --dump-dom: {status} {err[-400:]}")
+            fit = self.plot_json(*arguments)
+            for parameter in ("a", "m"):
+                expect(f">{fit['power'][parameter]!r}<" in dom, f"{html}: power {parameter} not in the rendered page")
+            for parameter in ("a0", "a1", "a2"):
+                expect(f">{fit['quadratic'][parameter]!r}<" in dom,
+                       f"{html}: quadratic {parameter} not in the rendered page")
+            expect("Rating table" in dom and ">1.50<" in dom and ">3.23<" in dom,
+                   f"{html}: the rating table is not in the rendered page")
+            _, text, _ = self.plot(*arguments)
+            self.check_report_uncertainty(html, dom, text, fit)
+            marks = [line for line in text.splitlines() if line.startswith("* extrapolated")]
+            expect(all(mark in dom for mark in marks) and (marks != []) == (html == "extrapolated.html"),
+                   f"{html}: the extrapolated rows' note {marks}")
+            pages = self.printed_pages(html)
+            expect(pages == 1, f"{html}: one station printed on {pages} A4 pages")
+
         png = os.path.join(self.folder, "warta-page.png")
-        status, _, err = run(browser + ["--screenshot=" + png, "--window-size=794,1123", "--hide-scrollbars", url],
-                             timeout=120)
+        status, _, err = self.browser("estimated.html", "--screenshot=" + png, "--window-size=794,1123",
+                                      "--hide-scrollbars")
         expect(status == 0 and os.path.exists(png), f"chromium --screenshot: {status} {err[-400:]}")
         if os.path.exists(png):
             width, height, pixels = read_png(png)
             ink = sum(1 for p in pixels if max(p) < 200)
             expect(ink > width * height // 100, f"the page is nearly blank: {ink} dark pixels")
-        pdf = os.path.join(self.folder, "warta.pdf")
-        status, _, err = run(browser + ["--print-to-pdf=" + pdf, "--no-pdf-header-footer", url], timeout=120)
-        expect(status == 0 and os.path.exists(pdf), f"chromium --print-to-pdf: {status} {err[-400:]}")
-        if os.path.exists(pdf):
-            with open(pdf, "rb") as f:
-                pages = len(re.findall(rb"/Type\s*/Page[^s]", f.read()))
-            expect(pages == 1, f"one station printed on {pages} A4 pages")
 
-        # Several FILEs: an index linking to a section each; a FILE that fails
-        # is reported and the page holds the others.
+        # b not determined: the power model's part says so in the text's words.
+        with open(os.path.join(self.folder, "exponential.txt"), "w") as f:
+            f.write(HEADER + "1 1\n2 1.6487\n3 2.7183\n4 4.4817\n5 7.389\n6 20.1\n")
+        status, text, err = self.plot("exponential.txt", "--b", "auto", "--html", "exponential.html")
+        status, dom, _ = self.browser("exponential.html", "--dump-dom")
+        said = "b is not determined by these data: the log-space fit improves without end as b goes to minus infinity"
+        expect(said in text and said in dom, f"b not determined: not on the page")
+
+        # Several FILEs: an index linking to a section each, each starting a
+        # page; a FILE that fails is reported and the page holds the others.
         status, _, err = self.plot("warta.txt", "datum.txt", "nosuch.txt", "--b", "0.3", "--html", "all.html")
         with open(os.path.join(self.folder, "all.html"), encoding="utf-8") as f:
             page = f.read()
         expect(status == 1 and "nosuch.txt: cannot open" in err, f"several FILEs: {status} {err!r}")
         expect(re.findall(r'<a href="#(station-\d)">', page) == ["station-1", "station-2"] and
                page.count('<section class="station" id="station-') == 2, "several FILEs: index or sections")
+        pages = self.printed_pages("all.html")
+        expect(pages == 3, f"an index and two stations printed on {pages} A4 pages")
 
     # ---- errors
 
@@ -643,6 +715,7 @@ class Checks:
             # b estimated: a search, intervals and quantiles of its own.
             for form in ("text", "csv", "json"):
                 jobs.append((name, [name, "--b", "auto", "--format", form, "--table", "0.25", "--table-range", "-1,4"]))
+            jobs.append((name, [name, "--b", "auto", "--table", "0.25", "--table-range", "-1,4", "--html", "picture.svg"]))
 
         def compare(index, name, arguments):
             # A folder of its own per run, so that runs go on side by side
