@@ -78,6 +78,11 @@ Run EndPlay(bool ended, int status) {
   return run;
 }
 
+std::optional<SettingsAndRest> TakeSettingsByte(const std::uint8_t* data, std::size_t size) {
+  if (size == 0) return std::nullopt;
+  return SettingsAndRest{data[0], std::string_view(reinterpret_cast<const char*>(data) + 1, size - 1)};
+}
+
 std::string PathOf(std::string_view name) { return (folder / name).string(); }
 
 void WriteFile(std::string_view name, std::string_view bytes) {

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -52,6 +53,15 @@ Run Play(std::string_view console, Body&& body) {
   }
   return EndPlay(false, 0);
 }
+
+// An input whose first byte chooses the target's settings: that byte and the
+// bytes after it; nothing for an empty input, which has no settings to play.
+//   "\x03abc" -> settings 3, rest "abc"
+struct SettingsAndRest {
+  unsigned settings = 0;
+  std::string_view rest;
+};
+std::optional<SettingsAndRest> TakeSettingsByte(const std::uint8_t* data, std::size_t size);
 
 // The absolute path of `name` in the private folder.
 std::string PathOf(std::string_view name);
