@@ -63,6 +63,17 @@ struct SettingsAndRest {
 };
 std::optional<SettingsAndRest> TakeSettingsByte(const std::uint8_t* data, std::size_t size);
 
+// An input of a run's words (its console input or its arguments) up to the
+// first NUL and a file after it, which is written as the file `name` in the
+// private folder; nothing when there is no NUL. Aborts when the file cannot
+// be written.
+//   "2\n\0 1 2\n" -> words "2\n", file " 1 2\n"
+struct WordsAndFile {
+  std::string_view words;
+  std::string_view file;
+};
+std::optional<WordsAndFile> TakeWordsAndFile(const std::uint8_t* data, std::size_t size, std::string_view name);
+
 // The absolute path of `name` in the private folder.
 std::string PathOf(std::string_view name);
 
