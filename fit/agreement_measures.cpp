@@ -47,28 +47,28 @@ struct Fitted {
   double residual(double f, double y) const { return y - f; }
 };
 
-template <typename Form>
-double ResidualSumOfSquares(std::int32_t n, const double* x, const double* y, const Form& form) {
-  double s = 0.0;
-  for (std::int32_t i = 0; i < n; ++i) s = power(form.residual(x[i], y[i]), 2.0) + s;
-  return s;
-}
-
-template <typename Form>
-double LinearCorrelation(std::int32_t n, const double* x, const double* y, const Form& form) {
-  const double count = static_cast<double>(n);
-  double my = 0.0;
-  double mf = 0.0;
-  double myf = 0.0;
-  for (std::int32_t i = 0; i < n; ++i) {
-    const double f = form.fitted(x[i]);
-    my = y[i] + my;
-    mf = f + mf;
-    myf = (y[i] * f) + myf;
+// The linear correlation's sums over the pairs: of y, of f and of y * f,
+// each from 0.0 in increasing index order.
+struct CorrelationSums {
+  double y = 0.0;
+  double f = 0.0;
+  double yf = 0.0;
+  void Add(double y_i, double f_i) {
+    y = y_i + y;
+    f = f_i + f;
+    yf = (y_i * f_i) + yf;
   }
-  my = my / count;
-  mf = mf / count;
-  myf = myf / count;
+};
+
+// The linear correlation from those sums; the spreads of y and f about
+// their means need the means first, so they take a walk of their own.
+template <typename Form>
+double LinearCorrelationOf(const CorrelationSums& sums, std::int32_t n, const double* x, const double* y,
+                           const Form& form) {
+  const double count = static_cast<double>(n);
+  const double my = sums.y / count;
+  const double mf = sums.f / count;
+  const double myf = sums.yf / count;
   double syy = 0.0;
   double sff = 0.0;
   for (std::int32_t i = 0; i < n; ++i) {
@@ -78,6 +78,20 @@ double LinearCorrelation(std::int32_t n, const double* x, const double* y, const
   const double sy = std::sqrt(syy / count);
   const double sf = std::sqrt(sff / count);
   return (myf - (my * mf)) / (sf * sy);
+}
+
+template <typename Form>
+double ResidualSumOfSquares(std::int32_t n, const double* x, const double* y, const Form& form) {
+  double s = 0.0;
+  for (std::int32_t i = 0; i < n; ++i) s = power(form.residual(x[i], y[i]), 2.0) + s;
+  return s;
+}
+
+template <typename Form>
+double LinearCorrelation(std::int32_t n, const double* x, const double* y, const Form& form) {
+  CorrelationSums sums;
+  for (std::int32_t i = 0; i < n; ++i) sums.Add(y[i], form.fitted(x[i]));
+  return LinearCorrelationOf(sums, n, x, y, form);
 }
 
 template <typename Form>
@@ -113,38 +127,23 @@ template <typename Form>
 AgreementMeasures AllMeasures(std::int32_t n, const double* x, const double* y, const Form& form) {
   const double count = static_cast<double>(n);
   double rss = 0.0;
-  double my = 0.0;
-  double mf = 0.0;
-  double myf = 0.0;
+  CorrelationSums sums;
   double sy2 = 0.0;
   double t = 0.0;
   double r = 0.0;
   for (std::int32_t i = 0; i < n; ++i) {
     const double f = form.fitted(x[i]);
     rss = power(form.residual(x[i], y[i]), 2.0) + rss;
-    my = y[i] + my;
-    mf = f + mf;
-    myf = (y[i] * f) + myf;
+    sums.Add(y[i], f);
     sy2 = power(y[i], 2.0) + sy2;
     t = (((2.0 * y[i]) * f) + t) - power(f, 2.0);
     r = power(y[i] - f, 2.0) + r;
   }
-  my = my / count;
-  mf = mf / count;
-  myf = myf / count;
-  double syy = 0.0;
-  double sff = 0.0;
-  for (std::int32_t i = 0; i < n; ++i) {
-    syy = power(y[i] - my, 2.0) + syy;
-    sff = power(form.fitted(x[i]) - mf, 2.0) + sff;
-  }
-  const double sy = std::sqrt(syy / count);
-  const double sf = std::sqrt(sff / count);
   AgreementMeasures measures;
   measures.residual_sum_of_squares = rss;
-  measures.linear_correlation = (myf - (my * mf)) / (sf * sy);
+  measures.linear_correlation = LinearCorrelationOf(sums, n, x, y, form);
   measures.special_correlation = std::sqrt(t / sy2);
-  measures.variation_coefficient = (std::sqrt(r / count) * 100.0) / my;
+  measures.variation_coefficient = (std::sqrt(r / count) * 100.0) / (sums.y / count);
   return measures;
 }
 

@@ -14,6 +14,26 @@ namespace {
 
 std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
 
+// The values of an option that names one of a few choices.
+template <typename Choice>
+struct Named {
+  const char* name;
+  Choice choice;
+};
+
+struct ModelChoice {
+  bool power;
+  bool quadratic;
+};
+
+constexpr Named<ModelChoice> kModels[] = {
+    {"power", {true, false}}, {"quadratic", {false, true}}, {"both", {true, true}}};
+constexpr Named<View> kViews[] = {
+    {"hydrometric", View::kHydrometric}, {"loglog", View::kLogLog}, {"linear", View::kLinear}};
+constexpr Named<Residuals> kResiduals[] = {
+    {"relative", Residuals::kRelative}, {"log", Residuals::kLog}, {"absolute", Residuals::kAbsolute}};
+constexpr Named<Format> kFormats[] = {{"text", Format::kText}, {"csv", Format::kCsv}, {"json", Format::kJson}};
+
 class Parser {
  public:
   explicit Parser(const std::vector<std::string>& arguments) : arguments_(arguments) {}
@@ -77,7 +97,10 @@ class Parser {
       value = arguments_[next_++];
     }
     if (name == "--model") {
-      Model(*value);
+      ModelChoice models{};
+      if (!Choose(name, *value, kModels, &models)) return;
+      options_.power = models.power;
+      options_.quadratic = models.quadratic;
     } else if (name == "--b" && *value == "auto") {
       options_.b_auto = true;
       options_.b.reset();
@@ -105,9 +128,9 @@ class Parser {
       }
       options_.html = *value;
     } else if (name == "--view") {
-      ViewOption(*value);
+      Choose(name, *value, kViews, &options_.view);
     } else if (name == "--residuals") {
-      ResidualsOption(*value);
+      Choose(name, *value, kResiduals, &options_.residuals);
     } else if (name == "--svg-dir") {
       if (value->empty()) {
         error_ = "--svg-dir needs a folder name";
@@ -136,17 +159,27 @@ class Parser {
     } else if (name == "--table-range") {
       TableRange(*value);
     } else {
-      Format(*value);
+      Choose(name, *value, kFormats, &options_.format);
     }
   }
 
-  void Model(const std::string& value) {
-    if (value == "power" || value == "quadratic" || value == "both") {
-      options_.power = value != "quadratic";
-      options_.quadratic = value != "power";
-    } else {
-      error_ = "--model is power, quadratic or both, not " + Quoted(value);
+  // The choice that `value` names; false, with "--view is hydrometric,
+  // loglog or linear, not "log"", when it names none.
+  template <typename Choice, std::size_t N>
+  bool Choose(const std::string& name, const std::string& value, const Named<Choice> (&choices)[N], Choice* target) {
+    for (const Named<Choice>& named : choices) {
+      if (value == named.name) {
+        *target = named.choice;
+        return true;
+      }
     }
+    error_ = name + " is ";
+    for (std::size_t i = 0; i < N; ++i) {
+      if (i > 0) error_ += i + 1 < N ? ", " : " or ";
+      error_ += choices[i].name;
+    }
+    error_ += ", not " + Quoted(value);
+    return false;
   }
 
   void TableRange(const std::string& value) {
@@ -161,42 +194,6 @@ class Parser {
     } else {
       options_.table_from = from;
       options_.table_to = to;
-    }
-  }
-
-  void ViewOption(const std::string& value) {
-    if (value == "hydrometric") {
-      options_.view = View::kHydrometric;
-    } else if (value == "loglog") {
-      options_.view = View::kLogLog;
-    } else if (value == "linear") {
-      options_.view = View::kLinear;
-    } else {
-      error_ = "--view is hydrometric, loglog or linear, not " + Quoted(value);
-    }
-  }
-
-  void ResidualsOption(const std::string& value) {
-    if (value == "relative") {
-      options_.residuals = Residuals::kRelative;
-    } else if (value == "log") {
-      options_.residuals = Residuals::kLog;
-    } else if (value == "absolute") {
-      options_.residuals = Residuals::kAbsolute;
-    } else {
-      error_ = "--residuals is relative, log or absolute, not " + Quoted(value);
-    }
-  }
-
-  void Format(const std::string& value) {
-    if (value == "text") {
-      options_.format = Format::kText;
-    } else if (value == "csv") {
-      options_.format = Format::kCsv;
-    } else if (value == "json") {
-      options_.format = Format::kJson;
-    } else {
-      error_ = "--format is text, csv or json, not " + Quoted(value);
     }
   }
 

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <limits>
 
+#include "plot/portable_math.h"
 #include "textio/power_of_ten.h"
 
 namespace plot {
@@ -27,17 +28,6 @@ constexpr int kMaxIntervals = 100;
 double Scaled(double digit, int exponent) {
   if (exponent >= 0) return digit * textio::PowerOfTen(static_cast<std::uint32_t>(exponent));
   return digit / textio::PowerOfTen(static_cast<std::uint32_t>(-exponent));
-}
-
-// The largest e with 10^e <= v, for 1e-300 < v < infinity. frexp is exact;
-// the estimate from the binary exponent is off by at most one each way.
-int DecimalExponent(double v) {
-  int binary = 0;
-  std::frexp(v, &binary);
-  int e = static_cast<int>(std::floor((binary - 1) * 0.30102999566398120));
-  while (e < 308 && Scaled(1.0, e + 1) <= v) ++e;
-  while (Scaled(1.0, e) > v) --e;
-  return e;
 }
 
 struct Step {

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <vector>
 
+#include "plot/distinct_values.h"
 #include "plot/output_text.h"
 #include "plot/portable_math.h"
 #include "plot/round_stages.h"
@@ -12,25 +12,14 @@ namespace plot {
 
 namespace {
 
-std::size_t DistinctUpTo(std::span<const double> values, std::size_t enough) {
-  std::vector<double> seen;
-  for (double v : values) {
-    if (std::find(seen.begin(), seen.end(), v) == seen.end()) {
-      seen.push_back(v);
-      if (seen.size() == enough) break;
-    }
-  }
-  return seen.size();
-}
-
 std::optional<std::string> Unfittable(const char* model, std::span<const double> h, std::size_t needed) {
-  if (DistinctUpTo(h, needed) >= needed) return std::nullopt;
+  if (DistinctValues(h, needed) >= needed) return std::nullopt;
   std::string have;
   if (h.size() == 0) {
     have = "there are no gaugings";
   } else if (h.size() == 1) {
     have = "there is one gauging";
-  } else if (DistinctUpTo(h, 2) == 1) {
+  } else if (DistinctValues(h, 2) == 1) {
     have = "all " + std::to_string(h.size()) + " gaugings are at the stage H = " + ShortestText(h[0]);
   } else {
     have = "the gaugings are at 2 different stages only";

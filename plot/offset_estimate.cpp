@@ -11,6 +11,7 @@
 #include <boost/math/tools/minima.hpp>
 #include <boost/math/tools/roots.hpp>
 
+#include "plot/distinct_values.h"
 #include "plot/linear_least_squares.h"
 #include "plot/output_text.h"
 #include "plot/portable_math.h"
@@ -69,17 +70,6 @@ class Profile {
   std::vector<double> y_;
   std::vector<double> x_;
 };
-
-std::size_t DistinctValues(std::span<const double> values, std::size_t enough) {
-  std::vector<double> seen;
-  for (double v : values) {
-    if (std::find(seen.begin(), seen.end(), v) == seen.end()) {
-      seen.push_back(v);
-      if (seen.size() == enough) break;
-    }
-  }
-  return seen.size();
-}
 
 // The t at which the criterion n ln(RSS(t) / RSS^) - 3.841 crosses 0 going
 // outwards from t^ over the scan's points `first`, `first + step`, ...;

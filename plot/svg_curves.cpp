@@ -48,6 +48,24 @@ Curve MakeCurve(std::string name, const char* colour, std::string equation, Mark
   return curve;
 }
 
+// Where a defined curve gives Q <= 0: its stretches' first and last stages.
+struct NegativeRange {
+  const Curve* curve;
+  double from;
+  double to;
+};
+
+std::vector<NegativeRange> NegativeRanges(const std::vector<Curve>& curves) {
+  std::vector<NegativeRange> ranges;
+  for (const Curve& curve : curves) {
+    if (!curve.defined) continue;
+    for (const Stretch& stretch : SplitAtZero(curve.samples)) {
+      if (stretch.negative) ranges.push_back({&curve, stretch.points.front().h, stretch.points.back().h});
+    }
+  }
+  return ranges;
+}
+
 }  // namespace
 
 std::vector<Curve> CurvesOf(const Gaugings& g, const std::optional<PowerModel>& power,
@@ -100,13 +118,9 @@ std::vector<Stretch> SplitAtZero(const std::vector<Point>& samples) {
 
 std::vector<std::string> NegativeNotes(const std::vector<Curve>& curves) {
   std::vector<std::string> notes;
-  for (const Curve& curve : curves) {
-    if (!curve.defined) continue;
-    for (const Stretch& stretch : SplitAtZero(curve.samples)) {
-      if (!stretch.negative) continue;
-      notes.push_back(curve.name + " gives Q \u2264 0 for H " + RoundedText(stretch.points.front().h, 3) + "\u2013" +
-                      RoundedText(stretch.points.back().h, 3));
-    }
+  for (const NegativeRange& range : NegativeRanges(curves)) {
+    notes.push_back(range.curve->name + " gives Q \u2264 0 for H " + RoundedText(range.from, 3) + "\u2013" +
+                    RoundedText(range.to, 3));
   }
   return notes;
 }
@@ -114,15 +128,10 @@ std::vector<std::string> NegativeNotes(const std::vector<Curve>& curves) {
 void DrawNegativeShades(Page& page, const std::vector<Curve>& curves, const Scales& s) {
   if (s.q_log()) return;
   const double foot = s.layout.main.top + s.layout.main.height;
-  for (const Curve& curve : curves) {
-    if (!curve.defined) continue;
-    for (const Stretch& stretch : SplitAtZero(curve.samples)) {
-      if (!stretch.negative) continue;
-      const double from = s.x(stretch.points.front().h);
-      const double to = s.x(stretch.points.back().h);
-      page.Rect({from, s.y(0), std::max(1.0, to - from), foot - s.y(0)},
-                std::string("fill=\"") + kNegativeShade + "\"");
-    }
+  for (const NegativeRange& range : NegativeRanges(curves)) {
+    const double from = s.x(range.from);
+    const double to = s.x(range.to);
+    page.Rect({from, s.y(0), std::max(1.0, to - from), foot - s.y(0)}, std::string("fill=\"") + kNegativeShade + "\"");
   }
 }
 

@@ -21,6 +21,16 @@ bool Fail(std::uint32_t code, std::string& reason) {
   return false;
 }
 
+// Writes every byte and closes the handle, closed also after a failed write;
+// false with the error of the first step that failed.
+bool WriteAndClose(textio::os::Handle handle, std::string_view bytes, std::uint32_t* error) {
+  const bool written = textio::os::Write(handle, bytes.data(), bytes.size(), error);
+  std::uint32_t close_error = 0;
+  const bool closed = textio::os::Close(handle, &close_error);
+  if (written && !closed) *error = close_error;
+  return written && closed;
+}
+
 // A device, FIFO or pipe (/dev/stdout, a viewer's named pipe) takes the bytes
 // where it is: a file renamed over it would replace the device itself (as
 // root, even /dev/null), and its folder is seldom one to write in.
@@ -29,11 +39,7 @@ bool WriteToStream(const std::string& path, std::string_view bytes, std::string&
   std::uint32_t error = 0;
   const os::Handle handle = os::OpenReadWrite(path.c_str(), true, &error);
   if (handle == os::kInvalidHandle) return Fail(error, reason);
-  const bool written = os::Write(handle, bytes.data(), bytes.size(), &error);
-  std::uint32_t close_error = 0;
-  const bool closed = os::Close(handle, &close_error);
-  if (!written) return Fail(error, reason);
-  if (!closed) return Fail(close_error, reason);
+  if (!WriteAndClose(handle, bytes, &error)) return Fail(error, reason);
   return true;
 }
 
@@ -55,11 +61,7 @@ bool WriteWholeFile(const std::string& path, std::string_view bytes, std::string
     if (handle == os::kInvalidHandle && error != kExists) return Fail(error, reason);
   }
   if (handle == os::kInvalidHandle) return Fail(error, reason);
-  const bool written = os::Write(handle, bytes.data(), bytes.size(), &error);
-  std::uint32_t close_error = 0;
-  const bool closed = os::Close(handle, &close_error);
-  if (written && !closed) error = close_error;
-  if (!written || !closed || !os::ReplaceFile(temporary.c_str(), path.c_str(), &error)) {
+  if (!WriteAndClose(handle, bytes, &error) || !os::ReplaceFile(temporary.c_str(), path.c_str(), &error)) {
     os::RemoveFile(temporary.c_str());
     return Fail(error, reason);
   }

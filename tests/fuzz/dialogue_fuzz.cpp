@@ -23,14 +23,11 @@ constexpr std::string_view kFirstPrompt = " podaj nazwe pliku z danymi: ";
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  std::string_view input(reinterpret_cast<const char*>(data), size);
-  const std::size_t split = input.find('\0');
-  if (split == std::string_view::npos) return 0;
-  const std::string_view file = input.substr(split + 1);
-  fuzz::WriteFile(kFile, file);
+  const auto taken = fuzz::TakeWordsAndFile(data, size, kFile);
+  if (!taken) return 0;
   // Quoted: the path holds slashes, which end an undelimited value.
   static const std::string name_line = "'" + fuzz::PathOf(kFile) + "'\n";
-  const std::string console = name_line + std::string(input.substr(0, split));
+  const std::string console = name_line + std::string(taken->words);
 
   fit::reset_dialogue();
   fuzz::Run run = fuzz::Play(console, [] { fit::run_dialogue(); });
@@ -42,6 +39,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   } else if (run.status != -1 || !fuzz::IsFailureReport(run.err)) {
     fuzz::Fail("a failure without its report");
   }
-  if (fuzz::ReadFile(kFile) != file) fuzz::Fail("the observation file changed");
+  if (fuzz::ReadFile(kFile) != taken->file) fuzz::Fail("the observation file changed");
   return 0;
 }

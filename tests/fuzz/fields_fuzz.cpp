@@ -7,7 +7,6 @@
 // Input: 8 bytes of the value (little-endian), a byte choosing the renderer,
 // a byte for w and one for d; the rest is the text of an aw field.
 
-#include <bit>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -17,6 +16,7 @@
 #include <string_view>
 
 #include "harness.h"
+#include "support/bits.h"
 #include "textio/digits.h"
 #include "textio/fields.h"
 #include "textio/numbers.h"
@@ -194,7 +194,7 @@ void CheckText(std::string_view text, int width) {
 
 void CheckDigits(double value, int count, textio::DigitForm form) {
   const textio::DecimalDigits g = textio::GenerateDigits(value, count, form);
-  const std::uint64_t bits = std::bit_cast<std::uint64_t>(value);
+  const std::uint64_t bits = test_support::Bits(value);
   const int biased = static_cast<int>((bits >> 52) & 0x7ff);
   using Kind = textio::DecimalDigits::Kind;
   if (biased == 0x7ff) {
@@ -229,7 +229,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (size < 11) return 0;
   std::uint64_t bits = 0;
   for (int i = 7; i >= 0; --i) bits = bits << 8 | data[i];
-  const double value = std::bit_cast<double>(bits);
+  const double value = test_support::FromBits(bits);
   const int width = 1 + data[9] % kWidest;
   const int decimals = data[10] % (kMostDecimals + 1);
   switch (data[8] % 6) {

@@ -8,7 +8,6 @@
 // of 100 characters, 's' one of 3, 'i' an integer, 'r' a real) and '|'
 // between READs; the lines after it are the records.
 
-#include <bit>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -18,6 +17,7 @@
 #include <vector>
 
 #include "harness.h"
+#include "support/bits.h"
 #include "support/failure_reports.h"
 #include "textio/failure.h"
 #include "textio/free_form.h"
@@ -82,7 +82,7 @@ void CheckReal(std::string_view text) {
     if (value != 12345.0) fuzz::Fail("a refused real changed its item");
     return;
   }
-  const std::uint64_t bits = std::bit_cast<std::uint64_t>(value);
+  const std::uint64_t bits = test_support::Bits(value);
   if (infinity) {
     if (value != (negative ? -HUGE_VAL : HUGE_VAL)) fuzz::Fail("infinity");
     return;
@@ -129,7 +129,7 @@ void CheckReal(std::string_view text) {
   canonical += exponent_sign;
   canonical += exponent.empty() ? std::string("0") : std::string(exponent);
   const double nearest = std::strtod(canonical.c_str(), nullptr);
-  if (bits != std::bit_cast<std::uint64_t>(nearest)) fuzz::Fail("real value");
+  if (bits != test_support::Bits(nearest)) fuzz::Fail("real value");
 }
 
 // Every piece of a record between separators, and the record itself.

@@ -78,6 +78,20 @@ Run EndPlay(bool ended, int status) {
   return run;
 }
 
+std::optional<SettingsAndRest> TakeSettingsByte(const std::uint8_t* data, std::size_t size) {
+  if (size == 0) return std::nullopt;
+  return SettingsAndRest{data[0], std::string_view(reinterpret_cast<const char*>(data) + 1, size - 1)};
+}
+
+std::optional<WordsAndFile> TakeWordsAndFile(const std::uint8_t* data, std::size_t size, std::string_view name) {
+  const std::string_view input(reinterpret_cast<const char*>(data), size);
+  const std::size_t split = input.find('\0');
+  if (split == std::string_view::npos) return std::nullopt;
+  const WordsAndFile taken{input.substr(0, split), input.substr(split + 1)};
+  WriteFile(name, taken.file);
+  return taken;
+}
+
 std::string PathOf(std::string_view name) { return (folder / name).string(); }
 
 void WriteFile(std::string_view name, std::string_view bytes) {

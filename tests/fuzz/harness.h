@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -52,6 +53,26 @@ Run Play(std::string_view console, Body&& body) {
   }
   return EndPlay(false, 0);
 }
+
+// An input whose first byte chooses the target's settings: that byte and the
+// bytes after it; nothing for an empty input, which has no settings to play.
+//   "\x03abc" -> settings 3, rest "abc"
+struct SettingsAndRest {
+  unsigned settings = 0;
+  std::string_view rest;
+};
+std::optional<SettingsAndRest> TakeSettingsByte(const std::uint8_t* data, std::size_t size);
+
+// An input of a run's words (its console input or its arguments) up to the
+// first NUL and a file after it, which is written as the file `name` in the
+// private folder; nothing when there is no NUL. Aborts when the file cannot
+// be written.
+//   "2\n\0 1 2\n" -> words "2\n", file " 1 2\n"
+struct WordsAndFile {
+  std::string_view words;
+  std::string_view file;
+};
+std::optional<WordsAndFile> TakeWordsAndFile(const std::uint8_t* data, std::size_t size, std::string_view name);
 
 // The absolute path of `name` in the private folder.
 std::string PathOf(std::string_view name);

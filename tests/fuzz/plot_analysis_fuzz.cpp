@@ -42,16 +42,14 @@ bool InOrder(double a, double b) { return std::isnan(a) || std::isnan(b) || a <=
 void CheckResults(const plot::RunResults& r, double h_min) {
   if (r.offset && r.offset->state == plot::OffsetState::kEstimated) {
     if (!(r.offset->b < h_min)) fuzz::Fail("b^ is not below the smallest stage");
-    if (r.offset->has_interval &&
-        !(r.offset->lower <= r.offset->b && r.offset->b <= r.offset->upper)) {
+    if (r.offset->has_interval && !(r.offset->lower <= r.offset->b && r.offset->b <= r.offset->upper)) {
       fuzz::Fail("b^ is outside its profile interval");
     }
   }
   if (r.power_uncertainty) {
     const plot::PowerUncertainty& u = *r.power_uncertainty;
     for (const plot::Estimate* e : {&u.ln_a, &u.m}) {
-      if (!InOrder(e->lower, e->value) || !InOrder(e->value, e->upper))
-        fuzz::Fail("a power interval misses its value");
+      if (!InOrder(e->lower, e->value) || !InOrder(e->value, e->upper)) fuzz::Fail("a power interval misses its value");
     }
   }
   for (const plot::TableRow& row : r.table) {
@@ -66,10 +64,10 @@ void CheckResults(const plot::RunResults& r, double h_min) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  std::string_view bytes(reinterpret_cast<const char*>(data), size);
-  if (bytes.empty()) return 0;
-  const unsigned choice = static_cast<unsigned char>(bytes[0]);
-  bytes.remove_prefix(1);
+  const auto taken = fuzz::TakeSettingsByte(data, size);
+  if (!taken) return 0;
+  const unsigned choice = taken->settings;
+  std::string_view bytes = taken->rest;
   plot::Options options;
   options.files = {"fuzz.txt"};
   options.b_auto = (choice & 1) != 0;

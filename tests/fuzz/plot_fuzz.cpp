@@ -254,6 +254,14 @@ bool IsXml(const std::string& svg) {
   return parsed;
 }
 
+// What a run may have written, removed, so that the next run's are its own.
+void RemoveOutputs() {
+  std::error_code ignored;
+  std::remove(fuzz::PathOf(kPicture).c_str());
+  std::remove(fuzz::PathOf(kPage).c_str());
+  std::filesystem::remove_all(fuzz::PathOf(kPictures), ignored);
+}
+
 // The arguments of the input, FILE first, --svg and --html pointed into the
 // folder.
 std::vector<std::string> ArgumentsOf(std::string_view lines) {
@@ -375,27 +383,19 @@ void CheckRun(const std::vector<std::string>& arguments) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  std::string_view input(reinterpret_cast<const char*>(data), size);
-  const std::size_t split = input.find('\0');
-  if (split == std::string_view::npos) return 0;
-  const std::string_view file = input.substr(split + 1);
-  fuzz::WriteFile(kFile, file);
-  CompareLoaders(file);
+  const auto taken = fuzz::TakeWordsAndFile(data, size, kFile);
+  if (!taken) return 0;
+  CompareLoaders(taken->file);
 
-  std::vector<std::string> arguments = ArgumentsOf(input.substr(0, split));
+  std::vector<std::string> arguments = ArgumentsOf(taken->words);
   // Each form once; the last --format given is the one that counts.
-  std::error_code ignored;
   for (const char* form : {"text", "csv", "json"}) {
-    std::remove(fuzz::PathOf(kPicture).c_str());
-    std::remove(fuzz::PathOf(kPage).c_str());
-    std::filesystem::remove_all(fuzz::PathOf(kPictures), ignored);
+    RemoveOutputs();
     arguments.push_back("--format");
     arguments.push_back(form);
     CheckRun(arguments);
     arguments.resize(arguments.size() - 2);
   }
-  std::remove(fuzz::PathOf(kPicture).c_str());
-  std::remove(fuzz::PathOf(kPage).c_str());
-  std::filesystem::remove_all(fuzz::PathOf(kPictures), ignored);
+  RemoveOutputs();
   return 0;
 }

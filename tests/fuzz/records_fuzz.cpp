@@ -65,10 +65,10 @@ std::string RecordOf(std::string_view line, std::int64_t width) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  if (size == 0) return 0;
-  std::string_view input(reinterpret_cast<const char*>(data), size);
-  const unsigned selector = static_cast<unsigned char>(input[0]);
-  input.remove_prefix(1);
+  const auto taken = fuzz::TakeSettingsByte(data, size);
+  if (!taken) return 0;
+  const unsigned selector = taken->settings;
+  std::string_view input = taken->rest;
   std::string setting;
   if (selector > 0) {
     std::size_t length = (selector - 1) % 24;

@@ -36,10 +36,10 @@ int LinesOf(std::string_view bytes) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  if (size == 0) return 0;
-  std::string_view input(reinterpret_cast<const char*>(data), size);
-  const unsigned selector = static_cast<unsigned char>(input[0]);
-  input.remove_prefix(1);
+  const auto taken = fuzz::TakeSettingsByte(data, size);
+  if (!taken) return 0;
+  const unsigned selector = taken->settings;
+  const std::string_view input = taken->rest;
 
   plot::StationSettings settings;
   settings.table = (selector & 1) != 0;

@@ -5,14 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "support/text_counts.h"
+
 namespace plot {
 namespace {
 
-std::size_t Count(const std::string& text, const std::string& what) {
-  std::size_t n = 0;
-  for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
-  return n;
-}
+using test_support::CountOf;
 
 ReportStation Station(const std::string& title) {
   ReportStation s;
@@ -40,7 +38,7 @@ TEST(HtmlReportTest, OneStationIsOnePageWithoutIndex) {
   EXPECT_TRUE(page.starts_with("<!DOCTYPE html>\n"));
   EXPECT_NE(page.find("<title>Warta &lt;Poznań&gt; &amp; co</title>"), std::string::npos);
   EXPECT_EQ(page.find("<nav>"), std::string::npos);
-  EXPECT_EQ(Count(page, "<section class=\"station only\""), 1u);
+  EXPECT_EQ(CountOf(page, "<section class=\"station only\""), 1u);
   EXPECT_NE(page.find("@page { size: A4"), std::string::npos);
   // The picture inline, without its declaration or namespace address.
   EXPECT_EQ(page.find("<?xml"), std::string::npos);
@@ -68,7 +66,7 @@ TEST(HtmlReportTest, SeveralStationsGetAnIndexAndTheirOwnIds) {
   EXPECT_NE(page.find("<h1>2 stations</h1>"), std::string::npos);
   EXPECT_NE(page.find("<a href=\"#station-1\">A</a>"), std::string::npos);
   EXPECT_NE(page.find("<a href=\"#station-2\">B</a>"), std::string::npos);
-  EXPECT_EQ(Count(page, "<section class=\"station\""), 2u);
+  EXPECT_EQ(CountOf(page, "<section class=\"station\""), 2u);
   EXPECT_NE(page.find("id=\"station-1-hatch\""), std::string::npos);
   EXPECT_NE(page.find("url(#station-2-hatch)"), std::string::npos);
   EXPECT_EQ(page.find("\"hatch\""), std::string::npos);

@@ -7,15 +7,12 @@
 #include <string>
 
 #include "plot/models.h"
+#include "support/text_counts.h"
 
 namespace plot {
 namespace {
 
-std::size_t CountOf(const std::string& text, const std::string& part) {
-  std::size_t count = 0;
-  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
-  return count;
-}
+using test_support::CountOf;
 
 // Gaugings on Q = 2 H^1.5 with a little scatter, spread over the stages.
 Gaugings Scatter(std::size_t n) {

@@ -9,28 +9,18 @@ intervals that hold the true values.
   check_analysis.py --plot build/qhfit-plot --examples examples"""
 
 import argparse
-import json
 import math
 import os
 import shutil
-import subprocess
 import sys
-import tempfile
 
 import numpy as np
 from scipy import optimize, stats
 
-HEADER = "naglowek\n" * 5 + "H [m] Q [m3/s]\n"
+from check_support import HEADER, expect, plot_json, run_check
+
 TOLERANCE = 1e-6
 CHI2 = stats.chi2.ppf(0.95, 1)
-
-failures = []
-
-
-def expect(condition, message):
-    if not condition:
-        failures.append(message)
-
 
 def close(what, ours, theirs, scale=None):
     scale = abs(theirs) if scale is None else scale
@@ -121,10 +111,7 @@ class Check:
         self.folder = folder
 
     def plot_json(self, name, *arguments):
-        result = subprocess.run([self.o.plot, name, "--format", "json", *arguments], capture_output=True,
-                                cwd=self.folder, timeout=120)
-        expect(result.returncode == 0, f"{name} {arguments}: status {result.returncode}: {result.stderr!r}")
-        return json.loads(result.stdout.decode("utf-8"))
+        return plot_json(self.o.plot, (name, *arguments), self.folder, timeout=120)
 
     def gaugings(self, name):
         with open(os.path.join(self.folder, name)) as f:
@@ -225,14 +212,7 @@ def main():
     parser.add_argument("--plot", required=True)
     parser.add_argument("--examples", required=True)
     options = parser.parse_args()
-    folder = tempfile.mkdtemp(prefix="qhfit-plot-analysis-")
-    try:
-        Check(options, folder).run()
-    finally:
-        shutil.rmtree(folder, ignore_errors=True)
-    for failure in failures:
-        print("FAIL:", failure)
-    return 1 if failures else 0
+    return run_check("qhfit-plot-analysis-", lambda folder: Check(options, folder).run())
 
 
 if __name__ == "__main__":

@@ -19,7 +19,6 @@ import csv
 import html
 import io
 import itertools
-import json
 import math
 import os
 import re
@@ -28,10 +27,9 @@ import shutil
 import struct
 import subprocess
 import sys
-import tempfile
 import zlib
 
-HEADER = "naglowek\n" * 5 + "H [m] Q [m3/s]\n"
+from check_support import HEADER, expect, parse_json, plot_json, run, run_check
 
 # name -> data lines after the header
 DATA_SETS = {
@@ -56,27 +54,6 @@ HOSTILE = {
     # Its ticks once differed between platforms by a unit in the last place.
     "two.txt": "1.625 36.1\n1.7 44\n1.772 50.5\n",
 }
-
-failures = []
-
-
-def expect(condition, message):
-    if not condition:
-        failures.append(message)
-
-
-def run(command, stdin=b"", cwd=None, timeout=60):
-    result = subprocess.run(command, input=stdin, capture_output=True, cwd=cwd, timeout=timeout)
-    return result.returncode, result.stdout.decode("utf-8"), result.stderr.decode("utf-8")
-
-
-def no_constants(name):
-    raise ValueError("not JSON: " + name)
-
-
-def parse_json(text):
-    return json.loads(text, parse_constant=no_constants)
-
 
 def number(text):
     """A number as the picture prints it: true minus, ·10 with a superscript power."""
@@ -105,9 +82,7 @@ class Checks:
         return run([self.o.plot, *arguments], cwd=self.folder)
 
     def plot_json(self, *arguments):
-        status, out, err = self.plot(*arguments, "--format", "json")
-        expect(status == 0, f"{arguments}: status {status}: {err}")
-        return parse_json(out)
+        return plot_json(self.o.plot, arguments, self.folder)
 
     # ---- dialogue
 
@@ -935,14 +910,7 @@ def main():
                  "wine_prefix", "wine_arch"):
         parser.add_argument("--" + name.replace("_", "-"), dest=name)
     options = parser.parse_args()
-    folder = tempfile.mkdtemp(prefix="qhfit-plot-check-")
-    try:
-        getattr(Checks(options, folder), "check_" + options.check)()
-    finally:
-        shutil.rmtree(folder, ignore_errors=True)
-    for failure in failures:
-        print("FAIL:", failure)
-    return 1 if failures else 0
+    return run_check("qhfit-plot-check-", lambda folder: getattr(Checks(options, folder), "check_" + options.check)())
 
 
 if __name__ == "__main__":
