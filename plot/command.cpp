@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <system_error>
+#include <utility>
 
 #include "plot/arguments.h"
 #include "plot/html_report.h"
@@ -155,7 +156,7 @@ CommandResult Run(const Options& options) {
     CommandResult one = RunFile(options, file, options.html ? &report : nullptr);
     all.status = std::max(all.status, one.status);
     all.err += one.err;
-    if (one.status == kDone) out.Add(one.out);
+    if (one.status == kDone) out.Add(std::move(one.out));
   }
   // The page holds the FILEs that were done; those that failed are reported.
   if (options.html && !report.empty()) {
@@ -166,7 +167,7 @@ CommandResult Run(const Options& options) {
       all.err += written.err;
     }
   }
-  all.out = out.text();
+  all.out = out.Take();
   return all;
 }
 

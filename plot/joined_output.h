@@ -6,6 +6,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 
 #include "plot/arguments.h"
 
@@ -15,11 +16,13 @@ class JoinedOutput {
  public:
   explicit JoinedOutput(Format format) : format_(format) {}
 
-  // Appends the output of one more FILE, as FormatResults gave it.
+  // Appends the output of one more FILE, as FormatResults gave it; the
+  // first FILE's is taken over rather than copied.
   //   csv: "h\na\n", then "h\nb\n" -> "h\na\nb\n"
-  void Add(const std::string& results);
+  void Add(std::string&& results);
 
-  const std::string& text() const { return text_; }
+  // The whole output, handed over: the object is left empty.
+  std::string Take() { return std::move(text_); }
 
  private:
   Format format_;

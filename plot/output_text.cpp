@@ -9,7 +9,7 @@ namespace plot {
 
 namespace {
 
-std::string Special(double value) {
+const char* Special(double value) {
   if (std::isnan(value)) return "NaN";
   return value < 0 ? "-Inf" : "Inf";
 }
@@ -43,10 +43,19 @@ std::string Utf8Of(std::string_view bytes, bool show_controls) {
 }  // namespace
 
 std::string ShortestText(double value) {
-  if (!std::isfinite(value)) return Special(value);
+  std::string text;
+  AppendShortestText(text, value);
+  return text;
+}
+
+void AppendShortestText(std::string& out, double value) {
+  if (!std::isfinite(value)) {
+    out += Special(value);
+    return;
+  }
   char buffer[32];
   const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-  return std::string(buffer, result.ptr);
+  out.append(buffer, result.ptr);
 }
 
 std::string RoundedText(double value, int significant) {
@@ -60,12 +69,21 @@ std::string RoundedText(double value, int significant) {
 }
 
 std::string FixedText(double value, int decimals) {
-  if (!std::isfinite(value)) return Special(value);
+  std::string text;
+  AppendFixedText(text, value, decimals);
+  return text;
+}
+
+void AppendFixedText(std::string& out, double value, int decimals) {
+  if (!std::isfinite(value)) {
+    out += Special(value);
+    return;
+  }
   char buffer[400];
   const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
-  std::string text(buffer, result.ptr);
-  if (text[0] == '-' && text.find_first_not_of("-0.") == std::string::npos) text.erase(0, 1);
-  return text;
+  const std::string_view text(buffer, result.ptr);
+  const bool minus_zero = text[0] == '-' && text.find_first_not_of("-0.") == std::string_view::npos;
+  out.append(minus_zero ? text.substr(1) : text);
 }
 
 std::string AsUtf8(std::string_view bytes) { return Utf8Of(bytes, true); }

@@ -18,6 +18,11 @@ std::string RoundedText(double value, int significant);
 // Fixed with `decimals` decimals, never "-0".  0.25, 1 -> "0.2"; -0.001, 2 -> "0.00"
 std::string FixedText(double value, int decimals);
 
+// ShortestText and FixedText appended to `out`: the digits are made on the
+// stack, so that a table of a million rows allocates nothing per number.
+void AppendShortestText(std::string& out, double value);
+void AppendFixedText(std::string& out, double value, int decimals);
+
 // Text for people and for CSV: bytes that are not UTF-8 (an observation
 // file may be in an 8-bit code page) taken as Latin-1 characters, so that the
 // result is valid UTF-8, and control characters (C0 but TAB, and DEL) shown

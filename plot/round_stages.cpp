@@ -48,16 +48,35 @@ std::optional<int> DecimalPlaces(double value) {
   return std::nullopt;
 }
 
-double MultipleOf(double step, double k) {
-  const std::optional<int> d = DecimalPlaces(step);
-  if (d) {
-    const double scale = TenTo(*d);
-    const double units = std::nearbyint(step * scale);
-    // k * units is an exact integer below 2^53: one rounding, in the division.
-    if (std::fabs(k * units) < 0x1p53) return (k * units) / scale;
+namespace {
+
+// A short decimal step as a whole number of units of 10^-d, found once for
+// all the multiples of a table.
+struct StepUnits {
+  double step = 0.0;
+  std::optional<double> scale;  // 10^d; none when the step is no short decimal
+  double units = 0.0;
+};
+
+StepUnits UnitsOf(double step) {
+  StepUnits s;
+  s.step = step;
+  if (const std::optional<int> d = DecimalPlaces(step)) {
+    s.scale = TenTo(*d);
+    s.units = std::nearbyint(step * *s.scale);
   }
-  return k * step;
+  return s;
 }
+
+double Multiple(const StepUnits& s, double k) {
+  // k * units is an exact integer below 2^53: one rounding, in the division.
+  if (s.scale && std::fabs(k * s.units) < 0x1p53) return (k * s.units) / *s.scale;
+  return k * s.step;
+}
+
+}  // namespace
+
+double MultipleOf(double step, double k) { return Multiple(UnitsOf(step), k); }
 
 double RoundStageCount(double from, double to, double step, double h_min, double h_max) {
   const auto [first, last] = MultipleRange(from, to, step);
@@ -76,7 +95,9 @@ std::vector<TableStage> RoundStages(double from, double to, double step, double 
   std::vector<double> stages;
   if (!(RoundStageCount(from, to, step, h_min, h_max) <= 1e9)) return {};
   const auto [first, last] = MultipleRange(from, to, step);
-  for (double k = first; k <= last; k += 1.0) stages.push_back(MultipleOf(step, k));
+  stages.reserve(static_cast<std::size_t>(std::max(0.0, last - first + 1.0)) + 2);
+  const StepUnits units = UnitsOf(step);
+  for (double k = first; k <= last; k += 1.0) stages.push_back(Multiple(units, k));
   for (double h : {h_min, h_max}) {
     if (h >= from && h <= to && !OnGrid(h, step, SlackOf(from, to, step))) stages.push_back(h);
   }

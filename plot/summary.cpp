@@ -5,15 +5,19 @@
 namespace plot {
 
 std::string FormatResults(const RunResults& results, Format format) {
+  std::string out;
   switch (format) {
     case Format::kCsv:
-      return CsvSummary(results);
+      CsvSummary(results, out);
+      return out;
     case Format::kJson:
-      return JsonSummary(results);
+      JsonSummary(results, out);
+      return out;
     case Format::kText:
       break;
   }
-  return TextSummary(results);
+  TextSummary(results, out);
+  return out;
 }
 
 }  // namespace plot

@@ -12,37 +12,49 @@ namespace {
 
 std::string CsvNumber(const std::optional<double>& value) { return value ? ShortestText(*value) : ""; }
 
-std::string CsvRow(const std::vector<std::string>& fields) {
-  std::string row;
+void AppendRow(std::string& out, const std::vector<std::string>& fields) {
   for (std::size_t i = 0; i < fields.size(); ++i) {
-    if (i) row += ',';
-    row += fields[i];
+    if (i) out += ',';
+    out += fields[i];
   }
-  return row + "\n";
+  out += '\n';
 }
 
-void AddRatingQ(std::vector<std::string>& fields, const std::optional<RatingQ>& q) {
+// The four cells of one model in a table row, each after its comma.
+void AppendRatingCells(std::string& out, const std::optional<RatingQ>& q) {
   if (!q) {
-    fields.insert(fields.end(), 4, "");
+    out += ",,,,";
     return;
   }
-  fields.push_back(ShortestText(q->q));
-  fields.push_back(ShortestText(q->lower));
-  fields.push_back(ShortestText(q->upper));
-  fields.push_back(RatingNoteName(q->note));
+  for (const double value : {q->q, q->lower, q->upper}) {
+    out += ',';
+    AppendShortestText(out, value);
+  }
+  out += ',';
+  out += RatingNoteName(q->note);
 }
 
-std::string TableCsv(const RunResults& r, const std::string& file) {
-  std::string text =
+// About the longest row, so that the text is seldom moved as it grows: 24
+// characters a number and the longest note; a model without a column takes
+// its four commas.
+constexpr std::size_t kRowBytes = 40;
+constexpr std::size_t kModelBytes = 96;
+
+// Appended cell by cell: a table of a million rows makes no string of its own per row or per cell.
+void AppendTable(std::string& out, const RunResults& r, const std::string& file) {
+  out +=
       "file,h,extrapolated,q_power,q_power_lower,q_power_upper,power_note,"
       "q_quadratic,q_quadratic_lower,q_quadratic_upper,quadratic_note\n";
+  out.reserve(out.size() + r.table.size() * (file.size() + kRowBytes + TableModelCount(r.table) * kModelBytes));
   for (const TableRow& row : r.table) {
-    std::vector<std::string> fields = {file, ShortestText(row.h), row.extrapolated ? "1" : "0"};
-    AddRatingQ(fields, row.power);
-    AddRatingQ(fields, row.quadratic);
-    text += CsvRow(fields);
+    out += file;
+    out += ',';
+    AppendShortestText(out, row.h);
+    out += row.extrapolated ? ",1" : ",0";
+    AppendRatingCells(out, row.power);
+    AppendRatingCells(out, row.quadratic);
+    out += '\n';
   }
-  return text;
 }
 
 // The uncertainty columns of one row, in the header's order: b, ln a, a, m,
@@ -73,11 +85,14 @@ std::string Warnings(const RunResults& r) {
 
 }  // namespace
 
-std::string CsvSummary(const RunResults& r) {
+void CsvSummary(const RunResults& r, std::string& out) {
   const Gaugings& g = *r.gaugings;
   const std::string file = CsvField(r.file);
-  if (r.table_step) return TableCsv(r, file);
-  std::string text =
+  if (r.table_step) {
+    AppendTable(out, r, file);
+    return;
+  }
+  out +=
       "file,title,model,n,h_min,h_max,q_min,q_max,b,a,m,a0,a1,a2,"
       "rss,linear_correlation,special_correlation,variation_coefficient,"
       "log_rss,log_linear_correlation,log_special_correlation,log_variation_coefficient,"
@@ -115,7 +130,7 @@ std::string CsvSummary(const RunResults& r) {
     AddUncertainty(fields, PowerUncertainties(r), u ? std::optional(u->sigma) : std::nullopt,
                    u ? std::optional(u->degrees_of_freedom) : std::nullopt);
     fields.push_back(Warnings(r));
-    text += CsvRow(fields);
+    AppendRow(out, fields);
   }
   if (r.quadratic) {
     const QuadraticModel& m = *r.quadratic;
@@ -126,9 +141,8 @@ std::string CsvSummary(const RunResults& r) {
     AddUncertainty(fields, QuadraticUncertainties(r), u ? std::optional(u->sigma) : std::nullopt,
                    u ? std::optional(u->degrees_of_freedom) : std::nullopt);
     fields.push_back(Warnings(r));
-    text += CsvRow(fields);
+    AppendRow(out, fields);
   }
-  return text;
 }
 
 }  // namespace plot

@@ -1,4 +1,5 @@
-// The three summary formats, one file each; FormatResults chooses.
+// The three summary formats, one file each; FormatResults chooses. Each
+// appends to `out`, the one text the whole output grows in.
 #pragma once
 
 #include <string>
@@ -8,12 +9,12 @@
 namespace plot {
 
 // Aligned labels and values for people (summary_text.cpp).
-std::string TextSummary(const RunResults& results);
+void TextSummary(const RunResults& results, std::string& out);
 
 // Rows that concatenate over many files (summary_csv.cpp).
-std::string CsvSummary(const RunResults& results);
+void CsvSummary(const RunResults& results, std::string& out);
 
 // One JSON object on one line (summary_json.cpp).
-std::string JsonSummary(const RunResults& results);
+void JsonSummary(const RunResults& results, std::string& out);
 
 }  // namespace plot

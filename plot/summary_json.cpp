@@ -1,6 +1,7 @@
 #include <cmath>
 #include <string>
-#include <utility>
+#include <string_view>
+#include <vector>
 
 #include "plot/output_text.h"
 #include "plot/summary_formats.h"
@@ -11,128 +12,195 @@ namespace plot {
 
 namespace {
 
-using Members = std::vector<std::pair<std::string, std::string>>;
+// Everything is appended to one text, the object or array being written
+// open at its end: what the text ends with tells whether a comma is due,
+// and a table of a million rows is written without a string of its own per
+// row or per cell.
 
-const char* const kMeasureNames[kMeasureCount] = {"residual_sum_of_squares", "linear_correlation",
-                                                  "special_correlation", "variation_coefficient"};
+// A comma before every member or element but the first of its object or array.
+void Separate(std::string& out) {
+  if (out.back() != '{' && out.back() != '[') out += ',';
+}
+
+// The names are this file's own and the notes' and states' names: nothing in them to escape.
+void Key(std::string& out, std::string_view name) {
+  Separate(out);
+  out += '"';
+  out += name;
+  out += "\":";
+}
 
 // JSON has no NaN or infinity.
-std::string JsonNumber(double value) { return std::isfinite(value) ? ShortestText(value) : "null"; }
-
-// {"k":v,...} from keys and already formatted values.
-std::string JsonObject(const Members& members) {
-  std::string text = "{";
-  for (std::size_t i = 0; i < members.size(); ++i) {
-    // Appended piece by piece: GCC 12 takes the concatenation for an overflow.
-    if (i) text += ',';
-    text += JsonString(members[i].first);
-    text += ':';
-    text += members[i].second;
+void NumberMember(std::string& out, std::string_view name, double value) {
+  Key(out, name);
+  if (std::isfinite(value)) {
+    AppendShortestText(out, value);
+  } else {
+    out += "null";
   }
-  return text + "}";
 }
 
-std::string JsonMeasures(const fit::AgreementMeasures& measures) {
-  Members members;
+void BoolMember(std::string& out, std::string_view name, bool value) {
+  Key(out, name);
+  out += value ? "true" : "false";
+}
+
+void NameMember(std::string& out, std::string_view name, std::string_view value) {
+  Key(out, name);
+  out += '"';
+  out += value;
+  out += '"';
+}
+
+// A text from the file or the command line, escaped.
+void TextMember(std::string& out, std::string_view name, std::string_view text) {
+  Key(out, name);
+  out += JsonString(text);
+}
+
+// "name":{ — the caller adds the members and the closing brace.
+void OpenMember(std::string& out, std::string_view name) {
+  Key(out, name);
+  out += '{';
+}
+
+void MeasuresMember(std::string& out, std::string_view name, const fit::AgreementMeasures& measures) {
+  const char* const names[kMeasureCount] = {"residual_sum_of_squares", "linear_correlation", "special_correlation",
+                                            "variation_coefficient"};
+  OpenMember(out, name);
   const std::vector<double> values = MeasureValues(measures);
-  for (std::size_t i = 0; i < values.size(); ++i) members.emplace_back(kMeasureNames[i], JsonNumber(values[i]));
-  return JsonObject(members);
+  for (std::size_t i = 0; i < values.size(); ++i) NumberMember(out, names[i], values[i]);
+  out += '}';
 }
 
-std::string JsonBool(bool value) { return value ? "true" : "false"; }
+struct RatingKeys {
+  std::string_view q, lower, upper, note;
+};
+constexpr RatingKeys kPowerKeys = {"q_power", "q_power_lower", "q_power_upper", "q_power_note"};
+constexpr RatingKeys kQuadraticKeys = {"q_quadratic", "q_quadratic_lower", "q_quadratic_upper", "q_quadratic_note"};
 
-void AddRatingQ(Members& cells, const std::string& name, const RatingQ& q) {
-  cells.emplace_back("q_" + name, JsonNumber(q.q));
-  cells.emplace_back("q_" + name + "_lower", JsonNumber(q.lower));
-  cells.emplace_back("q_" + name + "_upper", JsonNumber(q.upper));
-  if (q.note != RatingNote::kNone) cells.emplace_back("q_" + name + "_note", JsonString(RatingNoteName(q.note)));
+void RatingMembers(std::string& out, const RatingKeys& keys, const RatingQ& q) {
+  NumberMember(out, keys.q, q.q);
+  NumberMember(out, keys.lower, q.lower);
+  NumberMember(out, keys.upper, q.upper);
+  if (q.note != RatingNote::kNone) NameMember(out, keys.note, RatingNoteName(q.note));
 }
 
-std::string JsonTable(const std::vector<TableRow>& table) {
-  std::string rows = "[";
-  for (std::size_t i = 0; i < table.size(); ++i) {
-    const TableRow& row = table[i];
-    Members cells = {{"h", JsonNumber(row.h)}, {"extrapolated", JsonBool(row.extrapolated)}};
-    if (row.power) AddRatingQ(cells, "power", *row.power);
-    if (row.quadratic) AddRatingQ(cells, "quadratic", *row.quadratic);
-    if (i) rows += ',';
-    rows += JsonObject(cells);
+// About the longest row, so that the text is seldom moved as it grows: the
+// keys, and 24 characters a number.
+constexpr std::size_t kRowBytes = 48;
+constexpr std::size_t kModelBytes = 170;
+
+void TableMember(std::string& out, const std::vector<TableRow>& table) {
+  out.reserve(out.size() + table.size() * (kRowBytes + TableModelCount(table) * kModelBytes));
+  Key(out, "table");
+  out += '[';
+  for (const TableRow& row : table) {
+    Separate(out);
+    out += '{';
+    NumberMember(out, "h", row.h);
+    BoolMember(out, "extrapolated", row.extrapolated);
+    if (row.power) RatingMembers(out, kPowerKeys, *row.power);
+    if (row.quadratic) RatingMembers(out, kQuadraticKeys, *row.quadratic);
+    out += '}';
   }
-  return rows + "]";
+  out += ']';
 }
 
-std::string JsonEstimate(const Estimate& e) {
-  return JsonObject({{"se", JsonNumber(e.se)}, {"lower", JsonNumber(e.lower)}, {"upper", JsonNumber(e.upper)}});
-}
-
-// {"degrees_of_freedom":..,"t95":..,"sigma":..,"ln_a":{se,lower,upper},...}
-std::string JsonUncertainty(double dof, double t95, double sigma, const std::vector<UncertaintyView>& views) {
-  Members members = {{"degrees_of_freedom", JsonNumber(dof)}, {"t95", JsonNumber(t95)}, {"sigma", JsonNumber(sigma)}};
+// "uncertainty":{"degrees_of_freedom":..,"t95":..,"sigma":..,"ln_a":{se,lower,upper},...}
+void UncertaintyMember(std::string& out, double dof, double t95, double sigma,
+                       const std::vector<UncertaintyView>& views) {
+  OpenMember(out, "uncertainty");
+  NumberMember(out, "degrees_of_freedom", dof);
+  NumberMember(out, "t95", t95);
+  NumberMember(out, "sigma", sigma);
   for (const UncertaintyView& view : views) {
-    if (std::string(view.name) != "b") members.emplace_back(view.name, JsonEstimate(view.estimate));
+    if (std::string_view(view.name) == "b") continue;
+    OpenMember(out, view.name);
+    NumberMember(out, "se", view.estimate.se);
+    NumberMember(out, "lower", view.estimate.lower);
+    NumberMember(out, "upper", view.estimate.upper);
+    out += '}';
   }
-  return JsonObject(members);
+  out += '}';
 }
 
-// --b auto: the state, and with b^ its standard error and profile interval.
-std::string JsonOffset(const RunResults& r) {
-  Members members = {{"state", JsonString(OffsetStateName(r))}};
+// "b_estimate" with --b auto: the state, and with b^ its standard error and profile interval.
+void OffsetMember(std::string& out, const RunResults& r) {
+  OpenMember(out, "b_estimate");
+  NameMember(out, "state", OffsetStateName(r));
   if (r.offset->state != OffsetState::kEstimated) {
-    members.emplace_back("message", JsonString(OffsetStateText(r.offset->state)));
-    return JsonObject(members);
+    TextMember(out, "message", OffsetStateText(r.offset->state));
+    out += '}';
+    return;
   }
   for (const UncertaintyView& view : PowerUncertainties(r)) {
-    if (std::string(view.name) != "b") continue;
-    members.emplace_back("se", JsonNumber(view.estimate.se));
-    members.emplace_back("lower", JsonNumber(view.estimate.lower));
-    members.emplace_back("upper", JsonNumber(view.estimate.upper));
+    if (std::string_view(view.name) != "b") continue;
+    NumberMember(out, "se", view.estimate.se);
+    NumberMember(out, "lower", view.estimate.lower);
+    NumberMember(out, "upper", view.estimate.upper);
   }
-  members.emplace_back("lower_unbounded", JsonBool(r.offset->lower_unbounded));
-  members.emplace_back("upper_at_smallest_stage", JsonBool(r.offset->upper_at_smallest_stage));
-  return JsonObject(members);
+  BoolMember(out, "lower_unbounded", r.offset->lower_unbounded);
+  BoolMember(out, "upper_at_smallest_stage", r.offset->upper_at_smallest_stage);
+  out += '}';
+}
+
+void ModelMember(std::string& out, const RunResults& r, const ModelView& model) {
+  OpenMember(out, model.name);
+  for (const auto& [name, value] : model.parameters) NumberMember(out, name, value);
+  const bool power = std::string_view(model.name) == "power";
+  if (power && r.offset) OffsetMember(out, r);
+  if (power && r.power_uncertainty) {
+    const PowerUncertainty& u = *r.power_uncertainty;
+    UncertaintyMember(out, u.degrees_of_freedom, u.t95, u.sigma, PowerUncertainties(r));
+  }
+  if (!power && r.quadratic_uncertainty) {
+    const QuadraticUncertainty& u = *r.quadratic_uncertainty;
+    UncertaintyMember(out, u.degrees_of_freedom, u.t95, u.sigma, QuadraticUncertainties(r));
+  }
+  MeasuresMember(out, "measures", *model.on_q);
+  if (model.on_log_q) MeasuresMember(out, "log_line_measures", *model.on_log_q);
+  out += '}';
 }
 
 }  // namespace
 
-std::string JsonSummary(const RunResults& r) {
+void JsonSummary(const RunResults& r, std::string& out) {
   const Gaugings& g = *r.gaugings;
   const Range h = RangeOf(g.h);
   const Range q = RangeOf(g.q);
-  Members members = {
-      {"file", JsonString(r.file)},     {"title", JsonString(g.title)},    {"h_unit", JsonString(g.h_unit)},
-      {"q_unit", JsonString(g.q_unit)}, {"n", std::to_string(g.h.size())}, {"h_min", JsonNumber(h.min)},
-      {"h_max", JsonNumber(h.max)},     {"q_min", JsonNumber(q.min)},      {"q_max", JsonNumber(q.max)},
-  };
+  out += '{';
+  TextMember(out, "file", r.file);
+  TextMember(out, "title", g.title);
+  TextMember(out, "h_unit", g.h_unit);
+  TextMember(out, "q_unit", g.q_unit);
+  Key(out, "n");
+  out += std::to_string(g.h.size());
+  NumberMember(out, "h_min", h.min);
+  NumberMember(out, "h_max", h.max);
+  NumberMember(out, "q_min", q.min);
+  NumberMember(out, "q_max", q.max);
   if (r.power_asked && !r.power) {
     // b not determined: the power model's key says so instead of its figures.
-    members.emplace_back("power", JsonObject({{"b", "null"}, {"b_estimate", JsonOffset(r)}}));
+    OpenMember(out, "power");
+    Key(out, "b");
+    out += "null";
+    OffsetMember(out, r);
+    out += '}';
   }
-  for (const ModelView& model : ModelsOf(r)) {
-    Members fields;
-    for (const auto& [name, value] : model.parameters) fields.emplace_back(name, JsonNumber(value));
-    const bool power = std::string(model.name) == "power";
-    if (power && r.offset) fields.emplace_back("b_estimate", JsonOffset(r));
-    if (power && r.power_uncertainty) {
-      const PowerUncertainty& u = *r.power_uncertainty;
-      fields.emplace_back("uncertainty", JsonUncertainty(u.degrees_of_freedom, u.t95, u.sigma, PowerUncertainties(r)));
-    }
-    if (!power && r.quadratic_uncertainty) {
-      const QuadraticUncertainty& u = *r.quadratic_uncertainty;
-      fields.emplace_back("uncertainty",
-                          JsonUncertainty(u.degrees_of_freedom, u.t95, u.sigma, QuadraticUncertainties(r)));
-    }
-    fields.emplace_back("measures", JsonMeasures(*model.on_q));
-    if (model.on_log_q) fields.emplace_back("log_line_measures", JsonMeasures(*model.on_log_q));
-    members.emplace_back(model.name, JsonObject(fields));
+  for (const ModelView& model : ModelsOf(r)) ModelMember(out, r, model);
+  Key(out, "warnings");
+  out += '[';
+  for (const std::string& warning : r.warnings) {
+    Separate(out);
+    out += JsonString(warning);
   }
-  std::string warnings = "[";
-  for (std::size_t i = 0; i < r.warnings.size(); ++i) warnings += (i ? "," : "") + JsonString(r.warnings[i]);
-  members.emplace_back("warnings", warnings + "]");
+  out += ']';
   if (r.table_step) {
-    members.emplace_back("table_step", JsonNumber(*r.table_step));
-    members.emplace_back("table", JsonTable(r.table));
+    NumberMember(out, "table_step", *r.table_step);
+    TableMember(out, r.table);
   }
-  return JsonObject(members) + "\n";
+  out += "}\n";
 }
 
 }  // namespace plot

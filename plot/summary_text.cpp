@@ -32,6 +32,11 @@ std::string WithUnit(const std::string& text, const std::string& unit) {
   return unit.empty() ? text : text + " " + unit;
 }
 
+// Spaces to `end`, the position in `out` a column ends at; nothing when it is passed.
+void PadTo(std::string& out, std::size_t end) {
+  if (out.size() < end) out.append(end - out.size(), ' ');
+}
+
 std::string UncertaintyText(const std::vector<UncertaintyView>& views, double dof, double sigma,
                             const std::string& sigma_of, const RunResults& r) {
   if (!HasIntervals(dof)) return "  " + IntervalBasisText(dof) + "\n";
@@ -44,71 +49,92 @@ std::string UncertaintyText(const std::vector<UncertaintyView>& views, double do
   return text;
 }
 
-std::string RatingCells(const std::optional<RatingQ>& q) {
-  constexpr std::size_t kWidth = 11;
-  if (!q) return "";
-  if (q->note != RatingNote::kNone) return Padded(RatingNoteText(q->note), kWidth * 3);
-  return Padded(FourDigits(q->q), kWidth) + Padded(FourDigits(q->lower), kWidth) + Padded(FourDigits(q->upper), kWidth);
+// The width of a column of Q; a longer figure pushes the rest of its line on.
+constexpr std::size_t kCellWidth = 11;
+
+// The three cells of one model in a table row, or its note across them.
+void AppendRatingCells(std::string& out, const std::optional<RatingQ>& q) {
+  if (!q) return;
+  if (q->note != RatingNote::kNone) {
+    const std::size_t start = out.size();
+    out += RatingNoteText(q->note);
+    PadTo(out, start + 3 * kCellWidth);
+    return;
+  }
+  for (const double value : {q->q, q->lower, q->upper}) {
+    const std::size_t start = out.size();
+    out += FourDigits(value);
+    PadTo(out, start + kCellWidth);
+  }
 }
 
-std::string TableText(const RunResults& r) {
+// Cells padded to their columns and the line cut after its last character:
+// each row is appended in place, with no string of its own.
+void TableText(const RunResults& r, std::string& out) {
   const Range observed = RangeOf(r.gaugings->h);
   const int decimals = StageDecimals(*r.table_step, observed.min, observed.max);
-  std::string text = "\nrating table, " + RatingCaption(*r.table_step) + "\n";
+  out += "\nrating table, " + RatingCaption(*r.table_step) + "\n";
   std::size_t width = 4;
-  for (const TableRow& row : r.table) width = std::max(width, FixedText(row.h, decimals).size() + 3);
+  std::string stage;
+  for (const TableRow& row : r.table) {
+    stage.clear();
+    AppendFixedText(stage, row.h, decimals);
+    width = std::max(width, stage.size() + 3);
+  }
   const bool power = !r.table.empty() && r.table[0].power;
   const bool quadratic = !r.table.empty() && r.table[0].quadratic;
   std::string header = Padded("H", width);
-  if (power) header += Padded("Q power", 11) + Padded("lower", 11) + Padded("upper", 11);
-  if (quadratic) header += Padded("Q quadr.", 11) + Padded("lower", 11) + Padded("upper", 11);
+  const std::string bounds = Padded("lower", kCellWidth) + Padded("upper", kCellWidth);
+  if (power) header += Padded("Q power", kCellWidth) + bounds;
+  if (quadratic) header += Padded("Q quadr.", kCellWidth) + bounds;
   header.erase(header.find_last_not_of(' ') + 1);
-  text += header + "\n";
+  out += header + "\n";
+  out.reserve(out.size() + r.table.size() * (width + TableModelCount(r.table) * 3 * kCellWidth + 1));
   for (const TableRow& row : r.table) {
-    std::string line = Padded(RatingStageText(row, decimals), width);
-    line += RatingCells(row.power) + RatingCells(row.quadratic);
-    line.erase(line.find_last_not_of(' ') + 1);
-    text += line + "\n";
+    const std::size_t start = out.size();
+    out += RatingStageText(row, decimals);
+    PadTo(out, start + width);
+    AppendRatingCells(out, row.power);
+    AppendRatingCells(out, row.quadratic);
+    out.erase(out.find_last_not_of(' ') + 1);
+    out += '\n';
   }
-  for (const std::string& note : RatingFootnotes(r, observed)) text += note + "\n";
-  return text;
+  for (const std::string& note : RatingFootnotes(r, observed)) out += note + "\n";
 }
 
 }  // namespace
 
-std::string TextSummary(const RunResults& r) {
+void TextSummary(const RunResults& r, std::string& out) {
   const Gaugings& g = *r.gaugings;
   const Range h = RangeOf(g.h);
   const Range q = RangeOf(g.q);
-  std::string text;
-  text += TextLine("file", AsUtf8(r.file));
-  text += TextLine("title", AsUtf8(g.title));
-  text += TextLine("gaugings", std::to_string(g.h.size()));
-  text += TextLine("H", WithUnit(ShortestText(h.min) + " to " + ShortestText(h.max), AsUtf8(g.h_unit)));
-  text += TextLine("Q", WithUnit(ShortestText(q.min) + " to " + ShortestText(q.max), AsUtf8(g.q_unit)));
+  out += TextLine("file", AsUtf8(r.file));
+  out += TextLine("title", AsUtf8(g.title));
+  out += TextLine("gaugings", std::to_string(g.h.size()));
+  out += TextLine("H", WithUnit(ShortestText(h.min) + " to " + ShortestText(h.max), AsUtf8(g.h_unit)));
+  out += TextLine("Q", WithUnit(ShortestText(q.min) + " to " + ShortestText(q.max), AsUtf8(g.q_unit)));
   if (r.power_asked && !r.power) {
-    text += "\npower model Q = a*(H-b)^m\n  " + std::string(OffsetStateText(r.offset->state)) + "\n";
+    out += "\npower model Q = a*(H-b)^m\n  " + std::string(OffsetStateText(r.offset->state)) + "\n";
   }
   for (const ModelView& model : ModelsOf(r)) {
     const bool power = std::string(model.name) == "power";
-    text += "\n" + std::string(model.name) + " model " + model.form + "\n";
+    out += "\n" + std::string(model.name) + " model " + model.form + "\n";
     for (const auto& [name, value] : model.parameters) {
       const bool estimated = power && r.offset && std::string(name) == "b";
-      text += TextLine(std::string("  ") + name, ShortestText(value) + (estimated ? " (estimated)" : ""));
+      out += TextLine(std::string("  ") + name, ShortestText(value) + (estimated ? " (estimated)" : ""));
     }
     if (power && r.power_uncertainty) {
       const PowerUncertainty& u = *r.power_uncertainty;
-      text += UncertaintyText(PowerUncertainties(r), u.degrees_of_freedom, u.sigma, "in ln Q", r);
+      out += UncertaintyText(PowerUncertainties(r), u.degrees_of_freedom, u.sigma, "in ln Q", r);
     }
     if (!power && r.quadratic_uncertainty) {
       const QuadraticUncertainty& u = *r.quadratic_uncertainty;
-      text += UncertaintyText(QuadraticUncertainties(r), u.degrees_of_freedom, u.sigma, "in Q", r);
+      out += UncertaintyText(QuadraticUncertainties(r), u.degrees_of_freedom, u.sigma, "in Q", r);
     }
-    text += TextMeasures(*model.on_q, "Q");
-    if (model.on_log_q) text += TextMeasures(*model.on_log_q, "ln Q against ln(H-b)");
+    out += TextMeasures(*model.on_q, "Q");
+    if (model.on_log_q) out += TextMeasures(*model.on_log_q, "ln Q against ln(H-b)");
   }
-  if (r.table_step) text += TableText(r);
-  return text;
+  if (r.table_step) TableText(r, out);
 }
 
 }  // namespace plot

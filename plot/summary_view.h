@@ -35,4 +35,7 @@ struct ModelView {
 // The run's fitted models, power first.
 std::vector<ModelView> ModelsOf(const RunResults& results);
 
+// The models a rating table has columns of, 0 to 2: every row has the same.
+std::size_t TableModelCount(const std::vector<TableRow>& table);
+
 }  // namespace plot
