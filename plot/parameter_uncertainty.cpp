@@ -4,6 +4,7 @@
 #include <limits>
 #include <vector>
 
+#include "plot/parallel_for.h"
 #include "plot/portable_math.h"
 #include "plot/quantiles.h"
 
@@ -28,13 +29,15 @@ void SetDegrees(double n, double parameters, double rss, double& dof, double& t9
 }  // namespace
 
 std::optional<PowerUncertainty> PowerUncertaintyOf(std::span<const double> h, std::span<const double> q, double b,
-                                                   double a, double m, bool b_estimated) {
+                                                   double a, double m, bool b_estimated, unsigned threads) {
   const std::size_t n = h.size();
   std::vector<double> x(n), y(n);
-  for (std::size_t i = 0; i < n; ++i) {
-    x[i] = Log(h[i] - b);
-    y[i] = Log(q[i]);
-  }
+  ParallelFor(n, threads, [&](std::size_t from, std::size_t to) {
+    for (std::size_t i = from; i < to; ++i) {
+      x[i] = Log(h[i] - b);
+      y[i] = Log(q[i]);
+    }
+  });
   const auto line = FitLinear(y, x);
   if (!line) return std::nullopt;
   PowerUncertainty u;

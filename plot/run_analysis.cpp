@@ -55,13 +55,13 @@ void FitPowerModel(const Options& options, const Gaugings& g, RunResults& r) {
       r.warnings.push_back("the 95 % profile interval of b reaches the smallest stage");
     }
   }
-  r.power = FitPower(g.h, g.q, b);
-  r.power_uncertainty = PowerUncertaintyOf(g.h, g.q, b, r.power->a, r.power->m, options.b_auto);
+  r.power = FitPower(g.h, g.q, b, options.threads);
+  r.power_uncertainty = PowerUncertaintyOf(g.h, g.q, b, r.power->a, r.power->m, options.b_auto, options.threads);
   const char* model = options.b_auto ? "power model with b estimated" : "power model";
   Warn(r, TooFewForIntervals(model, g.h.size(), options.b_auto ? 3 : 2));
   Warn(r, UnusualExponent(r.power->m));
   const auto [low, high] = std::minmax_element(g.h.begin(), g.h.end());
-  Warn(r, OffsetNearSmallestStage(b, *low, *high, StageResolution(g.h)));
+  Warn(r, OffsetNearSmallestStage(b, *low, *high, StageResolution(g.h, options.threads)));
 }
 
 void FitQuadraticModel(const Gaugings& g, RunResults& r) {
