@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <vector>
 
 #include "plot/parallel_for.h"
@@ -31,7 +32,12 @@ void SetDegrees(double n, double parameters, double rss, double& dof, double& t9
 std::optional<PowerUncertainty> PowerUncertaintyOf(std::span<const double> h, std::span<const double> q, double b,
                                                    double a, double m, bool b_estimated, unsigned threads) {
   const std::size_t n = h.size();
-  std::vector<double> x(n), y(n);
+  // Written first by the threads that compute them, which also take the
+  // first touch of the new storage.
+  const std::unique_ptr<double[]> x_values(new double[n]);
+  const std::unique_ptr<double[]> y_values(new double[n]);
+  const std::span<double> x(x_values.get(), n);
+  const std::span<double> y(y_values.get(), n);
   ParallelFor(n, threads, [&](std::size_t from, std::size_t to) {
     for (std::size_t i = from; i < to; ++i) {
       x[i] = Log(h[i] - b);
@@ -62,17 +68,22 @@ std::optional<PowerUncertainty> PowerUncertaintyOf(std::span<const double> h, st
 }
 
 std::optional<QuadraticUncertainty> QuadraticUncertaintyOf(std::span<const double> h, std::span<const double> q,
-                                                           double a0, double a1, double a2) {
+                                                           double a0, double a1, double a2, unsigned threads) {
   const std::size_t n = h.size();
   if (n == 0) return std::nullopt;
   double sum = 0.0;
   for (double v : h) sum += v;
   const double c = sum / static_cast<double>(n);
-  std::vector<double> z(n), z2(n);
-  for (std::size_t i = 0; i < n; ++i) {
-    z[i] = h[i] - c;
-    z2[i] = z[i] * z[i];
-  }
+  const std::unique_ptr<double[]> z_values(new double[n]);
+  const std::unique_ptr<double[]> z2_values(new double[n]);
+  const std::span<double> z(z_values.get(), n);
+  const std::span<double> z2(z2_values.get(), n);
+  ParallelFor(n, threads, [&](std::size_t from, std::size_t to) {
+    for (std::size_t i = from; i < to; ++i) {
+      z[i] = h[i] - c;
+      z2[i] = z[i] * z[i];
+    }
+  });
   const auto fit = FitLinear(q, z, z2);
   if (!fit) return std::nullopt;
   QuadraticUncertainty u;

@@ -64,10 +64,10 @@ void FitPowerModel(const Options& options, const Gaugings& g, RunResults& r) {
   Warn(r, OffsetNearSmallestStage(b, *low, *high, StageResolution(g.h, options.threads)));
 }
 
-void FitQuadraticModel(const Gaugings& g, RunResults& r) {
+void FitQuadraticModel(const Gaugings& g, unsigned threads, RunResults& r) {
   r.quadratic = FitQuadratic(g.h, g.q);
   const QuadraticModel& m = *r.quadratic;
-  r.quadratic_uncertainty = QuadraticUncertaintyOf(g.h, g.q, m.a0, m.a1, m.a2);
+  r.quadratic_uncertainty = QuadraticUncertaintyOf(g.h, g.q, m.a0, m.a1, m.a2, threads);
   Warn(r, TooFewForIntervals("quadratic model", g.h.size(), 3));
   if (r.quadratic_uncertainty) {
     const auto [low, high] = std::minmax_element(g.h.begin(), g.h.end());
@@ -85,7 +85,7 @@ bool AnalyseRun(const Options& options, const Gaugings& g, RunResults& r, RunPro
     if (const auto reason = QuadraticUnfittable(g.h)) return Fail(problem, std::nullopt, *reason);
   }
   if (options.power) FitPowerModel(options, g, r);
-  if (options.quadratic) FitQuadraticModel(g, r);
+  if (options.quadratic) FitQuadraticModel(g, options.threads, r);
   if (!options.table_step) return true;
 
   const double step = *options.table_step;
