@@ -49,10 +49,11 @@ class SliceSource : public ByteSource {
 
 // The first byte after the first LF at or after `from`, `size` when none
 // follows; nullopt when a read fails.
-std::optional<std::uint64_t> AfterLineEnd(ByteSource& source, std::uint64_t from, std::uint64_t size, char* piece) {
+std::optional<std::uint64_t> AfterLineEnd(ByteSource& source, std::uint64_t from, std::uint64_t size, char* piece,
+                                          std::size_t piece_size) {
   while (from < size) {
     const std::int64_t got =
-        source.ReadAt(from, piece, static_cast<std::size_t>(std::min<std::uint64_t>(kPiece, size - from)));
+        source.ReadAt(from, piece, static_cast<std::size_t>(std::min<std::uint64_t>(piece_size, size - from)));
     if (got <= 0) return std::nullopt;
     const char* const end = piece + got;
     const char* const lf = std::find(static_cast<const char*>(piece), end, '\n');
@@ -64,11 +65,12 @@ std::optional<std::uint64_t> AfterLineEnd(ByteSource& source, std::uint64_t from
 
 // The LF bytes of [from, to); nullopt when a read fails or ends early.
 std::optional<std::size_t> LineEndsIn(ByteSource& source, std::uint64_t from, std::uint64_t to) {
-  const std::unique_ptr<char[]> piece(new char[kPiece]);
+  const std::size_t piece_size = static_cast<std::size_t>(std::min<std::uint64_t>(kPiece, to - from));
+  const std::unique_ptr<char[]> piece(new char[std::max<std::size_t>(piece_size, 1)]);
   std::size_t count = 0;
   while (from < to) {
     const std::int64_t got =
-        source.ReadAt(from, piece.get(), static_cast<std::size_t>(std::min<std::uint64_t>(kPiece, to - from)));
+        source.ReadAt(from, piece.get(), static_cast<std::size_t>(std::min<std::uint64_t>(piece_size, to - from)));
     if (got <= 0) return std::nullopt;
     count += textio::CountLineFeeds(piece.get(), piece.get() + got);
     from += static_cast<std::uint64_t>(got);
@@ -81,12 +83,14 @@ std::optional<std::size_t> LineEndsIn(ByteSource& source, std::uint64_t from, st
 // is the size.
 std::optional<std::vector<std::uint64_t>> SliceStarts(ByteSource& source, std::uint64_t size, std::size_t slices) {
   std::vector<std::uint64_t> starts{0};
-  const std::unique_ptr<char[]> piece(new char[kPiece]);
+  const std::size_t piece_size = static_cast<std::size_t>(std::min<std::uint64_t>(kPiece, size / slices + 1));
+  const std::unique_ptr<char[]> piece(new char[piece_size]);
   for (std::size_t k = 1; k < slices; ++k) {
     // A line longer than a share is searched through once, by the slice it
     // starts in.
     const std::uint64_t share = size / slices * k + size % slices * k / slices;
-    const std::optional<std::uint64_t> start = AfterLineEnd(source, std::max(share, starts.back()), size, piece.get());
+    const std::optional<std::uint64_t> start =
+        AfterLineEnd(source, std::max(share, starts.back()), size, piece.get(), piece_size);
     if (!start) return std::nullopt;
     if (*start >= size) break;
     starts.push_back(*start);
@@ -146,7 +150,7 @@ std::optional<bool> ReadObservationSlices(ByteSource& source, std::size_t slice_
   RunParts(slices.size(), [&](std::size_t k) {
     Slice& slice = slices[k];
     SliceSource bytes(source, slice.from, slice.to);
-    RecordStream records(bytes, kMaxLineBytes);
+    RecordStream records(bytes, kMaxLineBytes, static_cast<std::size_t>(slice.to - slice.from));
     ReadRecords(records, slice.first_line, warnings != nullptr ? &slice.warnings : nullptr, slice.read,
                 [&](std::size_t i, double h_value, double q_value) {
                   if (i >= places) {
