@@ -584,7 +584,8 @@ class Checks:
 
         # The sanitizers reserve more address space than any limit leaves.
         with open(self.o.plot, "rb") as f:
-            if b"__asan_init" in f.read():
+            program = f.read()
+            if b"__asan_init" in program or b"__tsan_init" in program:
                 return
         big = os.path.join(self.folder, "big.txt")
         with open(big, "w") as f:
