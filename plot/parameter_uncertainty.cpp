@@ -27,23 +27,38 @@ void SetDegrees(double n, double parameters, double rss, double& dof, double& t9
   sigma = dof > 0 ? std::sqrt(rss / dof) : kNaN;
 }
 
+// Two columns of n values, each pair set by fill(i, first, second) on up
+// to `threads` threads, which also take the first touch of the new storage.
+class TwoColumns {
+ public:
+  template <typename Fill>
+  TwoColumns(std::size_t n, unsigned threads, Fill fill)
+      : first_values_(new double[n]),
+        second_values_(new double[n]),
+        first(first_values_.get(), n),
+        second(second_values_.get(), n) {
+    ParallelFor(n, threads, [&](std::size_t from, std::size_t to) {
+      for (std::size_t i = from; i < to; ++i) fill(i, first_values_[i], second_values_[i]);
+    });
+  }
+
+ private:
+  std::unique_ptr<double[]> first_values_, second_values_;
+
+ public:
+  const std::span<const double> first, second;
+};
+
 }  // namespace
 
 std::optional<PowerUncertainty> PowerUncertaintyOf(std::span<const double> h, std::span<const double> q, double b,
                                                    double a, double m, bool b_estimated, unsigned threads) {
   const std::size_t n = h.size();
-  // Written first by the threads that compute them, which also take the
-  // first touch of the new storage.
-  const std::unique_ptr<double[]> x_values(new double[n]);
-  const std::unique_ptr<double[]> y_values(new double[n]);
-  const std::span<double> x(x_values.get(), n);
-  const std::span<double> y(y_values.get(), n);
-  ParallelFor(n, threads, [&](std::size_t from, std::size_t to) {
-    for (std::size_t i = from; i < to; ++i) {
-      x[i] = Log(h[i] - b);
-      y[i] = Log(q[i]);
-    }
+  const TwoColumns logs(n, threads, [&](std::size_t i, double& x, double& y) {
+    x = Log(h[i] - b);
+    y = Log(q[i]);
   });
+  const std::span<const double> x = logs.first, y = logs.second;
   const auto line = FitLinear(y, x);
   if (!line) return std::nullopt;
   PowerUncertainty u;
@@ -74,17 +89,11 @@ std::optional<QuadraticUncertainty> QuadraticUncertaintyOf(std::span<const doubl
   double sum = 0.0;
   for (double v : h) sum += v;
   const double c = sum / static_cast<double>(n);
-  const std::unique_ptr<double[]> z_values(new double[n]);
-  const std::unique_ptr<double[]> z2_values(new double[n]);
-  const std::span<double> z(z_values.get(), n);
-  const std::span<double> z2(z2_values.get(), n);
-  ParallelFor(n, threads, [&](std::size_t from, std::size_t to) {
-    for (std::size_t i = from; i < to; ++i) {
-      z[i] = h[i] - c;
-      z2[i] = z[i] * z[i];
-    }
+  const TwoColumns centred(n, threads, [&](std::size_t i, double& z, double& z2) {
+    z = h[i] - c;
+    z2 = z * z;
   });
-  const auto fit = FitLinear(q, z, z2);
+  const auto fit = FitLinear(q, centred.first, centred.second);
   if (!fit) return std::nullopt;
   QuadraticUncertainty u;
   u.centre = c;
