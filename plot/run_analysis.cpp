@@ -4,11 +4,15 @@
 
 #include "plot/model_checks.h"
 #include "plot/output_text.h"
+#include "plot/parallel_for.h"
 #include "plot/round_stages.h"
 
 namespace plot {
 
 namespace {
+
+// Fewer gaugings than this are fitted quicker than a thread starts.
+constexpr std::size_t kBesideFrom = 65536;
 
 bool Fail(RunProblem& problem, std::optional<std::size_t> gauging, std::string reason) {
   problem = {gauging, std::move(reason), false};
@@ -64,8 +68,8 @@ void FitPowerModel(const Options& options, const Gaugings& g, RunResults& r) {
   Warn(r, OffsetNearSmallestStage(b, *low, *high, StageResolution(g.h, options.threads)));
 }
 
-void FitQuadraticModel(const Gaugings& g, unsigned threads, RunResults& r) {
-  r.quadratic = FitQuadratic(g.h, g.q);
+// After the quadratic fit itself (r.quadratic).
+void MeasureQuadraticModel(const Gaugings& g, unsigned threads, RunResults& r) {
   const QuadraticModel& m = *r.quadratic;
   r.quadratic_uncertainty = QuadraticUncertaintyOf(g.h, g.q, m.a0, m.a1, m.a2, threads);
   Warn(r, TooFewForIntervals("quadratic model", g.h.size(), 3));
@@ -84,8 +88,14 @@ bool AnalyseRun(const Options& options, const Gaugings& g, RunResults& r, RunPro
   if (options.quadratic) {
     if (const auto reason = QuadraticUnfittable(g.h)) return Fail(problem, std::nullopt, *reason);
   }
-  if (options.power) FitPowerModel(options, g, r);
-  if (options.quadratic) FitQuadraticModel(g, options.threads, r);
+  // The dialogue's quadratic fit, sums in order on one thread, can run
+  // beside the power model's steps: it needs no storage of its own.
+  const bool beside = options.power && options.quadratic && options.threads > 1 && g.h.size() >= kBesideFrom;
+  RunParts(beside ? 2 : 1, [&](std::size_t part) {
+    if (part == 0 && options.power) FitPowerModel(options, g, r);
+    if ((part == 1 || !beside) && options.quadratic) r.quadratic = FitQuadratic(g.h, g.q);
+  });
+  if (options.quadratic) MeasureQuadraticModel(g, options.threads, r);
   if (!options.table_step) return true;
 
   const double step = *options.table_step;
