@@ -22,8 +22,10 @@ constexpr std::uint64_t kLeastSlice = std::uint64_t{1} << 18;
 
 int LineOfGauging(std::size_t i) { return kHeaderLines + 1 + static_cast<int>(i); }
 
-bool ReadObservations(ByteSource& source, std::size_t expected_gaugings, Gaugings& gaugings, LoadProblem& problem,
-                      ObservationWarnings* warnings) {
+// The loop of the records is the reading's whole cost: flattened, the
+// cutting of each record and the quick read of its pair run inside it.
+[[gnu::flatten]] bool ReadObservations(ByteSource& source, std::size_t expected_gaugings, Gaugings& gaugings,
+                                       LoadProblem& problem, ObservationWarnings* warnings) {
   RecordStream records(source, kMaxLineBytes);
   gaugings = Gaugings{};
   gaugings.h.reserve(expected_gaugings);

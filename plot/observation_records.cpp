@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "plot/header_text.h"
-#include "textio/real_pair.h"
 
 namespace plot {
 
@@ -17,12 +16,7 @@ bool IsBlankLine(std::string_view line) { return line.find_first_not_of(" \t") =
 
 PairReader::PairReader() : reader_(textio::FreeFormReader::OneRecordEach{}, fit::DATA_UNIT) {}
 
-bool PairReader::Read(textio::ReadAheadText line, double& h, double& q, std::string& reason) {
-  // Nearly every record is a plain pair, whose values are finite and read
-  // as the READ reads them.
-  if constexpr (textio::os::kHasSse2) {
-    if (textio::ReadRealPairSse2(line, h, q)) return true;
-  }
+bool PairReader::ReadByRules(textio::ReadAheadText line, double& h, double& q, std::string& reason) {
   reader_.Begin(line);
   const std::string_view record = line.view();
   const char* const names[] = {"H", "Q"};

@@ -15,6 +15,7 @@
 #include "plot/record_stream.h"
 #include "textio/free_form.h"
 #include "textio/read_ahead.h"
+#include "textio/real_pair.h"
 
 namespace plot {
 
@@ -27,9 +28,19 @@ class PairReader {
 
   // False with the reason when the dialogue's READ would fail or a value is
   // not finite.
-  bool Read(textio::ReadAheadText line, double& h, double& q, std::string& reason);
+  bool Read(textio::ReadAheadText line, double& h, double& q, std::string& reason) {
+    // Nearly every record is a plain pair, whose values are finite and read
+    // as the READ reads them: taken here, in the loop of the records.
+    if constexpr (textio::os::kHasSse2) {
+      if (textio::ReadRealPairSse2(line, h, q)) return true;
+    }
+    return ReadByRules(line, h, q, reason);
+  }
 
  private:
+  // Every other record, by the free-form READ.
+  bool ReadByRules(textio::ReadAheadText line, double& h, double& q, std::string& reason);
+
   textio::FreeFormReader reader_;
 };
 

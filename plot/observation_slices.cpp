@@ -108,6 +108,31 @@ struct Slice {
   ObservationWarnings warnings;
 };
 
+// Reads the records of `slice` into its own stretch of h and q (sized for
+// the whole file), its warnings kept when `warn`. False when the slice is
+// not what its count found: the file changed. Flattened, as the reading
+// in turn is: the cutting and the quick read of each record run inside
+// the loop.
+[[gnu::flatten]] bool ReadSlice(ByteSource& source, Slice& slice, bool warn, std::vector<double>& h,
+                                std::vector<double>& q) {
+  SliceSource bytes(source, slice.from, slice.to);
+  RecordStream records(bytes, kMaxLineBytes, static_cast<std::size_t>(slice.to - slice.from));
+  bool beyond = false;
+  ReadRecords(records, slice.first_line, warn ? &slice.warnings : nullptr, slice.read,
+              [&](std::size_t i, double h_value, double q_value) {
+                if (i >= h.size()) {
+                  beyond = true;
+                  return;
+                }
+                h[i] = h_value;
+                q[i] = q_value;
+              });
+  const std::size_t lines = static_cast<std::size_t>(slice.read.lines - (slice.first_line - 1));
+  const RecordStream::Status status = slice.read.status;
+  const bool whole = status == RecordStream::Status::kEnd || status == RecordStream::Status::kUnterminated;
+  return !beyond && status != RecordStream::Status::kReadFailed && !(whole && lines != slice.line_ends);
+}
+
 }  // namespace
 
 std::optional<bool> ReadObservationSlices(ByteSource& source, std::size_t slice_count, Gaugings& gaugings,
@@ -144,29 +169,9 @@ std::optional<bool> ReadObservationSlices(ByteSource& source, std::size_t slice_
   const std::size_t places = line_ends > kHeaderLines ? line_ends - kHeaderLines : 0;
   read_gaugings.h.resize(places);
   read_gaugings.q.resize(places);
-  double* const h = read_gaugings.h.data();
-  double* const q = read_gaugings.q.data();
 
   RunParts(slices.size(), [&](std::size_t k) {
-    Slice& slice = slices[k];
-    SliceSource bytes(source, slice.from, slice.to);
-    RecordStream records(bytes, kMaxLineBytes, static_cast<std::size_t>(slice.to - slice.from));
-    ReadRecords(records, slice.first_line, warnings != nullptr ? &slice.warnings : nullptr, slice.read,
-                [&](std::size_t i, double h_value, double q_value) {
-                  if (i >= places) {
-                    failed = true;
-                    return;
-                  }
-                  h[i] = h_value;
-                  q[i] = q_value;
-                });
-    const int lines = slice.read.lines - (slice.first_line - 1);
-    const bool whole =
-        slice.read.status == RecordStream::Status::kEnd || slice.read.status == RecordStream::Status::kUnterminated;
-    if (slice.read.status == RecordStream::Status::kReadFailed ||
-        (whole && static_cast<std::size_t>(lines) != slice.line_ends)) {
-      failed = true;
-    }
+    if (!ReadSlice(source, slices[k], warnings != nullptr, read_gaugings.h, read_gaugings.q)) failed = true;
   });
   // A file that grew since its size was taken has more to read in turn.
   char past_end = 0;
