@@ -30,6 +30,10 @@ void fit_log_line(std::int32_t n, const double* x, const double* y, double& inte
 
 AgreementMeasures fit_power_law(std::int32_t n, double* x, double* y, PowerFit& fit) {
   log_transform(n, x, y, fit.b);
+  return fit_power_law_transformed(n, x, y, fit);
+}
+
+AgreementMeasures fit_power_law_transformed(std::int32_t n, const double* x, const double* y, PowerFit& fit) {
   fit_log_line(n, x, y, fit.intercept, fit.m);
   // The measures describe the line, so they take the intercept before it
   // becomes a.

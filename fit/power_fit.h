@@ -35,4 +35,8 @@ void fit_log_line(std::int32_t n, const double* x, const double* y, double& inte
 //   H = 1..5, Q = 2 * H^1.5, b = 0 -> a 2 and m 1.5 to the last bits or so
 AgreementMeasures fit_power_law(std::int32_t n, double* x, double* y, PowerFit& fit);
 
+// fit_power_law after its log_transform, for pairs transformed elsewhere
+// (element by element, so in any order): the same fit and measures.
+AgreementMeasures fit_power_law_transformed(std::int32_t n, const double* x, const double* y, PowerFit& fit);
+
 }  // namespace fit

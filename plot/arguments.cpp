@@ -5,6 +5,7 @@
 #include <iterator>
 #include <string_view>
 
+#include "plot/parallel_for.h"
 #include "plot/picture_names.h"
 #include "plot/plain_number.h"
 
@@ -36,7 +37,9 @@ constexpr Named<Format> kFormats[] = {{"text", Format::kText}, {"csv", Format::k
 
 class Parser {
  public:
-  explicit Parser(const std::vector<std::string>& arguments) : arguments_(arguments) {}
+  explicit Parser(const std::vector<std::string>& arguments) : arguments_(arguments) {
+    options_.threads = DefaultThreads();
+  }
 
   Parsed Run() {
     // Up to "--" only: after it "--help" is a file name.
@@ -83,8 +86,9 @@ class Parser {
       options_.csv = true;
       return;
     }
-    const char* const with_value[] = {"--model",  "--b",       "--svg",      "--svg-dir", "--table", "--table-range",
-                                      "--format", "--columns", "--encoding", "--html",    "--view",  "--residuals"};
+    const char* const with_value[] = {"--model",       "--b",         "--svg",     "--svg-dir",  "--table",
+                                      "--table-range", "--format",    "--columns", "--encoding", "--html",
+                                      "--view",        "--residuals", "--threads"};
     if (std::find(std::begin(with_value), std::end(with_value), name) == std::end(with_value)) {
       error_ = "unknown option " + Quoted(name);
       return;
@@ -158,6 +162,8 @@ class Parser {
       options_.table_step = step;
     } else if (name == "--table-range") {
       TableRange(*value);
+    } else if (name == "--threads") {
+      Threads(*value);
     } else {
       Choose(name, *value, kFormats, &options_.format);
     }
@@ -194,6 +200,20 @@ class Parser {
     } else {
       options_.table_from = from;
       options_.table_to = to;
+    }
+  }
+
+  void Threads(const std::string& value) {
+    unsigned threads = 0;
+    for (char c : value) {
+      if (c < '0' || c > '9' || threads > kMostThreads) break;
+      threads = threads * 10 + static_cast<unsigned>(c - '0');
+    }
+    if (value.empty() || value.find_first_not_of("0123456789") != std::string::npos || threads < 1 ||
+        threads > kMostThreads) {
+      error_ = "--threads needs a whole number from 1 to " + std::to_string(kMostThreads) + ", not " + Quoted(value);
+    } else {
+      options_.threads = threads;
     }
   }
 
@@ -240,7 +260,7 @@ Parsed ParseArguments(const std::vector<std::string>& arguments) { return Parser
 std::string UsageLine() {
   return "usage: qhfit-plot FILE... [--model power|quadratic|both] [--b B|auto] [--svg OUT.svg | --svg-dir DIR] "
          "[--html OUT.html] [--view hydrometric|loglog|linear] [--residuals relative|log|absolute] [--table STEP] "
-         "[--table-range H1,H2] [--format text|csv|json] [--csv] [--columns H,Q] [--encoding E]";
+         "[--table-range H1,H2] [--format text|csv|json] [--csv] [--columns H,Q] [--encoding E] [--threads N]";
 }
 
 std::string UsageText() {
@@ -281,6 +301,9 @@ std::string UsageText() {
          "                       every FILE is then a table\n"
          "  --encoding E         the header texts' encoding: utf-8, windows-1250 or\n"
          "                       iso-8859-2 (default: UTF-8 if valid, else windows-1250)\n"
+         "  --threads N          work on up to N threads (default: the processor's\n"
+         "                       hardware threads; 1 starts none); the results are the\n"
+         "                       same\n"
          "  --help               print this text\n"
          "  --version            print the version\n"
          "\n"

@@ -4,7 +4,7 @@
 //              [--view hydrometric|loglog|linear]
 //              [--residuals relative|log|absolute] [--table STEP] [--table-range H1,H2]
 //              [--format text|csv|json] [--csv] [--columns H,Q]
-//              [--encoding utf-8|windows-1250|iso-8859-2]
+//              [--encoding utf-8|windows-1250|iso-8859-2] [--threads N]
 // Each option with a value also takes the form --name=value.
 #pragma once
 
@@ -38,7 +38,11 @@ struct Options {
   bool csv = false;                // every FILE a table, whether it looks like one or not
   std::optional<Columns> columns;  // given: every FILE a table, as with csv
   Encoding encoding = Encoding::kDetect;
+  unsigned threads = 1;  // --threads; ParseArguments' default is the hardware's (DefaultThreads)
 };
+
+// The most threads --threads takes.
+inline constexpr unsigned kMostThreads = 1024;
 
 struct Parsed {
   enum class Action { kRun, kHelp, kVersion, kUsageError };
@@ -55,7 +59,8 @@ struct Parsed {
 // with several FILEs or with --svg-dir, two FILEs whose pictures in
 // --svg-dir would have the same name, a --view or --residuals not of their
 // words, --svg and --html naming one file, --table-range without --table or
-// with H1 above H2.
+// with H1 above H2, a --threads N that is not a whole number from 1 to
+// kMostThreads.
 //   {"d.txt", "--b", "0,5"} -> kUsageError, "--b needs a number, not \"0,5\""
 // B and STEP take the bits the dialogue's reader gives the same text.
 Parsed ParseArguments(const std::vector<std::string>& arguments);

@@ -15,11 +15,17 @@ namespace {
 
 std::string SystemReason(int error) { return error != 0 ? std::strerror(error) : "unknown reason"; }
 
-// A disk file through the C library, whose texts name its failures.
+// A disk file through the C library, whose texts name its failures; the
+// reads by offset through the platform layer, on a handle of their own
+// (kInvalidHandle: none, and no Size()).
 class DiskFileSource : public ByteSource {
  public:
-  explicit DiskFileSource(std::FILE* file) : file_(file) {}
-  ~DiskFileSource() override { std::fclose(file_); }
+  DiskFileSource(std::FILE* file, textio::os::Handle at) : file_(file), at_(at) {}
+  ~DiskFileSource() override {
+    std::fclose(file_);
+    std::uint32_t ignored = 0;
+    if (at_ != textio::os::kInvalidHandle) textio::os::Close(at_, &ignored);
+  }
 
   std::int64_t Read(char* buffer, std::size_t capacity, std::string* reason) override {
     errno = 0;
@@ -33,8 +39,19 @@ class DiskFileSource : public ByteSource {
 
   bool Rewind() override { return std::fseek(file_, 0, SEEK_SET) == 0; }
 
+  std::optional<std::uint64_t> Size() override {
+    if (at_ == textio::os::kInvalidHandle || !textio::os::IsDiskFile(at_)) return std::nullopt;
+    return textio::os::FileSize(at_);
+  }
+
+  std::int64_t ReadAt(std::uint64_t offset, char* buffer, std::size_t capacity) override {
+    std::uint32_t ignored = 0;
+    return textio::os::ReadAt(at_, offset, buffer, capacity, &ignored);
+  }
+
  private:
   std::FILE* file_;
+  textio::os::Handle at_;
 };
 
 // A FIFO, pipe or device through the platform layer, which opens it without
@@ -67,6 +84,13 @@ std::int64_t SpanSource::Read(char* buffer, std::size_t capacity, std::string*) 
   return static_cast<std::int64_t>(count);
 }
 
+std::int64_t SpanSource::ReadAt(std::uint64_t offset, char* buffer, std::size_t capacity) {
+  if (offset >= bytes_.size()) return 0;
+  const std::size_t count = std::min<std::size_t>(capacity, bytes_.size() - offset);
+  std::memcpy(buffer, bytes_.data() + offset, count);
+  return static_cast<std::int64_t>(count);
+}
+
 bool SpanSource::Rewind() {
   offset_ = 0;
   return true;
@@ -96,7 +120,9 @@ std::unique_ptr<ByteSource> OpenByteSource(const std::string& path, std::string*
     *reason = "cannot open: " + SystemReason(errno);
     return nullptr;
   }
-  return std::make_unique<DiskFileSource>(file);
+  // A second handle, whose failure only costs the reads by offset.
+  std::uint32_t ignored = 0;
+  return std::make_unique<DiskFileSource>(file, textio::os::OpenForReading(path.c_str(), &ignored));
 }
 
 }  // namespace plot

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -21,6 +22,16 @@ class ByteSource {
   // Back to the first byte, for a second pass; false when the source cannot
   // go back (a FIFO, a device), which then is read once.
   virtual bool Rewind() { return false; }
+
+  // The size of a source that threads may read at once by offset (a disk
+  // file, bytes in memory); nullopt for any other.
+  virtual std::optional<std::uint64_t> Size() { return std::nullopt; }
+
+  // Up to `capacity` bytes from byte `offset` on, for a source with a
+  // Size(); safe on several threads at once and independent of Read. The
+  // count, 0 at or past the end; -1 on failure (the caller then reads the
+  // source by Read, which says why).
+  virtual std::int64_t ReadAt(std::uint64_t /*offset*/, char* /*buffer*/, std::size_t /*capacity*/) { return -1; }
 };
 
 // Bytes already in memory, which outlive the source.
@@ -29,6 +40,8 @@ class SpanSource : public ByteSource {
   explicit SpanSource(std::string_view bytes) : bytes_(bytes) {}
   std::int64_t Read(char* buffer, std::size_t capacity, std::string* reason) override;
   bool Rewind() override;
+  std::optional<std::uint64_t> Size() override { return bytes_.size(); }
+  std::int64_t ReadAt(std::uint64_t offset, char* buffer, std::size_t capacity) override;
 
  private:
   std::string_view bytes_;

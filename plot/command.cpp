@@ -1,6 +1,7 @@
 #include "plot/command.h"
 
 #include <algorithm>
+#include <atomic>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -12,6 +13,7 @@
 #include "plot/joined_output.h"
 #include "plot/models.h"
 #include "plot/output_text.h"
+#include "plot/parallel_for.h"
 #include "plot/picture_bands.h"
 #include "plot/picture_names.h"
 #include "plot/rating_table.h"
@@ -83,6 +85,7 @@ CommandResult FitStation(const Options& options, const std::string& file, const 
   picture_options.view = options.view;
   picture_options.residuals = options.residuals;
   picture_options.b_given = !options.b_auto;
+  picture_options.threads = options.threads;
   AddPredictionBands(results, picture_options);
   if (picture || report) {
     const std::optional<std::string> svg =
@@ -123,6 +126,7 @@ CommandResult RunFile(const Options& options, const std::string& file, std::vect
   settings.table = options.csv || options.columns.has_value();
   settings.table_settings.columns = options.columns;
   settings.table_settings.encoding = options.encoding;
+  settings.threads = options.threads;
   Station station;
   LoadProblem problem;
   const bool loaded = LoadStation(file, settings, station, problem);
@@ -149,14 +153,30 @@ CommandResult Run(const Options& options) {
     std::filesystem::create_directories(*options.svg_dir, error);
     if (error) return Problem(*options.svg_dir, "cannot make the folder: " + error.message());
   }
+  // The FILEs on up to `threads` threads, the threads shared out among
+  // them; each FILE's results wait for the ones before, so that every byte
+  // comes in the order of a run on one thread.
+  const std::size_t files = options.files.size();
+  const std::size_t workers = std::min<std::size_t>(options.threads, files);
+  Options each = options;
+  each.threads = static_cast<unsigned>(std::max<std::size_t>(1, options.threads / workers));
+  std::vector<CommandResult> results(files);
+  std::vector<std::vector<ReportStation>> reports(files);
+  std::atomic<std::size_t> next{0};
+  RunParts(workers, [&](std::size_t) {
+    for (std::size_t i; (i = next++) < files;) {
+      results[i] = RunFile(each, options.files[i], options.html ? &reports[i] : nullptr);
+    }
+  });
   CommandResult all;
   JoinedOutput out(options.format);
   std::vector<ReportStation> report;
-  for (const std::string& file : options.files) {
-    CommandResult one = RunFile(options, file, options.html ? &report : nullptr);
+  for (std::size_t i = 0; i < files; ++i) {
+    CommandResult& one = results[i];
     all.status = std::max(all.status, one.status);
     all.err += one.err;
     if (one.status == kDone) out.Add(std::move(one.out));
+    for (ReportStation& station : reports[i]) report.push_back(std::move(station));
   }
   // The page holds the FILEs that were done; those that failed are reported.
   if (options.html && !report.empty()) {

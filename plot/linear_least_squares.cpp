@@ -11,12 +11,6 @@ namespace {
 // product of their diagonal are proportional regressors (to rounding).
 constexpr double kSingular = 1e-13;
 
-double Mean(std::span<const double> values) {
-  double sum = 0.0;
-  for (double v : values) sum += v;
-  return sum / static_cast<double>(values.size());
-}
-
 }  // namespace
 
 std::optional<LinearLeastSquares> FitLinear(std::span<const double> y, std::span<const double> v1,
@@ -26,9 +20,17 @@ std::optional<LinearLeastSquares> FitLinear(std::span<const double> y, std::span
   fit.n = y.size();
   if (v1.size() != fit.n || (!v2.empty() && v2.size() != fit.n)) return std::nullopt;
   if (fit.n < static_cast<std::size_t>(fit.regressors) + 1) return std::nullopt;
-  fit.mean_y = Mean(y);
-  fit.mean[0] = Mean(v1);
-  if (fit.regressors == 2) fit.mean[1] = Mean(v2);
+  // One walk for the three means, each its own sum in index order.
+  double sum_y = 0.0, sum_1 = 0.0, sum_2 = 0.0;
+  for (std::size_t i = 0; i < fit.n; ++i) {
+    sum_y += y[i];
+    sum_1 += v1[i];
+    if (fit.regressors == 2) sum_2 += v2[i];
+  }
+  const double count = static_cast<double>(fit.n);
+  fit.mean_y = sum_y / count;
+  fit.mean[0] = sum_1 / count;
+  if (fit.regressors == 2) fit.mean[1] = sum_2 / count;
   if (!std::isfinite(fit.mean_y) || !std::isfinite(fit.mean[0]) || !std::isfinite(fit.mean[1])) return std::nullopt;
 
   double s11 = 0.0, s12 = 0.0, s22 = 0.0, s1y = 0.0, s2y = 0.0;

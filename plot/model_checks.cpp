@@ -1,10 +1,12 @@
 #include "plot/model_checks.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 #include "plot/distinct_values.h"
 #include "plot/output_text.h"
+#include "plot/parallel_for.h"
 #include "plot/portable_math.h"
 #include "plot/round_stages.h"
 
@@ -34,14 +36,25 @@ std::optional<std::string> PowerUnfittable(std::span<const double> h) { return U
 
 std::optional<std::string> QuadraticUnfittable(std::span<const double> h) { return Unfittable("quadratic", h, 3); }
 
-double StageResolution(std::span<const double> h) {
-  int decimals = 0;
-  for (double v : h) {
-    const std::optional<int> d = DecimalPlaces(v);
-    if (!d || *d > 9) return 0.0;
-    decimals = std::max(decimals, *d);
-  }
-  return TenTo(-decimals);
+double StageResolution(std::span<const double> h, unsigned threads) {
+  // The most decimals of any part; too many in any part ends them all.
+  std::atomic<int> most{0};
+  std::atomic<bool> too_many{false};
+  ParallelFor(h.size(), threads, [&](std::size_t from, std::size_t to) {
+    int decimals = 0;
+    for (std::size_t i = from; i < to && !too_many; ++i) {
+      const std::optional<int> d = DecimalPlaces(h[i]);
+      if (!d || *d > 9) {
+        too_many = true;
+        return;
+      }
+      decimals = std::max(decimals, *d);
+    }
+    int seen = most;
+    while (decimals > seen && !most.compare_exchange_weak(seen, decimals)) {
+    }
+  });
+  return too_many ? 0.0 : TenTo(-most);
 }
 
 std::optional<std::string> TooFewForIntervals(const std::string& model, std::size_t n, int parameters) {

@@ -18,7 +18,8 @@ std::optional<std::string> QuadraticUnfittable(std::span<const double> h);
 // The step in which the stages were read: 10^-d for the fewest decimals d
 // (at most 9) that write every stage; 0 when they need more.
 //   0.65, 0.68, 1.2 -> 0.01
-double StageResolution(std::span<const double> h);
+// The stages are looked at on up to `threads` threads.
+double StageResolution(std::span<const double> h, unsigned threads = 1);
 
 // "the power model with b estimated has 3 gaugings: its intervals need 4 at
 // least" when n leaves no degree of freedom for `parameters`.

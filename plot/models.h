@@ -23,8 +23,9 @@ struct QuadraticModel : fit::QuadraticFit {
 
 // The dialogue's power step on copies of h and q, then the measures against
 // Q. b at or above the smallest stage gives NaN everywhere, as in the
-// dialogue: callers check first.
-PowerModel FitPower(const std::vector<double>& h, const std::vector<double>& q, double b);
+// dialogue: callers check first. The logarithms and fitted values are taken
+// on up to `threads` threads, every sum in order on one.
+PowerModel FitPower(const std::vector<double>& h, const std::vector<double>& q, double b, unsigned threads = 1);
 
 // The dialogue's quadratic branch. Fewer than three distinct stages give
 // NaN or meaningless coefficients.

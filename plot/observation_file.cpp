@@ -1,149 +1,43 @@
 #include "plot/observation_file.h"
 
 #include <algorithm>
-#include <cmath>
+#include <cstdint>
 #include <memory>
 
-#include "fit/observations.h"
-#include "plot/header_text.h"
-#include "plot/observation_warnings.h"
+#include "plot/observation_records.h"
+#include "plot/observation_slices.h"
 #include "plot/record_stream.h"
-#include "textio/free_form.h"
-#include "textio/real_pair.h"
 
 namespace plot {
 
 namespace {
 
-constexpr int kHeaderLines = fit::HEADER_RECORDS;
-
-std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
-
-bool IsBlankLine(std::string_view line) { return line.find_first_not_of(" \t") == std::string_view::npos; }
-
-// The pairs of the records after the header, one READ of the dialogue each.
-class PairReader {
- public:
-  PairReader() : reader_(textio::FreeFormReader::OneRecordEach{}, fit::DATA_UNIT) {}
-
-  // False with the reason when the dialogue's READ would fail or a value is
-  // not finite.
-  bool Read(textio::ReadAheadText line, double& h, double& q, std::string& reason) {
-    // Nearly every record is a plain pair, whose values are finite and read
-    // as the READ reads them.
-    if constexpr (textio::os::kHasSse2) {
-      if (textio::ReadRealPairSse2(line, h, q)) return true;
-    }
-    reader_.Begin(line);
-    const std::string_view record = line.view();
-    const char* const names[] = {"H", "Q"};
-    double* const targets[] = {&h, &q};
-    for (int item = 0; item < 2; ++item) {
-      std::string_view text;
-      const bool number = reader_.TryReadRealItem(*targets[item], &text);
-      if (reader_.RanOutOfRecord()) {
-        // The READ would take the next line for what this one lacks.
-        reason = IsBlankLine(record) ? "empty line: every line after the header must hold H and Q"
-                                     : "only one number on the line: H and Q must stand on the same line";
-        return false;
-      }
-      if (text.empty()) {
-        reason = std::string("no value for ") + names[item] + " (a comma or slash left it out)";
-        return false;
-      }
-      if (!number) {
-        // A comma separates values, so "1,5" is two numbers: showing the
-        // whole line says how the value was cut out of it.
-        reason = "not a number: " + Quoted(text);
-        const std::string whole = TrimmedLine(record);
-        if (whole != text) reason += " (in " + Quoted(whole) + ")";
-        return false;
-      }
-      if (!std::isfinite(*targets[item])) {
-        reason = std::string(names[item]) + " is not a finite number: " + Quoted(text);
-        return false;
-      }
-    }
-    reader_.End();
-    return true;
-  }
-
- private:
-  textio::FreeFormReader reader_;
-};
-
-std::string TooLong() { return "the line is longer than 256 MiB: this is no observation file"; }
+// Below this a file is read in turn: a thread's start and the second look
+// at the bytes cost more than the slices gain (bench/README.md).
+constexpr std::uint64_t kSlicedFrom = std::uint64_t{1} << 20;
+// The least share of the file a slice is given.
+constexpr std::uint64_t kLeastSlice = std::uint64_t{1} << 18;
 
 }  // namespace
 
 int LineOfGauging(std::size_t i) { return kHeaderLines + 1 + static_cast<int>(i); }
 
-bool ReadObservations(ByteSource& source, std::size_t expected_gaugings, Gaugings& gaugings, LoadProblem& problem,
-                      ObservationWarnings* warnings) {
+// The loop of the records is the reading's whole cost: flattened, the
+// cutting of each record and the quick read of its pair run inside it.
+[[gnu::flatten]] bool ReadObservations(ByteSource& source, std::size_t expected_gaugings, Gaugings& gaugings,
+                                       LoadProblem& problem, ObservationWarnings* warnings) {
   RecordStream records(source, kMaxLineBytes);
   gaugings = Gaugings{};
   gaugings.h.reserve(expected_gaugings);
   gaugings.q.reserve(expected_gaugings);
-  std::vector<std::string> header;
-  PairReader pairs;
-  // The first bad value, reported once the end of the file shows that the
+  // The first bad value is reported once the end of the file shows that the
   // dialogue would have read that far.
-  LoadProblem bad_value;
-  int lines = 0;
-  textio::ReadAheadText record;
-  RecordStream::Status status;
-  while ((status = records.Next(&record)) == RecordStream::Status::kRecord) {
-    ++lines;
-    if (lines <= kHeaderLines) {
-      header.emplace_back(record.view());
-      if (warnings != nullptr) warnings->HeaderLine(lines, record.view());
-      continue;
-    }
-    if (warnings != nullptr) warnings->DataLine(lines, record.view());
-    if (!bad_value.reason.empty()) continue;
-    double h = 0.0;
-    double q = 0.0;
-    if (!pairs.Read(record, h, q, bad_value.reason)) {
-      bad_value.line = lines;
-      continue;
-    }
+  RecordsRead read;
+  ReadRecords(records, 1, warnings, read, [&gaugings](std::size_t, double h, double q) {
     gaugings.h.push_back(h);
     gaugings.q.push_back(q);
-  }
-
-  switch (status) {
-    case RecordStream::Status::kUnterminated:
-      // Even a lone CR after the last LF is a byte that the dialogue's last
-      // read runs into.
-      problem = {lines + 1, "the last line has no line end (the file must end with one)"};
-      return false;
-    case RecordStream::Status::kTooLong:
-      problem = {lines + 1, TooLong()};
-      return false;
-    case RecordStream::Status::kReadFailed:
-      problem = {0, records.reason()};
-      return false;
-    case RecordStream::Status::kRecord:
-    case RecordStream::Status::kEnd:
-      break;
-  }
-  if (lines < kHeaderLines) {
-    problem = {0, "only " + std::to_string(lines) + (lines == 1 ? " line" : " lines") +
-                      ": 6 header lines and then one gauging per line expected"};
-    return false;
-  }
-  if (lines == kHeaderLines) {
-    problem = {0, "no gaugings after the 6 header lines"};
-    return false;
-  }
-  if (!bad_value.reason.empty()) {
-    problem = bad_value;
-    return false;
-  }
-  gaugings.title = TrimmedLine(header.front());
-  gaugings.h_unit = UnitOf('H', header);
-  gaugings.q_unit = UnitOf('Q', header);
-  return true;
+  });
+  return ConcludeRecords(read, gaugings, problem);
 }
 
 bool ParseObservations(std::string_view bytes, Gaugings& gaugings, LoadProblem& problem) {
@@ -169,8 +63,17 @@ bool CountLineEnds(ByteSource& source, std::size_t& count) {
 
 }  // namespace
 
-bool ReadObservationSource(ByteSource& source, Gaugings& gaugings, LoadProblem& problem,
-                           ObservationWarnings* warnings) {
+bool ReadObservationSource(ByteSource& source, Gaugings& gaugings, LoadProblem& problem, ObservationWarnings* warnings,
+                           unsigned threads) {
+  if (threads > 1) {
+    const std::optional<std::uint64_t> size = source.Size();
+    if (size && *size >= kSlicedFrom) {
+      const std::size_t slices = static_cast<std::size_t>(std::min<std::uint64_t>(threads, *size / kLeastSlice));
+      if (const std::optional<bool> read = ReadObservationSlices(source, slices, gaugings, problem, warnings)) {
+        return *read;
+      }
+    }
+  }
   std::size_t expected = 0;
   std::size_t line_ends = 0;
   // A failed count leaves the real read to report it.

@@ -57,9 +57,11 @@ bool ParseObservations(std::string_view bytes, Gaugings& gaugings, LoadProblem& 
 
 // Reads the observation file from `source` as ReadObservations does; a
 // source that can go back (a disk file) is read twice, first to count its
-// lines, so that the gaugings take no more storage than they need.
+// lines, so that the gaugings take no more storage than they need. With
+// `threads` above 1 a disk file of a megabyte or more is read in slices on
+// up to that many threads (ReadObservationSlices), to the same result.
 bool ReadObservationSource(ByteSource& source, Gaugings& gaugings, LoadProblem& problem,
-                           ObservationWarnings* warnings = nullptr);
+                           ObservationWarnings* warnings = nullptr, unsigned threads = 1);
 
 // Opens the file `path` without changing it (OpenByteSource), then reads
 // it with ReadObservationSource. An open or read that fails gives a problem

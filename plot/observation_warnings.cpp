@@ -63,6 +63,15 @@ void ObservationWarnings::DataLine(int line, std::string_view text) {
   }
 }
 
+void ObservationWarnings::Append(const ObservationWarnings& later) {
+  header_.insert(header_.end(), later.header_.begin(), later.header_.end());
+  if (comma_lines_ == 0) {
+    first_comma_line_ = later.first_comma_line_;
+    comma_text_ = later.comma_text_;
+  }
+  comma_lines_ += later.comma_lines_;
+}
+
 std::vector<LoadProblem> ObservationWarnings::Warnings() const {
   std::vector<LoadProblem> warnings = header_;
   if (comma_lines_ > 0) {

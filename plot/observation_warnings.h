@@ -22,6 +22,9 @@ class ObservationWarnings {
   // A line after the header, before or without its reading.
   //   "12,5 3,75", "1,0;2,0" -> warned;  "0.65,4.46", "1,5", "12.5 3.75" -> not
   void DataLine(int line, std::string_view text);
+  // The lines `later` was shown, all after this one's, as if this one had
+  // been shown them in turn.
+  void Append(const ObservationWarnings& later);
   // Every warning, in line order: one per header line, one for all the
   // lines with decimal commas (the first named, the others counted).
   std::vector<LoadProblem> Warnings() const;

@@ -37,9 +37,10 @@ struct PowerUncertainty {
 
 // The power model with the dialogue's a and m at `b` (below every stage,
 // every Q above 0). Returns nothing when the log-space design is singular
-// (fewer than two different stages).
+// (fewer than two different stages). The logarithms are taken on up to
+// `threads` threads.
 std::optional<PowerUncertainty> PowerUncertaintyOf(std::span<const double> h, std::span<const double> q, double b,
-                                                   double a, double m, bool b_estimated);
+                                                   double a, double m, bool b_estimated, unsigned threads = 1);
 
 // Q = a0 + a1 * H + a2 * H^2 by ordinary least squares, solved about the
 // mean stage c (regressors H - c and (H - c)^2) and carried back to the
@@ -58,7 +59,7 @@ struct QuadraticUncertainty {
 
 // Returns nothing with fewer than three different stages.
 std::optional<QuadraticUncertainty> QuadraticUncertaintyOf(std::span<const double> h, std::span<const double> q,
-                                                           double a0, double a1, double a2);
+                                                           double a0, double a1, double a2, unsigned threads = 1);
 
 // The slope dQ/dH of the centred solution at stage h: the sign is sound
 // where a1 + 2 a2 H in datum coordinates cancels.

@@ -26,6 +26,7 @@ struct PictureOptions {
   Residuals residuals = Residuals::kRelative;
   bool b_given = true;                                 // b typed by the user, printed as typed
   std::vector<BandSample> power_band, quadratic_band;  // empty: not shaded
+  unsigned threads = 1;                                // for the residuals of many gaugings
 };
 
 }  // namespace plot

@@ -15,13 +15,13 @@ constexpr std::size_t kFirstCapacity = std::size_t{1} << 20;
 
 }  // namespace
 
-RecordStream::RecordStream(ByteSource& source, std::size_t max_record)
+RecordStream::RecordStream(ByteSource& source, std::size_t max_record, std::size_t most_bytes)
     : source_(source),
       max_record_(max_record),
-      buffer_(new char[kFirstCapacity + textio::kReadAhead]()),
-      capacity_(kFirstCapacity),
-      cursor_(buffer_.get()),
-      end_(buffer_.get()) {}
+      capacity_(std::max<std::size_t>(1, std::min(kFirstCapacity, most_bytes))) {
+  buffer_.reset(new char[capacity_ + textio::kReadAhead]());
+  cursor_ = end_ = buffer_.get();
+}
 
 RecordStream::Status RecordStream::Next(textio::ReadAheadText* record) {
   if (final_ != Status::kRecord) return final_;

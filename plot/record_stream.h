@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -23,8 +24,10 @@ class RecordStream {
     kReadFailed,    // reason() says why
   };
 
-  // Records of at most `max_record` bytes; TABs kept as they are.
-  RecordStream(ByteSource& source, std::size_t max_record);
+  // Records of at most `max_record` bytes; TABs kept as they are. A
+  // source known to hold no more than `most_bytes` starts with a buffer
+  // no larger than it needs.
+  RecordStream(ByteSource& source, std::size_t max_record, std::size_t most_bytes = SIZE_MAX);
 
   // The next record, valid until the next call, with the read-ahead
   // promise. After anything but kRecord every further call answers the same.

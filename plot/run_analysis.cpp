@@ -1,14 +1,43 @@
 #include "plot/run_analysis.h"
 
 #include <algorithm>
+#include <mutex>
 
 #include "plot/model_checks.h"
 #include "plot/output_text.h"
+#include "plot/parallel_for.h"
 #include "plot/round_stages.h"
 
 namespace plot {
 
 namespace {
+
+// Fewer gaugings than this are fitted quicker than a thread starts.
+constexpr std::size_t kBesideFrom = 65536;
+
+// The smallest and largest stage, and the first gauging at the smallest.
+struct StageRange {
+  std::size_t lowest = 0;
+  double low = 0.0;
+  double high = 0.0;
+};
+
+// Found in parts on up to `threads` threads: a minimum and a maximum are
+// the same whatever the order (the stages are finite).
+StageRange RangeOfStages(const std::vector<double>& h, unsigned threads) {
+  StageRange range;
+  if (h.empty()) return range;
+  range = {0, h[0], h[0]};
+  std::mutex combining;
+  ParallelFor(h.size(), threads, [&](std::size_t from, std::size_t to) {
+    const auto [low, high] = std::minmax_element(h.begin() + from, h.begin() + to);
+    const std::lock_guard<std::mutex> lock(combining);
+    const std::size_t lowest = static_cast<std::size_t>(low - h.begin());
+    if (*low < range.low || (*low == range.low && lowest < range.lowest)) range = {lowest, *low, range.high};
+    range.high = std::max(range.high, *high);
+  });
+  return range;
+}
 
 bool Fail(RunProblem& problem, std::optional<std::size_t> gauging, std::string reason) {
   problem = {gauging, std::move(reason), false};
@@ -17,12 +46,11 @@ bool Fail(RunProblem& problem, std::optional<std::size_t> gauging, std::string r
 
 // The power model is fitted through ln(H - b) and ln Q: say which gauging
 // rules it out instead of printing NaN.
-bool CheckPowerData(const Gaugings& g, const std::optional<double>& b, RunProblem& problem) {
+bool CheckPowerData(const Gaugings& g, const StageRange& range, const std::optional<double>& b, RunProblem& problem) {
   if (const auto reason = PowerUnfittable(g.h)) return Fail(problem, std::nullopt, *reason);
-  const auto lowest = std::min_element(g.h.begin(), g.h.end());
-  if (b && !(*b < *lowest)) {
-    return Fail(problem, static_cast<std::size_t>(lowest - g.h.begin()),
-                "b = " + ShortestText(*b) + " is not below the smallest stage H = " + ShortestText(*lowest) +
+  if (b && !(*b < range.low)) {
+    return Fail(problem, range.lowest,
+                "b = " + ShortestText(*b) + " is not below the smallest stage H = " + ShortestText(range.low) +
                     " (the power model needs H - b > 0)");
   }
   for (std::size_t i = 0; i < g.q.size(); ++i) {
@@ -39,7 +67,7 @@ void Warn(RunResults& r, const std::optional<std::string>& warning) {
   if (warning) r.warnings.push_back(*warning);
 }
 
-void FitPowerModel(const Options& options, const Gaugings& g, RunResults& r) {
+void FitPowerModel(const Options& options, const Gaugings& g, const StageRange& range, RunResults& r) {
   double b = options.b.value_or(0.0);
   if (options.b_auto) {
     r.offset = EstimateOffset(g.h, g.q);
@@ -55,24 +83,22 @@ void FitPowerModel(const Options& options, const Gaugings& g, RunResults& r) {
       r.warnings.push_back("the 95 % profile interval of b reaches the smallest stage");
     }
   }
-  r.power = FitPower(g.h, g.q, b);
-  r.power_uncertainty = PowerUncertaintyOf(g.h, g.q, b, r.power->a, r.power->m, options.b_auto);
+  r.power = FitPower(g.h, g.q, b, options.threads);
+  r.power_uncertainty = PowerUncertaintyOf(g.h, g.q, b, r.power->a, r.power->m, options.b_auto, options.threads);
   const char* model = options.b_auto ? "power model with b estimated" : "power model";
   Warn(r, TooFewForIntervals(model, g.h.size(), options.b_auto ? 3 : 2));
   Warn(r, UnusualExponent(r.power->m));
-  const auto [low, high] = std::minmax_element(g.h.begin(), g.h.end());
-  Warn(r, OffsetNearSmallestStage(b, *low, *high, StageResolution(g.h)));
+  Warn(r, OffsetNearSmallestStage(b, range.low, range.high, StageResolution(g.h, options.threads)));
 }
 
-void FitQuadraticModel(const Gaugings& g, RunResults& r) {
-  r.quadratic = FitQuadratic(g.h, g.q);
+// After the quadratic fit itself (r.quadratic).
+void MeasureQuadraticModel(const Gaugings& g, const StageRange& range, unsigned threads, RunResults& r) {
   const QuadraticModel& m = *r.quadratic;
-  r.quadratic_uncertainty = QuadraticUncertaintyOf(g.h, g.q, m.a0, m.a1, m.a2);
+  r.quadratic_uncertainty = QuadraticUncertaintyOf(g.h, g.q, m.a0, m.a1, m.a2, threads);
   Warn(r, TooFewForIntervals("quadratic model", g.h.size(), 3));
   if (r.quadratic_uncertainty) {
-    const auto [low, high] = std::minmax_element(g.h.begin(), g.h.end());
-    Warn(r, QuadraticTurnsDown(QuadraticSlope(*r.quadratic_uncertainty, *low),
-                               QuadraticSlope(*r.quadratic_uncertainty, *high)));
+    Warn(r, QuadraticTurnsDown(QuadraticSlope(*r.quadratic_uncertainty, range.low),
+                               QuadraticSlope(*r.quadratic_uncertainty, range.high)));
   }
 }
 
@@ -80,19 +106,25 @@ void FitQuadraticModel(const Gaugings& g, RunResults& r) {
 
 bool AnalyseRun(const Options& options, const Gaugings& g, RunResults& r, RunProblem& problem) {
   r.power_asked = options.power;
-  if (options.power && !CheckPowerData(g, options.b, problem)) return false;
+  const StageRange range = RangeOfStages(g.h, options.threads);
+  if (options.power && !CheckPowerData(g, range, options.b, problem)) return false;
   if (options.quadratic) {
     if (const auto reason = QuadraticUnfittable(g.h)) return Fail(problem, std::nullopt, *reason);
   }
-  if (options.power) FitPowerModel(options, g, r);
-  if (options.quadratic) FitQuadraticModel(g, r);
+  // The dialogue's quadratic fit, sums in order on one thread, can run
+  // beside the power model's steps: it needs no storage of its own.
+  const bool beside = options.power && options.quadratic && options.threads > 1 && g.h.size() >= kBesideFrom;
+  RunParts(beside ? 2 : 1, [&](std::size_t part) {
+    if (part == 0 && options.power) FitPowerModel(options, g, range, r);
+    if ((part == 1 || !beside) && options.quadratic) r.quadratic = FitQuadratic(g.h, g.q);
+  });
+  if (options.quadratic) MeasureQuadraticModel(g, range, options.threads, r);
   if (!options.table_step) return true;
 
   const double step = *options.table_step;
-  const auto [low, high] = std::minmax_element(g.h.begin(), g.h.end());
-  const double from = options.table_from.value_or(*low);
-  const double to = options.table_to.value_or(*high);
-  if (RoundStageCount(from, to, step, *low, *high) > kMaxTableRows) {
+  const double from = options.table_from.value_or(range.low);
+  const double to = options.table_to.value_or(range.high);
+  if (RoundStageCount(from, to, step, range.low, range.high) > kMaxTableRows) {
     problem = {std::nullopt,
                "--table " + ShortestText(step) + " gives more than 1000000 stages between " + ShortestText(from) +
                    " and " + ShortestText(to),
@@ -110,7 +142,7 @@ bool AnalyseRun(const Options& options, const Gaugings& g, RunResults& r, RunPro
     models.quadratic = &*r.quadratic;
     if (r.quadratic_uncertainty) models.quadratic_uncertainty = &*r.quadratic_uncertainty;
   }
-  r.table = RatingTable(RoundStages(from, to, step, *low, *high), models);
+  r.table = RatingTable(RoundStages(from, to, step, range.low, range.high), models);
   return true;
 }
 

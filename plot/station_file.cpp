@@ -57,6 +57,12 @@ class LookedAtSource : public ByteSource {
     return true;
   }
 
+  // By offset the source is read as it is, the bytes looked at included.
+  std::optional<std::uint64_t> Size() override { return source_.Size(); }
+  std::int64_t ReadAt(std::uint64_t offset, char* buffer, std::size_t capacity) override {
+    return source_.ReadAt(offset, buffer, capacity);
+  }
+
  private:
   ByteSource& source_;
   std::string head_;
@@ -81,7 +87,7 @@ void DecodeTexts(const StationSettings& settings, Station& station) {
 
 bool ReadObservationsOf(ByteSource& source, const StationSettings& settings, Station& station, LoadProblem& problem) {
   ObservationWarnings warnings;
-  const bool read = ReadObservationSource(source, station.gaugings, problem, &warnings);
+  const bool read = ReadObservationSource(source, station.gaugings, problem, &warnings, settings.threads);
   station.warnings = warnings.Warnings();
   if (read) DecodeTexts(settings, station);
   return read;

@@ -18,6 +18,7 @@ namespace plot {
 struct StationSettings {
   bool table = false;            // --csv: a table even when it does not look like one
   TableSettings table_settings;  // --columns and --encoding
+  unsigned threads = 1;          // --threads: for an observation file on disk
 };
 
 struct Station {

@@ -30,7 +30,7 @@ std::string PathData(const std::vector<PagePoint>& points) {
 
 template <typename Fitted>
 Curve MakeCurve(std::string name, const char* colour, std::string equation, Marker marker, const Gaugings& g,
-                const std::vector<BandSample>& band, Residuals kind, Fitted fitted) {
+                const std::vector<BandSample>& band, Residuals kind, unsigned threads, Fitted fitted) {
   const auto [h_low, h_high] = std::minmax_element(g.h.begin(), g.h.end());
   const double h_min = *h_low;
   const double h_max = *h_high;
@@ -40,7 +40,7 @@ Curve MakeCurve(std::string name, const char* colour, std::string equation, Mark
     curve.samples.push_back({h, fitted(h)});
   }
   curve.residuals.resize(g.h.size());
-  ParallelFor(g.h.size(), [&](std::size_t from, std::size_t to) {
+  ParallelFor(g.h.size(), threads, [&](std::size_t from, std::size_t to) {
     for (std::size_t i = from; i < to; ++i) curve.residuals[i] = Residual(kind, g.q[i], fitted(g.h[i]));
   });
   for (double r : curve.residuals) curve.undefined_residuals += !std::isfinite(r);
@@ -73,11 +73,12 @@ std::vector<Curve> CurvesOf(const Gaugings& g, const std::optional<PowerModel>& 
   std::vector<Curve> curves;
   if (power) {
     curves.push_back(MakeCurve("power", kPowerColour, PowerEquation(*power, g.h, options.b_given), Marker::kDot, g,
-                               options.power_band, options.residuals, [&](double h) { return PowerQ(*power, h); }));
+                               options.power_band, options.residuals, options.threads,
+                               [&](double h) { return PowerQ(*power, h); }));
   }
   if (quadratic) {
     curves.push_back(MakeCurve("quadratic", kQuadraticColour, QuadraticEquation(*quadratic, g.h), Marker::kSquare, g,
-                               options.quadratic_band, options.residuals,
+                               options.quadratic_band, options.residuals, options.threads,
                                [&](double h) { return QuadraticQ(*quadratic, h); }));
   }
   return curves;

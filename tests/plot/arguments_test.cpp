@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "plot/parallel_for.h"
 #include "support/bits.h"
 #include "textio/numbers.h"
 
@@ -69,6 +70,15 @@ TEST(ParseArgumentsTest, RejectsEveryMalformedCommandLine) {
        "--columns needs two columns, H then Q, as header names or field numbers (H,Q or 1,2), not \"H\""},
       {{"a.txt", "--b", "0", "--encoding", "latin1"},
        "--encoding is utf-8, windows-1250 or iso-8859-2, not \"latin1\""},
+      {{"a.txt", "--b", "0", "--threads", "0"}, "--threads needs a whole number from 1 to 1024, not \"0\""},
+      {{"a.txt", "--b", "0", "--threads=-2"}, "--threads needs a whole number from 1 to 1024, not \"-2\""},
+      {{"a.txt", "--b", "0", "--threads", "two"}, "--threads needs a whole number from 1 to 1024, not \"two\""},
+      {{"a.txt", "--b", "0", "--threads", "1.5"}, "--threads needs a whole number from 1 to 1024, not \"1.5\""},
+      {{"a.txt", "--b", "0", "--threads", "1025"}, "--threads needs a whole number from 1 to 1024, not \"1025\""},
+      {{"a.txt", "--b", "0", "--threads", "99999999999999999999"},
+       "--threads needs a whole number from 1 to 1024, not \"99999999999999999999\""},
+      {{"a.txt", "--b", "0", "--threads="}, "--threads needs a whole number from 1 to 1024, not \"\""},
+      {{"a.txt", "--b", "0", "--threads"}, "--threads needs a value"},
   };
   for (const auto& c : cases) {
     const Parsed parsed = ParseArguments(c.arguments);
@@ -102,6 +112,9 @@ TEST(ParseArgumentsTest, TakesOptionsInAnyOrderAndBothForms) {
   EXPECT_FALSE(defaults.options.svg || defaults.options.svg_dir || defaults.options.table_step);
   EXPECT_FALSE(defaults.options.csv || defaults.options.columns);
   EXPECT_EQ(defaults.options.encoding, Encoding::kDetect);
+  EXPECT_EQ(defaults.options.threads, DefaultThreads());
+  EXPECT_EQ(ParseArguments({"d.txt", "--b", "0", "--threads", "1"}).options.threads, 1u);
+  EXPECT_EQ(ParseArguments({"d.txt", "--b", "0", "--threads=1024"}).options.threads, 1024u);
 
   const Parsed tables = ParseArguments({"a.csv", "--csv", "--columns=stan,3", "b.csv", "--encoding", "CP1250",
                                         "--model", "quadratic", "--svg-dir", "p", "c/a.txt.csv"});

@@ -76,6 +76,12 @@ std::uint64_t FileSize(Handle handle);
 // of the data; on failure returns -1 and stores the error code in *error.
 std::int64_t Read(Handle handle, void* buffer, std::size_t capacity, std::uint32_t* error);
 
+// Reads at most `capacity` bytes from byte `offset` of the disk file `handle`
+// on, leaving the position of Read as it is, so that several threads may
+// read one file at once. Returns the count delivered, 0 at or past the end;
+// on failure returns -1 and stores the error code in *error.
+std::int64_t ReadAt(Handle handle, std::uint64_t offset, void* buffer, std::size_t capacity, std::uint32_t* error);
+
 // Writes all `size` bytes with one system call (more only when the system
 // accepts a part). On failure returns false and stores the error code in
 // *error. A closed pipe is reported as a failure, never a signal.

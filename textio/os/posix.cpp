@@ -170,6 +170,18 @@ std::int64_t Read(Handle handle, void* buffer, std::size_t capacity, std::uint32
   return count;
 }
 
+std::int64_t ReadAt(Handle handle, std::uint64_t offset, void* buffer, std::size_t capacity, std::uint32_t* error) {
+  ssize_t count;
+  do {
+    count = pread(DescriptorOf(handle), buffer, capacity, static_cast<off_t>(offset));
+  } while (count == -1 && errno == EINTR);
+  if (count == -1) {
+    *error = ErrorCodeOf(errno);
+    return -1;
+  }
+  return count;
+}
+
 bool Write(Handle handle, const void* bytes, std::size_t size, std::uint32_t* error) {
   IgnoreBrokenPipeOnce();
   const char* next = static_cast<const char*>(bytes);

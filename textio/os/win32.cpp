@@ -149,6 +149,22 @@ std::int64_t Read(Handle handle, void* buffer, std::size_t capacity, std::uint32
   return delivered;
 }
 
+std::int64_t ReadAt(Handle handle, std::uint64_t offset, void* buffer, std::size_t capacity, std::uint32_t* error) {
+  DWORD wanted = static_cast<DWORD>(capacity < kMaxTransfer ? capacity : kMaxTransfer);
+  DWORD delivered = 0;
+  OVERLAPPED at = {};
+  at.Offset = static_cast<DWORD>(offset);
+  at.OffsetHigh = static_cast<DWORD>(offset >> 32);
+  if (!::ReadFile(NativeOf(handle), buffer, wanted, &delivered, &at)) {
+    // A synchronous read from the end on says so by failing.
+    const DWORD code = ::GetLastError();
+    if (code == ERROR_HANDLE_EOF) return 0;
+    *error = code;
+    return -1;
+  }
+  return delivered;
+}
+
 bool Write(Handle handle, const void* bytes, std::size_t size, std::uint32_t* error) {
   if (handle == kInvalidHandle) {
     *error = kInvalidHandleError;

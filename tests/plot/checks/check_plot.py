@@ -525,7 +525,7 @@ class Checks:
         usage = ("usage: qhfit-plot FILE... [--model power|quadratic|both] [--b B|auto] [--svg OUT.svg | --svg-dir DIR] "
                  "[--html OUT.html] [--view hydrometric|loglog|linear] [--residuals relative|log|absolute] "
                  "[--table STEP] [--table-range H1,H2] [--format text|csv|json] [--csv] [--columns H,Q] "
-                 "[--encoding E]\n")
+                 "[--encoding E] [--threads N]\n")
         bad = [
             (["warta.txt", "--b", "0.3", "--colour", "red"], 'unknown option "--colour"'),
             (["warta.txt", "--b"], "--b needs a value"),
@@ -543,6 +543,7 @@ class Checks:
             (["warta.txt", "dips.txt", "--b", "0.1", "--svg", "x.svg"],
              "--svg draws the picture of one FILE; for 2 use --svg-dir DIR"),
             (["warta.txt", "--b=-1e400"], '--b needs a finite number, not "-1e400"'),
+            (["warta.txt", "--b", "0.3", "--threads", "0"], '--threads needs a whole number from 1 to 1024, not "0"'),
             (["warta.txt", "--b", "0.3", "--svg", "x.svg", "--", "--help"],
              "--svg draws the picture of one FILE; for 2 use --svg-dir DIR"),
         ]
@@ -630,7 +631,8 @@ class Checks:
 
         # The sanitizers reserve more address space than any limit leaves.
         with open(self.o.plot, "rb") as f:
-            if b"__asan_init" in f.read():
+            program = f.read()
+            if b"__asan_init" in program or b"__tsan_init" in program:
                 return
         big = os.path.join(self.folder, "big.txt")
         with open(big, "w") as f:
@@ -845,6 +847,32 @@ class Checks:
                ["warta.txt", "excel.csv"], f"many files, json: {out!r}")
         status, out, err = self.plot("warta.txt", "excel.csv", "--b", "0.3")
         expect(status == 0 and out.count("\nfile ") == 1 and "\n\nfile" in out, f"many files, text: {out!r}")
+
+        # On any number of threads the same bytes: several FILEs, good and bad, and a file large enough to be
+        # read in slices, with warnings and a bad value near its end.
+        rows = "".join(f"{h} {q}\n" for h, q in gaugings) * 8000
+        self.write("large.txt", ("a\nb\n0.60 3.93\nd\ne\nH Q\n" + rows + "12,5 3,75\n" + rows).encode())
+        self.write("large-bad.txt", (HEADER + rows * 2 + "1 x\n" + rows[:1000]).encode())
+        runs = [["large.txt", "warta.txt", "bad.txt", "excel.csv", "nosuch.txt", "large-bad.txt", "--b", "0.3"],
+                ["large.txt", "--b", "auto", "--format", "json", "--table", "0.5"],
+                ["large.txt", "--b", "0.3", "--format", "csv", "--svg", "one.svg"],
+                ["large.txt", "commas.txt", "lost.txt", "--model", "quadratic", "--svg-dir", "threads", "--html",
+                 "threads.html"]]
+        for arguments in runs:
+            results = []
+            for threads in ("1", "2", "16"):
+                result = self.plot(*arguments, "--threads", threads)
+                pictures = {}
+                drawn = os.path.join(self.folder, "threads")
+                for name in ["one.svg", "threads.html"] + [os.path.join("threads", n) for n in
+                                                            (sorted(os.listdir(drawn)) if os.path.isdir(drawn) else [])]:
+                    path = os.path.join(self.folder, name)
+                    if os.path.exists(path):
+                        with open(path, "rb") as f:
+                            pictures[name] = f.read()
+                        os.remove(path)
+                results.append((result, pictures))
+            expect(all(r == results[0] for r in results), f"{arguments}: differ with the count of threads")
 
 
 def first_difference(a, b):
