@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -45,7 +46,10 @@ TEST(LineCountTest, Sse2FormCountsAsTheRules) {
     std::string bytes(70'000, ' ');
     for (char& c : bytes) c = random.Below(3) == 0 ? '\n' : static_cast<char>(random.Below(256));
     for (std::size_t i = 20'000; i < 40'000; ++i) bytes[i] = '\n';
-    const std::uint64_t trials = test_support::QuickPathInputs(3000);
+    // A trial scans some 35,000 bytes where the other quick-path tests take
+    // one value: a long check's count buys a hundredth as many trials, so
+    // that 10^8 is seconds of work here too, not days.
+    const std::uint64_t trials = std::max<std::uint64_t>(3000, test_support::QuickPathInputs(300'000) / 100);
     for (std::uint64_t trial = 0; trial < trials; ++trial) {
       const std::size_t from = random.Below(64);
       const std::size_t length = trial < 100 ? static_cast<std::size_t>(trial) : random.Below(bytes.size() - 64);
