@@ -7,6 +7,7 @@
 #include "fit/agreement_measures.h"
 #include "fit/power_fit.h"
 #include "fit/quadratic_fit.h"
+#include "plot/filled_columns.h"
 
 namespace plot {
 
@@ -26,6 +27,16 @@ struct QuadraticModel : fit::QuadraticFit {
 // dialogue: callers check first. The logarithms and fitted values are taken
 // on up to `threads` threads, every sum in order on one.
 PowerModel FitPower(const std::vector<double>& h, const std::vector<double>& q, double b, unsigned threads = 1);
+
+// FitPower in its three steps, for callers that use the logarithms again
+// or run other work between them:
+// ln(H - b) (first) and ln Q (second) of every gauging, the dialogue's
+// transform, on up to `threads` threads;
+TwoColumns PowerLogsOf(const std::vector<double>& h, const std::vector<double>& q, double b, unsigned threads = 1);
+// the line through them and its measures in log space (on_q left empty);
+PowerModel FitPowerLine(const TwoColumns& logs, double b);
+// the measures of `model` against Q.
+void MeasurePowerOnQ(const std::vector<double>& h, const std::vector<double>& q, unsigned threads, PowerModel& model);
 
 // The dialogue's quadratic branch. Fewer than three distinct stages give
 // NaN or meaningless coefficients.

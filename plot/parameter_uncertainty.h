@@ -41,6 +41,11 @@ struct PowerUncertainty {
 // `threads` threads.
 std::optional<PowerUncertainty> PowerUncertaintyOf(std::span<const double> h, std::span<const double> q, double b,
                                                    double a, double m, bool b_estimated, unsigned threads = 1);
+// The same from the logarithms already taken: x = ln(H - b), y = ln Q
+// (PowerLogsOf), with the bits Log gives them.
+std::optional<PowerUncertainty> PowerUncertaintyOf(std::span<const double> h, std::span<const double> x,
+                                                   std::span<const double> y, double b, double a, double m,
+                                                   bool b_estimated);
 
 // Q = a0 + a1 * H + a2 * H^2 by ordinary least squares, solved about the
 // mean stage c (regressors H - c and (H - c)^2) and carried back to the

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <mutex>
+#include <utility>
 
 #include "plot/model_checks.h"
 #include "plot/output_text.h"
@@ -83,17 +84,30 @@ void FitPowerModel(const Options& options, const Gaugings& g, const StageRange& 
       r.warnings.push_back("the 95 % profile interval of b reaches the smallest stage");
     }
   }
-  r.power = FitPower(g.h, g.q, b, options.threads);
-  r.power_uncertainty = PowerUncertaintyOf(g.h, g.q, b, r.power->a, r.power->m, options.b_auto, options.threads);
-  const char* model = options.b_auto ? "power model with b estimated" : "power model";
-  Warn(r, TooFewForIntervals(model, g.h.size(), options.b_auto ? 3 : 2));
-  Warn(r, UnusualExponent(r.power->m));
-  Warn(r, OffsetNearSmallestStage(b, range.low, range.high, StageResolution(g.h, options.threads)));
+  const unsigned threads = options.threads;
+  const TwoColumns logs = PowerLogsOf(g.h, g.q, b, threads);
+  PowerModel& model = r.power.emplace(FitPowerLine(logs, b));
+  // Three steps that need the line but not each other: the fitted values'
+  // measures (a parallel walk, then sums in order), the uncertainty's sums
+  // in order on the same logarithms, the stages' resolution.
+  const bool beside = threads > 1 && g.h.size() >= kBesideFrom;
+  double resolution = 0.0;
+  RunParts(beside ? 3 : 1, [&](std::size_t part) {
+    if (part == 0) MeasurePowerOnQ(g.h, g.q, threads, model);
+    if (part == 1 || !beside) {
+      r.power_uncertainty = PowerUncertaintyOf(g.h, logs.first(), logs.second(), b, model.a, model.m, options.b_auto);
+    }
+    if (part == 2 || !beside) resolution = StageResolution(g.h, threads);
+  });
+  const char* name = options.b_auto ? "power model with b estimated" : "power model";
+  Warn(r, TooFewForIntervals(name, g.h.size(), options.b_auto ? 3 : 2));
+  Warn(r, UnusualExponent(model.m));
+  Warn(r, OffsetNearSmallestStage(b, range.low, range.high, resolution));
 }
 
-// After the quadratic fit itself (r.quadratic).
-void MeasureQuadraticModel(const Gaugings& g, const StageRange& range, unsigned threads, RunResults& r) {
-  const QuadraticModel& m = *r.quadratic;
+// The quadratic fit, its uncertainty and its warnings, into `r` only.
+void FitQuadraticModel(const Gaugings& g, const StageRange& range, unsigned threads, RunResults& r) {
+  const QuadraticModel& m = r.quadratic.emplace(FitQuadratic(g.h, g.q));
   r.quadratic_uncertainty = QuadraticUncertaintyOf(g.h, g.q, m.a0, m.a1, m.a2, threads);
   Warn(r, TooFewForIntervals("quadratic model", g.h.size(), 3));
   if (r.quadratic_uncertainty) {
@@ -111,14 +125,20 @@ bool AnalyseRun(const Options& options, const Gaugings& g, RunResults& r, RunPro
   if (options.quadratic) {
     if (const auto reason = QuadraticUnfittable(g.h)) return Fail(problem, std::nullopt, *reason);
   }
-  // The dialogue's quadratic fit, sums in order on one thread, can run
-  // beside the power model's steps: it needs no storage of its own.
+  // The quadratic model, sums in order on one thread, runs beside the power
+  // model's steps into results of its own: its warnings follow the power
+  // model's, as they would in turn.
   const bool beside = options.power && options.quadratic && options.threads > 1 && g.h.size() >= kBesideFrom;
+  RunResults quadratic;
   RunParts(beside ? 2 : 1, [&](std::size_t part) {
     if (part == 0 && options.power) FitPowerModel(options, g, range, r);
-    if ((part == 1 || !beside) && options.quadratic) r.quadratic = FitQuadratic(g.h, g.q);
+    if ((part == 1 || !beside) && options.quadratic) FitQuadraticModel(g, range, options.threads, quadratic);
   });
-  if (options.quadratic) MeasureQuadraticModel(g, range, options.threads, r);
+  if (options.quadratic) {
+    r.quadratic = std::move(quadratic.quadratic);
+    r.quadratic_uncertainty = std::move(quadratic.quadratic_uncertainty);
+    r.warnings.insert(r.warnings.end(), quadratic.warnings.begin(), quadratic.warnings.end());
+  }
   if (!options.table_step) return true;
 
   const double step = *options.table_step;

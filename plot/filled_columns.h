@@ -1,0 +1,48 @@
+// Columns of n doubles filled in parts on up to a few threads, which also
+// take the first touch of the new storage: a std::vector would be zeroed
+// on one thread first, a walk over all its memory before the real one.
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <span>
+
+#include "plot/parallel_for.h"
+
+namespace plot {
+
+// One column; fill(i) gives element i.
+class FilledColumn {
+ public:
+  template <typename Fill>
+  FilledColumn(std::size_t n, unsigned threads, Fill fill) : values_(new double[n]), n_(n) {
+    ParallelFor(n, threads, [&](std::size_t from, std::size_t to) {
+      for (std::size_t i = from; i < to; ++i) values_[i] = fill(i);
+    });
+  }
+
+  std::span<const double> values() const { return {values_.get(), n_}; }
+
+ private:
+  std::unique_ptr<double[]> values_;
+  std::size_t n_;
+};
+
+// Two columns; fill(from, to, first, second) sets elements [from, to) of
+// both, `first` and `second` the columns' starts.
+class TwoColumns {
+ public:
+  template <typename Fill>
+  TwoColumns(std::size_t n, unsigned threads, Fill fill) : first_(new double[n]), second_(new double[n]), n_(n) {
+    ParallelFor(n, threads, [&](std::size_t from, std::size_t to) { fill(from, to, first_.get(), second_.get()); });
+  }
+
+  std::span<const double> first() const { return {first_.get(), n_}; }
+  std::span<const double> second() const { return {second_.get(), n_}; }
+
+ private:
+  std::unique_ptr<double[]> first_, second_;
+  std::size_t n_;
+};
+
+}  // namespace plot
