@@ -11,14 +11,13 @@
 
 namespace plot {
 
-// One column; fill(i) gives element i.
+// One column; fill(from, to, values) sets elements [from, to), `values`
+// the column's start.
 class FilledColumn {
  public:
   template <typename Fill>
   FilledColumn(std::size_t n, unsigned threads, Fill fill) : values_(new double[n]), n_(n) {
-    ParallelFor(n, threads, [&](std::size_t from, std::size_t to) {
-      for (std::size_t i = from; i < to; ++i) values_[i] = fill(i);
-    });
+    ParallelFor(n, threads, [&](std::size_t from, std::size_t to) { fill(from, to, values_.get()); });
   }
 
   std::span<const double> values() const { return {values_.get(), n_}; }

@@ -4,16 +4,17 @@
 #include <cstdint>
 
 #include "plot/parallel_for.h"
+#include "plot/stage_memo.h"
 
 namespace plot {
 
 namespace {
 
-std::int32_t CountOf(const std::vector<double>& values) { return static_cast<std::int32_t>(values.size()); }
+std::int32_t CountOf(std::span<const double> values) { return static_cast<std::int32_t>(values.size()); }
 
 }  // namespace
 
-TwoColumns PowerLogsOf(const std::vector<double>& h, const std::vector<double>& q, double b, unsigned threads) {
+TwoColumns PowerLogsOf(std::span<const double> h, std::span<const double> q, double b, unsigned threads) {
   // The step transforms its pairs in place, so it takes copies. Each
   // logarithm is the dialogue's alone, whichever thread takes it.
   return TwoColumns(h.size(), threads, [&](std::size_t from, std::size_t to, double* x, double* y) {
@@ -31,20 +32,24 @@ PowerModel FitPowerLine(const TwoColumns& logs, double b) {
   return model;
 }
 
-void MeasurePowerOnQ(const std::vector<double>& h, const std::vector<double>& q, unsigned threads, PowerModel& model) {
-  // The measures need each fitted value several times: one power each.
-  const FilledColumn fitted(h.size(), threads,
-                            [&](std::size_t i) { return fit::fitted_power_law(h[i], model.a, model.b, model.m); });
+void MeasurePowerOnQ(std::span<const double> h, std::span<const double> q, unsigned threads, PowerModel& model) {
+  // The measures need each fitted value several times: one power each, or
+  // none for a stage seen before. Each part keeps its own memo.
+  const auto power_of = [&model](double stage) { return fit::fitted_power_law(stage, model.a, model.b, model.m); };
+  const FilledColumn fitted(h.size(), threads, [&](std::size_t from, std::size_t to, double* values) {
+    StageMemo memo(power_of);
+    for (std::size_t i = from; i < to; ++i) values[i] = memo(h[i]);
+  });
   model.on_q = fit::measure_fitted_values(CountOf(h), fitted.values().data(), q.data());
 }
 
-PowerModel FitPower(const std::vector<double>& h, const std::vector<double>& q, double b, unsigned threads) {
+PowerModel FitPower(std::span<const double> h, std::span<const double> q, double b, unsigned threads) {
   PowerModel model = FitPowerLine(PowerLogsOf(h, q, b, threads), b);
   MeasurePowerOnQ(h, q, threads, model);
   return model;
 }
 
-QuadraticModel FitQuadratic(const std::vector<double>& h, const std::vector<double>& q) {
+QuadraticModel FitQuadratic(std::span<const double> h, std::span<const double> q) {
   QuadraticModel model;
   const std::int32_t n = CountOf(h);
   fit::fit_quadratic(n, h.data(), q.data(), model.a0, model.a1, model.a2);

@@ -67,19 +67,13 @@ std::optional<PowerUncertainty> PowerUncertaintyOf(std::span<const double> h, st
 }
 
 std::optional<QuadraticUncertainty> QuadraticUncertaintyOf(std::span<const double> h, std::span<const double> q,
-                                                           double a0, double a1, double a2, unsigned threads) {
+                                                           double a0, double a1, double a2) {
   const std::size_t n = h.size();
   if (n == 0) return std::nullopt;
   double sum = 0.0;
   for (double v : h) sum += v;
   const double c = sum / static_cast<double>(n);
-  const TwoColumns centred(n, threads, [&](std::size_t from, std::size_t to, double* z, double* z2) {
-    for (std::size_t i = from; i < to; ++i) {
-      z[i] = h[i] - c;
-      z2[i] = z[i] * z[i];
-    }
-  });
-  const auto fit = FitLinear(q, centred.first(), centred.second());
+  const auto fit = FitCentredQuadratic(q, h, c);
   if (!fit) return std::nullopt;
   QuadraticUncertainty u;
   u.centre = c;

@@ -64,7 +64,7 @@ struct QuadraticUncertainty {
 
 // Returns nothing with fewer than three different stages.
 std::optional<QuadraticUncertainty> QuadraticUncertaintyOf(std::span<const double> h, std::span<const double> q,
-                                                           double a0, double a1, double a2, unsigned threads = 1);
+                                                           double a0, double a1, double a2);
 
 // The slope dQ/dH of the centred solution at stage h: the sign is sound
 // where a1 + 2 a2 H in datum coordinates cancels.

@@ -25,7 +25,7 @@ struct StageRange {
 
 // Found in parts on up to `threads` threads: a minimum and a maximum are
 // the same whatever the order (the stages are finite).
-StageRange RangeOfStages(const std::vector<double>& h, unsigned threads) {
+StageRange RangeOfStages(std::span<const double> h, unsigned threads) {
   StageRange range;
   if (h.empty()) return range;
   range = {0, h[0], h[0]};
@@ -105,10 +105,11 @@ void FitPowerModel(const Options& options, const Gaugings& g, const StageRange& 
   Warn(r, OffsetNearSmallestStage(b, range.low, range.high, resolution));
 }
 
-// The quadratic fit, its uncertainty and its warnings, into `r` only.
-void FitQuadraticModel(const Gaugings& g, const StageRange& range, unsigned threads, RunResults& r) {
+// The quadratic fit, its uncertainty and its warnings, into `r` only: sums
+// in order on one thread, its regressors formed where they are used.
+void FitQuadraticModel(const Gaugings& g, const StageRange& range, RunResults& r) {
   const QuadraticModel& m = r.quadratic.emplace(FitQuadratic(g.h, g.q));
-  r.quadratic_uncertainty = QuadraticUncertaintyOf(g.h, g.q, m.a0, m.a1, m.a2, threads);
+  r.quadratic_uncertainty = QuadraticUncertaintyOf(g.h, g.q, m.a0, m.a1, m.a2);
   Warn(r, TooFewForIntervals("quadratic model", g.h.size(), 3));
   if (r.quadratic_uncertainty) {
     Warn(r, QuadraticTurnsDown(QuadraticSlope(*r.quadratic_uncertainty, range.low),
@@ -132,7 +133,7 @@ bool AnalyseRun(const Options& options, const Gaugings& g, RunResults& r, RunPro
   RunResults quadratic;
   RunParts(beside ? 2 : 1, [&](std::size_t part) {
     if (part == 0 && options.power) FitPowerModel(options, g, range, r);
-    if ((part == 1 || !beside) && options.quadratic) FitQuadraticModel(g, range, options.threads, quadratic);
+    if ((part == 1 || !beside) && options.quadratic) FitQuadraticModel(g, range, quadratic);
   });
   if (options.quadratic) {
     r.quadratic = std::move(quadratic.quadratic);
