@@ -16,7 +16,8 @@ template <typename Function>
 class StageMemo {
  public:
   explicit StageMemo(Function function) : function_(function), slots_(new Slot[kSlots]) {
-    for (std::size_t k = 0; k < kSlots; ++k) slots_[k].stage = kNoStage;
+    const Slot empty{kNoStage, function_(std::bit_cast<double>(kNoStage))};
+    for (std::size_t k = 0; k < kSlots; ++k) slots_[k] = empty;
   }
 
   // function(h), from the memo when h was the last stage kept in its slot.
@@ -35,7 +36,8 @@ class StageMemo {
   // Fibonacci hashing: nearby stages, whose bits differ in the low places,
   // land far apart.
   static constexpr std::uint64_t kSpread = 0x9E3779B97F4A7C15;
-  // A NaN's bits: the memo's stages are finite, so no stage matches it.
+  // The bits of a NaN that no stage has; an empty slot holds its value
+  // all the same.
   static constexpr std::uint64_t kNoStage = 0x7FF8DEADBEEF0001;
 
   struct Slot {
