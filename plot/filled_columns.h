@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <memory>
 #include <span>
+#include <utility>
 
 #include "plot/parallel_for.h"
 
@@ -16,7 +17,13 @@ namespace plot {
 class FilledColumn {
  public:
   template <typename Fill>
-  FilledColumn(std::size_t n, unsigned threads, Fill fill) : values_(new double[n]), n_(n) {
+  FilledColumn(std::size_t n, unsigned threads, Fill fill)
+      : FilledColumn(std::unique_ptr<double[]>(new double[n]), n, threads, fill) {}
+
+  // The same into storage of n doubles no longer needed for what it held.
+  template <typename Fill>
+  FilledColumn(std::unique_ptr<double[]> storage, std::size_t n, unsigned threads, Fill fill)
+      : values_(std::move(storage)), n_(n) {
     ParallelFor(n, threads, [&](std::size_t from, std::size_t to) { fill(from, to, values_.get()); });
   }
 
@@ -38,6 +45,14 @@ class TwoColumns {
 
   std::span<const double> first() const { return {first_.get(), n_}; }
   std::span<const double> second() const { return {second_.get(), n_}; }
+
+  // Both columns given up: the second freed, the first's storage handed on
+  // for a column of the same length.
+  std::unique_ptr<double[]> Release() && {
+    second_.reset();
+    n_ = 0;
+    return std::move(first_);
+  }
 
  private:
   std::unique_ptr<double[]> first_, second_;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <utility>
 
 #include "plot/parallel_for.h"
 #include "plot/stage_memo.h"
@@ -32,20 +33,25 @@ PowerModel FitPowerLine(const TwoColumns& logs, double b) {
   return model;
 }
 
-void MeasurePowerOnQ(std::span<const double> h, std::span<const double> q, unsigned threads, PowerModel& model) {
+void MeasurePowerOnQ(std::span<const double> h, std::span<const double> q, unsigned threads, TwoColumns&& logs,
+                     PowerModel& model) {
   // The measures need each fitted value several times: one power each, or
-  // none for a stage seen before. Each part keeps its own memo.
+  // none for a stage seen before. Each part keeps its own memo. They are
+  // kept where ln(H - b) was, so that the power model never holds more
+  // than two columns beside the gaugings.
   const auto power_of = [&model](double stage) { return fit::fitted_power_law(stage, model.a, model.b, model.m); };
-  const FilledColumn fitted(h.size(), threads, [&](std::size_t from, std::size_t to, double* values) {
-    StageMemo memo(power_of);
-    for (std::size_t i = from; i < to; ++i) values[i] = memo(h[i]);
-  });
+  const FilledColumn fitted(std::move(logs).Release(), h.size(), threads,
+                            [&](std::size_t from, std::size_t to, double* values) {
+                              StageMemo memo(power_of);
+                              for (std::size_t i = from; i < to; ++i) values[i] = memo(h[i]);
+                            });
   model.on_q = fit::measure_fitted_values(CountOf(h), fitted.values().data(), q.data());
 }
 
 PowerModel FitPower(std::span<const double> h, std::span<const double> q, double b, unsigned threads) {
-  PowerModel model = FitPowerLine(PowerLogsOf(h, q, b, threads), b);
-  MeasurePowerOnQ(h, q, threads, model);
+  TwoColumns logs = PowerLogsOf(h, q, b, threads);
+  PowerModel model = FitPowerLine(logs, b);
+  MeasurePowerOnQ(h, q, threads, std::move(logs), model);
   return model;
 }
 

@@ -36,8 +36,10 @@ PowerModel FitPower(std::span<const double> h, std::span<const double> q, double
 TwoColumns PowerLogsOf(std::span<const double> h, std::span<const double> q, double b, unsigned threads = 1);
 // the line through them and its measures in log space (on_q left empty);
 PowerModel FitPowerLine(const TwoColumns& logs, double b);
-// the measures of `model` against Q.
-void MeasurePowerOnQ(std::span<const double> h, std::span<const double> q, unsigned threads, PowerModel& model);
+// the measures of `model` against Q, its fitted values kept in the
+// logarithms' storage, which they end.
+void MeasurePowerOnQ(std::span<const double> h, std::span<const double> q, unsigned threads, TwoColumns&& logs,
+                     PowerModel& model);
 
 // The dialogue's quadratic branch. Fewer than three distinct stages give
 // NaN or meaningless coefficients.

@@ -85,20 +85,20 @@ void FitPowerModel(const Options& options, const Gaugings& g, const StageRange& 
     }
   }
   const unsigned threads = options.threads;
-  const TwoColumns logs = PowerLogsOf(g.h, g.q, b, threads);
+  TwoColumns logs = PowerLogsOf(g.h, g.q, b, threads);
   PowerModel& model = r.power.emplace(FitPowerLine(logs, b));
-  // Three steps that need the line but not each other: the fitted values'
-  // measures (a parallel walk, then sums in order), the uncertainty's sums
-  // in order on the same logarithms, the stages' resolution.
+  // The uncertainty's sums in order on the logarithms, beside the stages'
+  // resolution; then the fitted values take the logarithms' storage for
+  // the measures against Q.
   const bool beside = threads > 1 && g.h.size() >= kBesideFrom;
   double resolution = 0.0;
-  RunParts(beside ? 3 : 1, [&](std::size_t part) {
-    if (part == 0) MeasurePowerOnQ(g.h, g.q, threads, model);
-    if (part == 1 || !beside) {
+  RunParts(beside ? 2 : 1, [&](std::size_t part) {
+    if (part == 0) {
       r.power_uncertainty = PowerUncertaintyOf(g.h, logs.first(), logs.second(), b, model.a, model.m, options.b_auto);
     }
-    if (part == 2 || !beside) resolution = StageResolution(g.h, threads);
+    if (part == 1 || !beside) resolution = StageResolution(g.h, threads);
   });
+  MeasurePowerOnQ(g.h, g.q, threads, std::move(logs), model);
   const char* name = options.b_auto ? "power model with b estimated" : "power model";
   Warn(r, TooFewForIntervals(name, g.h.size(), options.b_auto ? 3 : 2));
   Warn(r, UnusualExponent(model.m));
