@@ -31,8 +31,8 @@ double Read(const std::string& text) {
 }
 
 // The gaugings' stages and an even spread between their ends.
-std::vector<double> CheckedStages(const std::vector<double>& stages) {
-  std::vector<double> checked = stages;
+std::vector<double> CheckedStages(std::span<const double> stages) {
+  std::vector<double> checked(stages.begin(), stages.end());
   if (stages.empty()) return checked;
   const auto [low, high] = std::minmax_element(stages.begin(), stages.end());
   for (int k = 0; k < kEvenStages; ++k) checked.push_back(*low + (*high - *low) * k / (kEvenStages - 1));
@@ -42,7 +42,7 @@ std::vector<double> CheckedStages(const std::vector<double>& stages) {
 // True when `printed` stays within the tolerance of `fitted` at every stage,
 // measured against the fitted value or `floor` times the largest one.
 template <typename Printed, typename Fitted>
-bool Within(const std::vector<double>& stages, Printed printed, Fitted fitted, double floor) {
+bool Within(std::span<const double> stages, Printed printed, Fitted fitted, double floor) {
   double largest = 0.0;
   for (double h : stages) largest = std::max(largest, std::fabs(fitted(h)));
   for (double h : stages) {
@@ -88,7 +88,7 @@ std::string DisplayNumber(const std::string& ascii) {
   return text + exponent;
 }
 
-PowerEquation PrintPower(const PowerModel& model, const std::vector<double>& stages, bool b_given) {
+PowerEquation PrintPower(const PowerModel& model, std::span<const double> stages, bool b_given) {
   const std::vector<double> checked = CheckedStages(stages);
   PowerEquation equation;
   for (int digits = kFewestDigits; digits <= kAllDigits; ++digits) {
@@ -102,7 +102,7 @@ PowerEquation PrintPower(const PowerModel& model, const std::vector<double>& sta
   return equation;
 }
 
-QuadraticEquation PrintQuadratic(const QuadraticModel& model, const std::vector<double>& stages) {
+QuadraticEquation PrintQuadratic(const QuadraticModel& model, std::span<const double> stages) {
   const std::vector<double> checked = CheckedStages(stages);
   QuadraticEquation equation;
   double h0 = 0.0;

@@ -6,6 +6,7 @@
 //   Q = c0 + c1·(H − H0) + c2·(H − H0)²,  c0 = Q(H0), c1 = a1 + 2·a2·H0, c2 = a2.
 #pragma once
 
+#include <span>
 #include <string>
 #include <vector>
 
@@ -38,13 +39,13 @@ struct QuadraticEquation {
 // shortest text when it was given (so "396.55" stays "396.55"), otherwise
 // with the same digits as the rest.
 //   a 29.3189418612, b 0.3, m 1.7378044142 over 0.65 .. 3.23 -> "29.32", "0.3", "1.738"
-PowerEquation PrintPower(const PowerModel& model, const std::vector<double>& stages, bool b_given);
+PowerEquation PrintPower(const PowerModel& model, std::span<const double> stages, bool b_given);
 
 // Centred when the smallest stage lies further from 0 than the stages
 // spread (h_min > h_max - h_min): then H0 is their middle rounded to a
 // tenth of the power of ten of their spread.
 //   stages 396.9 .. 398.4 -> centred, H0 "397.6"
-QuadraticEquation PrintQuadratic(const QuadraticModel& model, const std::vector<double>& stages);
+QuadraticEquation PrintQuadratic(const QuadraticModel& model, std::span<const double> stages);
 
 // The printed equation's discharge at stage h, from the printed texts.
 double EvaluatePrinted(const PowerEquation& equation, double h);

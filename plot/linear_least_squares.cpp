@@ -11,21 +11,20 @@ namespace {
 // product of their diagonal are proportional regressors (to rounding).
 constexpr double kSingular = 1e-13;
 
-}  // namespace
-
-std::optional<LinearLeastSquares> FitLinear(std::span<const double> y, std::span<const double> v1,
-                                            std::span<const double> v2) {
+// The fit with regressor values v1(i) and v2(i), which each walk takes
+// anew: from storage, or formed where they are used.
+template <typename V1, typename V2>
+std::optional<LinearLeastSquares> FitLinearOf(std::span<const double> y, int regressors, V1 v1, V2 v2) {
   LinearLeastSquares fit;
-  fit.regressors = v2.empty() ? 1 : 2;
+  fit.regressors = regressors;
   fit.n = y.size();
-  if (v1.size() != fit.n || (!v2.empty() && v2.size() != fit.n)) return std::nullopt;
   if (fit.n < static_cast<std::size_t>(fit.regressors) + 1) return std::nullopt;
   // One walk for the three means, each its own sum in index order.
   double sum_y = 0.0, sum_1 = 0.0, sum_2 = 0.0;
   for (std::size_t i = 0; i < fit.n; ++i) {
     sum_y += y[i];
-    sum_1 += v1[i];
-    if (fit.regressors == 2) sum_2 += v2[i];
+    sum_1 += v1(i);
+    if (fit.regressors == 2) sum_2 += v2(i);
   }
   const double count = static_cast<double>(fit.n);
   fit.mean_y = sum_y / count;
@@ -35,8 +34,8 @@ std::optional<LinearLeastSquares> FitLinear(std::span<const double> y, std::span
 
   double s11 = 0.0, s12 = 0.0, s22 = 0.0, s1y = 0.0, s2y = 0.0;
   for (std::size_t i = 0; i < fit.n; ++i) {
-    const double d1 = v1[i] - fit.mean[0];
-    const double d2 = fit.regressors == 2 ? v2[i] - fit.mean[1] : 0.0;
+    const double d1 = v1(i) - fit.mean[0];
+    const double d2 = fit.regressors == 2 ? v2(i) - fit.mean[1] : 0.0;
     const double dy = y[i] - fit.mean_y;
     s11 += d1 * d1;
     s12 += d1 * d2;
@@ -63,13 +62,31 @@ std::optional<LinearLeastSquares> FitLinear(std::span<const double> y, std::span
   // noise when the fit is close.
   double rss = 0.0;
   for (std::size_t i = 0; i < fit.n; ++i) {
-    const double d2 = fit.regressors == 2 ? v2[i] - fit.mean[1] : 0.0;
-    const double r = (y[i] - fit.mean_y) - fit.slope[0] * (v1[i] - fit.mean[0]) - fit.slope[1] * d2;
+    const double d2 = fit.regressors == 2 ? v2(i) - fit.mean[1] : 0.0;
+    const double r = (y[i] - fit.mean_y) - fit.slope[0] * (v1(i) - fit.mean[0]) - fit.slope[1] * d2;
     rss += r * r;
   }
   if (!std::isfinite(rss)) return std::nullopt;
   fit.residual_sum_of_squares = rss;
   return fit;
+}
+
+}  // namespace
+
+std::optional<LinearLeastSquares> FitLinear(std::span<const double> y, std::span<const double> v1,
+                                            std::span<const double> v2) {
+  if (v1.size() != y.size() || (!v2.empty() && v2.size() != y.size())) return std::nullopt;
+  return FitLinearOf(
+      y, v2.empty() ? 1 : 2, [v1](std::size_t i) { return v1[i]; }, [v2](std::size_t i) { return v2[i]; });
+}
+
+std::optional<LinearLeastSquares> FitCentredQuadratic(std::span<const double> y, std::span<const double> h, double c) {
+  if (h.size() != y.size()) return std::nullopt;
+  const auto z = [h, c](std::size_t i) { return h[i] - c; };
+  return FitLinearOf(y, 2, z, [z](std::size_t i) {
+    const double d = z(i);
+    return d * d;
+  });
 }
 
 double Spread(const LinearLeastSquares& fit, double w0, double w1, double w2) {

@@ -31,6 +31,10 @@ struct LinearLeastSquares {
 std::optional<LinearLeastSquares> FitLinear(std::span<const double> y, std::span<const double> v1,
                                             std::span<const double> v2 = {});
 
+// FitLinear(y, z, z^2) with z = H - c, the regressors formed in every walk
+// instead of kept: the same bits, without two columns of storage.
+std::optional<LinearLeastSquares> FitCentredQuadratic(std::span<const double> y, std::span<const double> h, double c);
+
 // w0^2 / n + d' S^-1 d with d = w - w0 * mean: the variance of the linear
 // combination w0 * intercept + w1 * slope1 + w2 * slope2 of the coefficients
 // in units of the error variance. (1, 0, 0) -> the intercept's; (0, 1, 0)

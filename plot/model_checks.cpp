@@ -43,6 +43,9 @@ double StageResolution(std::span<const double> h, unsigned threads) {
   ParallelFor(h.size(), threads, [&](std::size_t from, std::size_t to) {
     int decimals = 0;
     for (std::size_t i = from; i < to && !too_many; ++i) {
+      // Nearly every stage has no more decimals than one before it: one
+      // scaling tells, instead of a search through the decimals.
+      if (WrittenInDecimals(h[i], decimals)) continue;
       const std::optional<int> d = DecimalPlaces(h[i]);
       if (!d || *d > 9) {
         too_many = true;

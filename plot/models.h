@@ -2,11 +2,13 @@
 // arithmetic, and every agreement measure of each.
 #pragma once
 
+#include <span>
 #include <vector>
 
 #include "fit/agreement_measures.h"
 #include "fit/power_fit.h"
 #include "fit/quadratic_fit.h"
+#include "plot/filled_columns.h"
 
 namespace plot {
 
@@ -25,11 +27,23 @@ struct QuadraticModel : fit::QuadraticFit {
 // Q. b at or above the smallest stage gives NaN everywhere, as in the
 // dialogue: callers check first. The logarithms and fitted values are taken
 // on up to `threads` threads, every sum in order on one.
-PowerModel FitPower(const std::vector<double>& h, const std::vector<double>& q, double b, unsigned threads = 1);
+PowerModel FitPower(std::span<const double> h, std::span<const double> q, double b, unsigned threads = 1);
+
+// FitPower in its three steps, for callers that use the logarithms again
+// or run other work between them:
+// ln(H - b) (first) and ln Q (second) of every gauging, the dialogue's
+// transform, on up to `threads` threads;
+TwoColumns PowerLogsOf(std::span<const double> h, std::span<const double> q, double b, unsigned threads = 1);
+// the line through them and its measures in log space (on_q left empty);
+PowerModel FitPowerLine(const TwoColumns& logs, double b);
+// the measures of `model` against Q, its fitted values kept in the
+// logarithms' storage, which they end.
+void MeasurePowerOnQ(std::span<const double> h, std::span<const double> q, unsigned threads, TwoColumns&& logs,
+                     PowerModel& model);
 
 // The dialogue's quadratic branch. Fewer than three distinct stages give
 // NaN or meaningless coefficients.
-QuadraticModel FitQuadratic(const std::vector<double>& h, const std::vector<double>& q);
+QuadraticModel FitQuadratic(std::span<const double> h, std::span<const double> q);
 
 // Fitted discharge at stage h: the measures' own fitted values, so that the
 // residuals drawn are the ones measured.

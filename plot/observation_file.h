@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "plot/byte_source.h"
+#include "plot/default_init_allocator.h"
 
 namespace plot {
 
@@ -19,8 +20,8 @@ struct Gaugings {
   std::string title;   // the first header line, trimmed
   std::string h_unit;  // from a header text such as "H [m]"; empty if none
   std::string q_unit;  // from "Q [m3/s]"
-  std::vector<double> h;
-  std::vector<double> q;
+  Values h;            // filled by the loader's threads (plot/default_init_allocator.h)
+  Values q;
 };
 
 // line 0: the problem has no line of its own.

@@ -113,8 +113,7 @@ struct Slice {
 // not what its count found: the file changed. Flattened, as the reading
 // in turn is: the cutting and the quick read of each record run inside
 // the loop.
-[[gnu::flatten]] bool ReadSlice(ByteSource& source, Slice& slice, bool warn, std::vector<double>& h,
-                                std::vector<double>& q) {
+[[gnu::flatten]] bool ReadSlice(ByteSource& source, Slice& slice, bool warn, Values& h, Values& q) {
   SliceSource bytes(source, slice.from, slice.to);
   RecordStream records(bytes, kMaxLineBytes, static_cast<std::size_t>(slice.to - slice.from));
   bool beyond = false;

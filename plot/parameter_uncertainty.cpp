@@ -2,10 +2,9 @@
 
 #include <cmath>
 #include <limits>
-#include <memory>
 #include <vector>
 
-#include "plot/parallel_for.h"
+#include "plot/filled_columns.h"
 #include "plot/portable_math.h"
 #include "plot/quantiles.h"
 
@@ -27,38 +26,23 @@ void SetDegrees(double n, double parameters, double rss, double& dof, double& t9
   sigma = dof > 0 ? std::sqrt(rss / dof) : kNaN;
 }
 
-// Two columns of n values, each pair set by fill(i, first, second) on up
-// to `threads` threads, which also take the first touch of the new storage.
-class TwoColumns {
- public:
-  template <typename Fill>
-  TwoColumns(std::size_t n, unsigned threads, Fill fill)
-      : first_values_(new double[n]),
-        second_values_(new double[n]),
-        first(first_values_.get(), n),
-        second(second_values_.get(), n) {
-    ParallelFor(n, threads, [&](std::size_t from, std::size_t to) {
-      for (std::size_t i = from; i < to; ++i) fill(i, first_values_[i], second_values_[i]);
-    });
-  }
-
- private:
-  std::unique_ptr<double[]> first_values_, second_values_;
-
- public:
-  const std::span<const double> first, second;
-};
-
 }  // namespace
 
 std::optional<PowerUncertainty> PowerUncertaintyOf(std::span<const double> h, std::span<const double> q, double b,
                                                    double a, double m, bool b_estimated, unsigned threads) {
-  const std::size_t n = h.size();
-  const TwoColumns logs(n, threads, [&](std::size_t i, double& x, double& y) {
-    x = Log(h[i] - b);
-    y = Log(q[i]);
+  const TwoColumns logs(h.size(), threads, [&](std::size_t from, std::size_t to, double* x, double* y) {
+    for (std::size_t i = from; i < to; ++i) {
+      x[i] = Log(h[i] - b);
+      y[i] = Log(q[i]);
+    }
   });
-  const std::span<const double> x = logs.first, y = logs.second;
+  return PowerUncertaintyOf(h, logs.first(), logs.second(), b, a, m, b_estimated);
+}
+
+std::optional<PowerUncertainty> PowerUncertaintyOf(std::span<const double> h, std::span<const double> x,
+                                                   std::span<const double> y, double b, double a, double m,
+                                                   bool b_estimated) {
+  const std::size_t n = h.size();
   const auto line = FitLinear(y, x);
   if (!line) return std::nullopt;
   PowerUncertainty u;
@@ -83,17 +67,13 @@ std::optional<PowerUncertainty> PowerUncertaintyOf(std::span<const double> h, st
 }
 
 std::optional<QuadraticUncertainty> QuadraticUncertaintyOf(std::span<const double> h, std::span<const double> q,
-                                                           double a0, double a1, double a2, unsigned threads) {
+                                                           double a0, double a1, double a2) {
   const std::size_t n = h.size();
   if (n == 0) return std::nullopt;
   double sum = 0.0;
   for (double v : h) sum += v;
   const double c = sum / static_cast<double>(n);
-  const TwoColumns centred(n, threads, [&](std::size_t i, double& z, double& z2) {
-    z = h[i] - c;
-    z2 = z * z;
-  });
-  const auto fit = FitLinear(q, centred.first, centred.second);
+  const auto fit = FitCentredQuadratic(q, h, c);
   if (!fit) return std::nullopt;
   QuadraticUncertainty u;
   u.centre = c;

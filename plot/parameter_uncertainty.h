@@ -41,6 +41,11 @@ struct PowerUncertainty {
 // `threads` threads.
 std::optional<PowerUncertainty> PowerUncertaintyOf(std::span<const double> h, std::span<const double> q, double b,
                                                    double a, double m, bool b_estimated, unsigned threads = 1);
+// The same from the logarithms already taken: x = ln(H - b), y = ln Q
+// (PowerLogsOf), with the bits Log gives them.
+std::optional<PowerUncertainty> PowerUncertaintyOf(std::span<const double> h, std::span<const double> x,
+                                                   std::span<const double> y, double b, double a, double m,
+                                                   bool b_estimated);
 
 // Q = a0 + a1 * H + a2 * H^2 by ordinary least squares, solved about the
 // mean stage c (regressors H - c and (H - c)^2) and carried back to the
@@ -59,7 +64,7 @@ struct QuadraticUncertainty {
 
 // Returns nothing with fewer than three different stages.
 std::optional<QuadraticUncertainty> QuadraticUncertaintyOf(std::span<const double> h, std::span<const double> q,
-                                                           double a0, double a1, double a2, unsigned threads = 1);
+                                                           double a0, double a1, double a2);
 
 // The slope dQ/dH of the centred solution at stage h: the sign is sound
 // where a1 + 2 a2 H in datum coordinates cancels.

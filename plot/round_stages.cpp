@@ -36,16 +36,31 @@ std::pair<double, double> MultipleRange(double from, double to, double step) {
 
 }  // namespace
 
+namespace {
+
+// The value is the double nearest its decimal, and the scaling rounds once
+// more: a few units in the last place of the scaled value.
+bool NearlyWhole(double scaled) {
+  return std::fabs(scaled - std::nearbyint(scaled)) <= 8.0 * kEpsilon * std::max(1.0, std::fabs(scaled));
+}
+
+}  // namespace
+
 std::optional<int> DecimalPlaces(double value) {
   if (!std::isfinite(value)) return std::nullopt;
   for (int d = 0; d <= 15; ++d) {
     const double scaled = value * TenTo(d);
     if (std::fabs(scaled) >= 0x1p53) return std::nullopt;
-    // The value is the double nearest its decimal, and the scaling rounds
-    // once more: a few units in the last place of the scaled value.
-    if (std::fabs(scaled - std::nearbyint(scaled)) <= 8.0 * kEpsilon * std::max(1.0, std::fabs(scaled))) return d;
+    if (NearlyWhole(scaled)) return d;
   }
   return std::nullopt;
+}
+
+bool WrittenInDecimals(double value, int d) {
+  // The scaled values grow with d: below 2^53 at d, below it at every
+  // fewer, so the search of DecimalPlaces stops at d at the latest.
+  const double scaled = value * TenTo(d);
+  return std::fabs(scaled) < 0x1p53 && NearlyWhole(scaled);
 }
 
 namespace {

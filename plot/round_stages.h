@@ -18,6 +18,12 @@ struct TableStage {
 //   0.05 -> 2;  131.42 -> 2;  2 -> 0;  5e-05 -> 5
 std::optional<int> DecimalPlaces(double value);
 
+// True when `value` is written in d decimals (0 to 15) to the rounding that
+// DecimalPlaces allows, value * 10^d below 2^53: then DecimalPlaces(value)
+// is d or fewer. A false answer says nothing about fewer decimals.
+//   0.05, 3 -> true;  0.05, 1 -> false;  NaN, 2 -> false
+bool WrittenInDecimals(double value, int d);
+
 // k * step as the double nearest the decimal number it stands for, where
 // step is a short decimal: 7 * 0.05 -> 0.35 (not 0.35000000000000003).
 double MultipleOf(double step, double k);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <mutex>
+#include <utility>
 
 #include "plot/model_checks.h"
 #include "plot/output_text.h"
@@ -24,7 +25,7 @@ struct StageRange {
 
 // Found in parts on up to `threads` threads: a minimum and a maximum are
 // the same whatever the order (the stages are finite).
-StageRange RangeOfStages(const std::vector<double>& h, unsigned threads) {
+StageRange RangeOfStages(std::span<const double> h, unsigned threads) {
   StageRange range;
   if (h.empty()) return range;
   range = {0, h[0], h[0]};
@@ -83,18 +84,32 @@ void FitPowerModel(const Options& options, const Gaugings& g, const StageRange& 
       r.warnings.push_back("the 95 % profile interval of b reaches the smallest stage");
     }
   }
-  r.power = FitPower(g.h, g.q, b, options.threads);
-  r.power_uncertainty = PowerUncertaintyOf(g.h, g.q, b, r.power->a, r.power->m, options.b_auto, options.threads);
-  const char* model = options.b_auto ? "power model with b estimated" : "power model";
-  Warn(r, TooFewForIntervals(model, g.h.size(), options.b_auto ? 3 : 2));
-  Warn(r, UnusualExponent(r.power->m));
-  Warn(r, OffsetNearSmallestStage(b, range.low, range.high, StageResolution(g.h, options.threads)));
+  const unsigned threads = options.threads;
+  TwoColumns logs = PowerLogsOf(g.h, g.q, b, threads);
+  PowerModel& model = r.power.emplace(FitPowerLine(logs, b));
+  // The uncertainty's sums in order on the logarithms, beside the stages'
+  // resolution; then the fitted values take the logarithms' storage for
+  // the measures against Q.
+  const bool beside = threads > 1 && g.h.size() >= kBesideFrom;
+  double resolution = 0.0;
+  RunParts(beside ? 2 : 1, [&](std::size_t part) {
+    if (part == 0) {
+      r.power_uncertainty = PowerUncertaintyOf(g.h, logs.first(), logs.second(), b, model.a, model.m, options.b_auto);
+    }
+    if (part == 1 || !beside) resolution = StageResolution(g.h, threads);
+  });
+  MeasurePowerOnQ(g.h, g.q, threads, std::move(logs), model);
+  const char* name = options.b_auto ? "power model with b estimated" : "power model";
+  Warn(r, TooFewForIntervals(name, g.h.size(), options.b_auto ? 3 : 2));
+  Warn(r, UnusualExponent(model.m));
+  Warn(r, OffsetNearSmallestStage(b, range.low, range.high, resolution));
 }
 
-// After the quadratic fit itself (r.quadratic).
-void MeasureQuadraticModel(const Gaugings& g, const StageRange& range, unsigned threads, RunResults& r) {
-  const QuadraticModel& m = *r.quadratic;
-  r.quadratic_uncertainty = QuadraticUncertaintyOf(g.h, g.q, m.a0, m.a1, m.a2, threads);
+// The quadratic fit, its uncertainty and its warnings, into `r` only: sums
+// in order on one thread, its regressors formed where they are used.
+void FitQuadraticModel(const Gaugings& g, const StageRange& range, RunResults& r) {
+  const QuadraticModel& m = r.quadratic.emplace(FitQuadratic(g.h, g.q));
+  r.quadratic_uncertainty = QuadraticUncertaintyOf(g.h, g.q, m.a0, m.a1, m.a2);
   Warn(r, TooFewForIntervals("quadratic model", g.h.size(), 3));
   if (r.quadratic_uncertainty) {
     Warn(r, QuadraticTurnsDown(QuadraticSlope(*r.quadratic_uncertainty, range.low),
@@ -111,14 +126,20 @@ bool AnalyseRun(const Options& options, const Gaugings& g, RunResults& r, RunPro
   if (options.quadratic) {
     if (const auto reason = QuadraticUnfittable(g.h)) return Fail(problem, std::nullopt, *reason);
   }
-  // The dialogue's quadratic fit, sums in order on one thread, can run
-  // beside the power model's steps: it needs no storage of its own.
+  // The quadratic model, sums in order on one thread, runs beside the power
+  // model's steps into results of its own: its warnings follow the power
+  // model's, as they would in turn.
   const bool beside = options.power && options.quadratic && options.threads > 1 && g.h.size() >= kBesideFrom;
+  RunResults quadratic;
   RunParts(beside ? 2 : 1, [&](std::size_t part) {
     if (part == 0 && options.power) FitPowerModel(options, g, range, r);
-    if ((part == 1 || !beside) && options.quadratic) r.quadratic = FitQuadratic(g.h, g.q);
+    if ((part == 1 || !beside) && options.quadratic) FitQuadraticModel(g, range, quadratic);
   });
-  if (options.quadratic) MeasureQuadraticModel(g, range, options.threads, r);
+  if (options.quadratic) {
+    r.quadratic = std::move(quadratic.quadratic);
+    r.quadratic_uncertainty = std::move(quadratic.quadratic_uncertainty);
+    r.warnings.insert(r.warnings.end(), quadratic.warnings.begin(), quadratic.warnings.end());
+  }
   if (!options.table_step) return true;
 
   const double step = *options.table_step;

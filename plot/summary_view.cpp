@@ -4,11 +4,6 @@
 
 namespace plot {
 
-Range RangeOf(const std::vector<double>& values) {
-  const auto [low, high] = std::minmax_element(values.begin(), values.end());
-  return {*low, *high};
-}
-
 std::vector<double> MeasureValues(const fit::AgreementMeasures& m) {
   return {m.residual_sum_of_squares, m.linear_correlation, m.special_correlation, m.variation_coefficient};
 }

@@ -8,16 +8,9 @@
 
 #include "plot/models.h"
 #include "plot/summary.h"
+#include "plot/value_range.h"
 
 namespace plot {
-
-struct Range {
-  double min = 0.0;
-  double max = 0.0;
-};
-
-// The smallest and largest value; `values` is not empty.
-Range RangeOf(const std::vector<double>& values);
 
 // The four measures in the order every format lists them.
 inline constexpr int kMeasureCount = 4;

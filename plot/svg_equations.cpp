@@ -4,11 +4,11 @@
 
 namespace plot::svg {
 
-std::string PowerEquation(const PowerModel& model, const std::vector<double>& stages, bool b_given) {
+std::string PowerEquation(const PowerModel& model, std::span<const double> stages, bool b_given) {
   return PowerEquationText(PrintPower(model, stages, b_given), "<tspan dy=\"-7\" font-size=\"11\">", "</tspan>");
 }
 
-std::string QuadraticEquation(const QuadraticModel& model, const std::vector<double>& stages) {
+std::string QuadraticEquation(const QuadraticModel& model, std::span<const double> stages) {
   return QuadraticEquationText(PrintQuadratic(model, stages));
 }
 

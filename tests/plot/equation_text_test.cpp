@@ -68,7 +68,7 @@ TEST(EquationTextTest, FewestDigitsThatDo) {
   model.a = 29.3189418612;
   model.b = 0.3;
   model.m = 1.7378044142;
-  const PowerEquation printed = PrintPower(model, {0.65, 1.5, 3.23}, true);
+  const PowerEquation printed = PrintPower(model, std::vector<double>{0.65, 1.5, 3.23}, true);
   EXPECT_EQ(printed.a, "29.32");
   EXPECT_EQ(printed.b, "0.3");
   EXPECT_EQ(printed.m, "1.738");

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "plot/quantiles.h"
@@ -27,10 +30,10 @@ TEST(LinearLeastSquaresTest, OneRegressorGivesTheTextbookCovariance) {
 
 TEST(LinearLeastSquaresTest, KeepsItsAccuracyFarFromTheOrigin) {
   // y = 1 + 2z + 3z^2 about z = H - 400: exact, whatever the datum.
-  std::vector<double> z, z2, y;
+  std::vector<double> h, z, z2, y;
   for (int i = 0; i < 12; ++i) {
-    const double h = 400.0 + 0.25 * i;
-    z.push_back(h - 401.375);
+    h.push_back(400.0 + 0.25 * i);
+    z.push_back(h.back() - 401.375);
     z2.push_back(z.back() * z.back());
     y.push_back(1 + 2 * z.back() + 3 * z2.back());
   }
@@ -40,6 +43,15 @@ TEST(LinearLeastSquaresTest, KeepsItsAccuracyFarFromTheOrigin) {
   EXPECT_NEAR(fit->slope[0], 2.0, 1e-12);
   EXPECT_NEAR(fit->slope[1], 3.0, 1e-12);
   EXPECT_LT(fit->residual_sum_of_squares, 1e-24);
+  // Formed in every walk, the regressors give the stored ones' bits.
+  const auto formed = FitCentredQuadratic(y, h, 401.375);
+  ASSERT_TRUE(formed);
+  for (const auto& [stored, again] : {std::pair{fit->intercept, formed->intercept},
+                                      {fit->slope[1], formed->slope[1]},
+                                      {fit->inverse[0][1], formed->inverse[0][1]},
+                                      {fit->residual_sum_of_squares, formed->residual_sum_of_squares}}) {
+    EXPECT_EQ(std::bit_cast<std::uint64_t>(stored), std::bit_cast<std::uint64_t>(again));
+  }
 }
 
 TEST(LinearLeastSquaresTest, RefusesUndeterminedFits) {

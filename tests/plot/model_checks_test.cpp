@@ -35,9 +35,15 @@ TEST(ModelChecksTest, UnfittableModelsSayWhy) {
 }
 
 TEST(ModelChecksTest, Warnings) {
-  EXPECT_EQ(StageResolution(std::vector<double>{0.65, 0.68, 1.2}), 0.01);
-  EXPECT_EQ(StageResolution(std::vector<double>{131, 132}), 1.0);
-  EXPECT_EQ(StageResolution(std::vector<double>{0.1 / 3}), 0.0);
+  // The most decimals of any stage, wherever it stands among the others.
+  const struct {
+    std::vector<double> h;
+    double resolution;
+  } resolutions[] = {
+      {{0.65, 0.68, 1.2}, 0.01}, {{131, 132}, 1.0},           {{1.2, 3, 0.65, 2.5}, 0.01}, {{2, 0.5, 0.125, 7}, 0.001},
+      {{0.1 / 3}, 0.0},          {{0.5, 0.25, 0.1 / 3}, 0.0}, {{1e-9, 2}, 1e-9},           {{1e-10, 2}, 0.0},
+  };
+  for (const auto& c : resolutions) EXPECT_EQ(StageResolution(c.h), c.resolution) << c.h.back();
 
   EXPECT_FALSE(TooFewForIntervals("power model", 3, 2));
   EXPECT_EQ(TooFewForIntervals("power model with b estimated", 3, 3).value_or(""),

@@ -204,8 +204,8 @@ TEST_F(LoadObservationFileTest, ReadsDiskFilesTwiceAndStreamsOnce) {
   Gaugings g;
   LoadProblem problem;
   ASSERT_TRUE(LoadObservationFile(path, g, problem)) << problem.reason;
-  EXPECT_EQ(g.h, (std::vector<double>{1.0, 3.0}));
-  EXPECT_EQ(g.q, (std::vector<double>{2.0, 4.0}));
+  EXPECT_EQ(g.h, (Values{1.0, 3.0}));
+  EXPECT_EQ(g.q, (Values{2.0, 4.0}));
   // The count sizes the storage: no slack left by growth.
   EXPECT_EQ(g.h.capacity(), 2u);
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -47,7 +48,7 @@ Loaded InSlices(std::string_view bytes, std::size_t slices) {
   return loaded;
 }
 
-std::vector<std::uint64_t> BitsOf(const std::vector<double>& values) {
+std::vector<std::uint64_t> BitsOf(std::span<const double> values) {
   std::vector<std::uint64_t> bits;
   for (double v : values) bits.push_back(test_support::Bits(v));
   return bits;

@@ -2,10 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "fit/quadratic_fit.h"
+#include "plot/models.h"
 #include "plot/prediction_band.h"
 
 namespace plot {
@@ -77,6 +81,29 @@ TEST(ParameterUncertaintyTest, PowerIntervalsInLogSpace) {
   const auto given = PowerUncertaintyOf(d.h, d.q, 0.2, 5.0, 1.6, false);
   const auto estimated = PowerUncertaintyOf(d.h, d.q, 0.2, 5.0, 1.6, true);
   EXPECT_GT(estimated->m.se, given->m.se);
+}
+
+TEST(ParameterUncertaintyTest, ThePowerFitsLogarithmsGiveTheSameBits) {
+  // Enough gaugings for the logarithms to be taken in several parts.
+  Data d;
+  for (int i = 0; i < 200000; ++i) {
+    const double h = 0.5 + 1e-5 * i;
+    d.h.push_back(h);
+    d.q.push_back(5.0 * std::pow(h - 0.2, 1.6) * (1.0 + 0.03 * ((i % 3) - 1)));
+  }
+  const TwoColumns logs = PowerLogsOf(d.h, d.q, 0.2, 4);
+  for (const bool estimated : {false, true}) {
+    const auto own = PowerUncertaintyOf(d.h, d.q, 0.2, 5.0, 1.6, estimated, 3);
+    const auto shared = PowerUncertaintyOf(d.h, logs.first(), logs.second(), 0.2, 5.0, 1.6, estimated);
+    ASSERT_TRUE(own && shared);
+    for (const auto& [a, b] : {std::pair{own->sigma, shared->sigma},
+                               {own->m.se, shared->m.se},
+                               {own->a.lower, shared->a.lower},
+                               {own->design.intercept, shared->design.intercept}}) {
+      EXPECT_EQ(std::bit_cast<std::uint64_t>(a), std::bit_cast<std::uint64_t>(b)) << estimated;
+    }
+    EXPECT_EQ(std::isnan(shared->b.se), !estimated);
+  }
 }
 
 TEST(ParameterUncertaintyTest, NoDegreesOfFreedomNoIntervals) {
