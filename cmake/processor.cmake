@@ -18,14 +18,22 @@ endif()
 # SSE2: 16-byte compares for the record scans and the block gatherer (every
 # x86 processor that runs the program has it). FMA: the quick logarithm is
 # compiled with fused multiply-add and taken only where the processor
-# reports it at run time. QUICK_PATHS: the quick paths that need no feature
+# reports it at run time. AVX2: the power fit's logarithms four lanes at a
+# time, with FMA too, taken where the processor reports both and the system
+# saves the 256-bit registers; 64-bit builds only (32-bit ones are for
+# processors older than AVX2, and would have but 8 vector registers for the
+# dozen or so values a lane carries). QUICK_PATHS: the quick paths that need no feature
 # (the powers-of-ten table, the written-out powers, records in place).
 set(QHFIT_HAVE_SSE2 0)
 set(QHFIT_HAVE_FMA 0)
+set(QHFIT_HAVE_AVX2 0)
 set(QHFIT_QUICK_PATHS 1)
 if(QHFIT_PROCESSOR STREQUAL "x86")
   set(QHFIT_HAVE_SSE2 1)
   set(QHFIT_HAVE_FMA 1)
+  if(CMAKE_SIZEOF_VOID_P EQUAL 8)
+    set(QHFIT_HAVE_AVX2 1)
+  endif()
   if(CMAKE_SIZEOF_VOID_P EQUAL 4)
     # 32-bit x86: keep doubles out of the 80-bit x87 registers.
     add_compile_options(-msse2 -mfpmath=sse)
@@ -34,12 +42,13 @@ endif()
 if(QHFIT_PORTABLE)
   set(QHFIT_HAVE_SSE2 0)
   set(QHFIT_HAVE_FMA 0)
+  set(QHFIT_HAVE_AVX2 0)
   set(QHFIT_QUICK_PATHS 0)
 endif()
 add_compile_definitions(QHFIT_HAVE_SSE2=${QHFIT_HAVE_SSE2} QHFIT_HAVE_FMA=${QHFIT_HAVE_FMA}
-                        QHFIT_QUICK_PATHS=${QHFIT_QUICK_PATHS})
+                        QHFIT_HAVE_AVX2=${QHFIT_HAVE_AVX2} QHFIT_QUICK_PATHS=${QHFIT_QUICK_PATHS})
 message(STATUS "Processor ${QHFIT_PROCESSOR}: SSE2 ${QHFIT_HAVE_SSE2}, FMA ${QHFIT_HAVE_FMA}, "
-               "quick paths ${QHFIT_QUICK_PATHS}")
+               "AVX2 ${QHFIT_HAVE_AVX2}, quick paths ${QHFIT_QUICK_PATHS}")
 
 # The processor interface: floating-point mode, the extended operations, the
 # feature checks. The x87 code must stay even in the portable build: the
@@ -62,4 +71,16 @@ if(QHFIT_HAVE_FMA)
   # compiled with -mfma for the whole file: inline functions that file emits
   # could otherwise be linked in for every caller, FMA instructions and all.
   set(QHFIT_FMA_SOURCES fit/natural_log_quick-fma.cpp)
+endif()
+set(QHFIT_AVX2_SOURCES)
+if(QHFIT_HAVE_AVX2)
+  # Marked in the source like the FMA side. GCC for 64-bit Windows keeps the
+  # stack aligned to 16 bytes only, yet may spill 32-byte registers with
+  # aligned moves there; the assembler makes every such move an unaligned
+  # one (as fast on aligned data), so no spill can fault.
+  set(QHFIT_AVX2_SOURCES fit/natural_log_lanes-avx2.cpp)
+  if(MINGW)
+    set_source_files_properties(fit/natural_log_lanes-avx2.cpp PROPERTIES COMPILE_OPTIONS
+                                                                          -Wa,-muse-unaligned-vector-move)
+  endif()
 endif()

@@ -1,11 +1,17 @@
 #include "fit/power_fit.h"
 
+#include "fit/natural_log_lanes.h"
 #include "fit/power.h"
+#include "textio/os/processor.h"
 
 namespace fit {
 
 void log_transform(std::int32_t n, double* x, double* y, double b) {
-  for (std::int32_t i = 0; i < n; ++i) {
+  std::int32_t done = 0;
+  if constexpr (textio::os::kMayHaveAvx2) {
+    if (textio::os::HasAvx2AndFma()) done = log_transform_lanes(n, x, y, b);
+  }
+  for (std::int32_t i = done; i < n; ++i) {
     x[i] = natural_log(x[i] - b);
     y[i] = natural_log(y[i]);
   }

@@ -34,6 +34,22 @@ TEST(ArraysTest, AllocatedZeroFilledWithBoundsOneToExtent) {
   textio::DeallocateArrays(x, y);
 }
 
+// Arrays of a long file take the storage of large blocks (large pages where
+// the system has them); they too start at zero, also where a block of the
+// same size was written and released just before.
+TEST(ArraysTest, LargeArraysZeroFilledAgainAfterRelease) {
+  constexpr std::int32_t kExtent = 5 << 20;  // 40 MiB each
+  textio::AllocatableArray x, y;
+  for (int round = 0; round < 2; ++round) {
+    textio::AllocateArrays(x, y, kExtent);
+    std::int32_t nonzero = 0;
+    for (std::int32_t i = 1; i <= kExtent; ++i) nonzero += (x(i) != 0.0) + (y(i) != 0.0);
+    EXPECT_EQ(nonzero, 0) << "round " << round;
+    for (std::int32_t i = 1; i <= kExtent; ++i) x(i) = y(i) = 1.0;
+    textio::DeallocateArrays(x, y);
+  }
+}
+
 TEST(ArraysTest, EmptyAndNegativeExtentsAllocateWithoutStorage) {
   for (std::int32_t extent : {0, -1, INT32_MIN}) {
     SCOPED_TRACE(extent);

@@ -1,7 +1,8 @@
 //===-- textio/os/posix.cpp - POSIX implementation of the platform layer --===//
 //
 // Only generic POSIX code here: no Linux-only calls, nothing that needs
-// another system's headers.
+// another system's headers; one piece of advice on large blocks is given
+// where the system defines it (MADV_HUGEPAGE), and nowhere else.
 //
 //===----------------------------------------------------------------------===//
 
@@ -10,9 +11,11 @@
 #include <signal.h>
 #include <stdio.h>
 #include <stdlib.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstring>
 
 #include "textio/os/platform.h"
@@ -213,7 +216,36 @@ bool GetEnvironmentVariable(const char* name, std::string* value) {
   return true;
 }
 
-void* AllocateStorage(std::size_t size) { return calloc(size == 0 ? 1 : size, 1); }
+namespace {
+
+// Blocks of this size and more (the dialogue's arrays of a long file) are
+// backed by 2 MiB pages where the system offers them on request: a run of
+// 10^7 lines then takes some 80 page faults for its arrays instead of
+// 40,000. calloc has not touched such a block (it comes fresh from the
+// system, zero-filled), so the advice applies to its first use; a system
+// that refuses it leaves the small pages.
+constexpr std::uintptr_t kLargePage = std::uintptr_t{2} << 20;
+constexpr std::size_t kLargeBlock = 8 * kLargePage;
+
+void AdviseLargePages(void* block, std::size_t size) {
+#ifdef MADV_HUGEPAGE
+  const std::uintptr_t first = reinterpret_cast<std::uintptr_t>(block);
+  const std::uintptr_t start = (first + kLargePage - 1) & ~(kLargePage - 1);
+  const std::uintptr_t end = (first + size) & ~(kLargePage - 1);
+  if (end > start) madvise(reinterpret_cast<void*>(start), end - start, MADV_HUGEPAGE);
+#else
+  (void)block;
+  (void)size;
+#endif
+}
+
+}  // namespace
+
+void* AllocateStorage(std::size_t size) {
+  void* block = calloc(size == 0 ? 1 : size, 1);
+  if (block != nullptr && size >= kLargeBlock) AdviseLargePages(block, size);
+  return block;
+}
 
 void* ReallocateStorage(void* block, std::size_t size) { return realloc(block, size == 0 ? 1 : size); }
 

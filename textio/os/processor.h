@@ -16,16 +16,25 @@ namespace textio::os {
 //   kHasSse2: 16-byte compares (every x86 build).
 //   kMayHaveFma: code with fused multiply-add is built, to be taken only
 //   where HasFusedMultiplyAdd() says so.
+//   kMayHaveAvx2: code with AVX2 and fused multiply-add is built, to be
+//   taken only where HasAvx2AndFma() says so (64-bit x86 builds).
 //   kQuickPaths: the quick paths that need no feature are taken (the
 //   powers-of-ten table, the written-out powers, records in place).
 inline constexpr bool kHasSse2 = QHFIT_HAVE_SSE2 != 0;
 inline constexpr bool kMayHaveFma = QHFIT_HAVE_FMA != 0;
+inline constexpr bool kMayHaveAvx2 = QHFIT_HAVE_AVX2 != 0;
 inline constexpr bool kQuickPaths = QHFIT_QUICK_PATHS != 0;
 
 // True when the processor running the program executes fused multiply-add
 // (asked once, then remembered); false wherever kMayHaveFma is false.
 // Cannot fail.
 bool HasFusedMultiplyAdd();
+
+// True when the processor running the program executes AVX2 and fused
+// multiply-add and the operating system saves the 256-bit registers on a
+// switch of threads (asked once, then remembered); false wherever
+// kMayHaveAvx2 is false. Cannot fail.
+bool HasAvx2AndFma();
 
 // Round to nearest, 53-bit significands, every floating-point exception
 // masked, on every arithmetic unit of the processor (x87: control word
