@@ -1,12 +1,15 @@
 #include "plot/equation_text.h"
 
 #include <algorithm>
+#include <atomic>
 #include <charconv>
 #include <cmath>
+#include <mutex>
 
 #include "fit/power.h"
 #include "plot/log_axis.h"
 #include "plot/output_text.h"
+#include "plot/parallel_for.h"
 #include "textio/numbers.h"
 
 namespace plot {
@@ -30,27 +33,91 @@ double Read(const std::string& text) {
   return value;
 }
 
-// The gaugings' stages and an even spread between their ends.
-std::vector<double> CheckedStages(std::span<const double> stages) {
-  std::vector<double> checked(stages.begin(), stages.end());
-  if (stages.empty()) return checked;
+// An even spread of stages between the ends of the gaugings' stages, checked
+// beside the stages themselves.
+std::vector<double> EvenStages(std::span<const double> stages) {
+  std::vector<double> even;
+  if (stages.empty()) return even;
   const auto [low, high] = std::minmax_element(stages.begin(), stages.end());
-  for (int k = 0; k < kEvenStages; ++k) checked.push_back(*low + (*high - *low) * k / (kEvenStages - 1));
-  return checked;
+  for (int k = 0; k < kEvenStages; ++k) even.push_back(*low + (*high - *low) * k / (kEvenStages - 1));
+  return even;
 }
 
+// The stages a printed equation is held to, walked in parts on up to
+// `threads` threads: a station of millions of gaugings costs a power or
+// two a stage for every number of digits tried. The largest fitted value
+// and the verdict are the same whatever the order.
+class CheckedStages {
+ public:
+  CheckedStages(std::span<const double> stages, unsigned threads)
+      : stages_(stages), even_(EvenStages(stages)), threads_(threads) {}
+
+  // True when every stage gives true.
+  template <typename Test>
+  bool All(Test test) const {
+    std::atomic<bool> all{true};
+    ParallelFor(stages_.size(), threads_, [&](std::size_t from, std::size_t to) {
+      for (std::size_t i = from; i < to && all.load(std::memory_order_relaxed); ++i) {
+        if (!test(stages_[i])) all.store(false, std::memory_order_relaxed);
+      }
+    });
+    return all.load() && std::all_of(even_.begin(), even_.end(), test);
+  }
+
+  // The largest of value(h) over the stages; NaN values are passed over.
+  template <typename Value>
+  double Largest(Value value) const {
+    double largest = 0.0;
+    std::mutex combining;
+    ParallelFor(stages_.size(), threads_, [&](std::size_t from, std::size_t to) {
+      double part = 0.0;
+      for (std::size_t i = from; i < to; ++i) part = std::max(part, value(stages_[i]));
+      const std::lock_guard<std::mutex> lock(combining);
+      largest = std::max(largest, part);
+    });
+    for (double h : even_) largest = std::max(largest, value(h));
+    return largest;
+  }
+
+ private:
+  std::span<const double> stages_;
+  std::vector<double> even_;
+  unsigned threads_;
+};
+
+// The printed texts read back once, for evaluating at many stages.
+struct PrintedPower {
+  explicit PrintedPower(const PowerEquation& equation)
+      : a(Read(equation.a)), b(Read(equation.b)), m(Read(equation.m)) {}
+  double operator()(double h) const { return a * fit::power(h - b, m); }
+  double a, b, m;
+};
+
+struct PrintedQuadratic {
+  explicit PrintedQuadratic(const QuadraticEquation& equation)
+      : centred(equation.centred),
+        h0(equation.centred ? Read(equation.h0) : 0.0),
+        c0(Read(equation.c0)),
+        c1(Read(equation.c1)),
+        c2(Read(equation.c2)) {}
+  double operator()(double h) const {
+    const double x = centred ? h - h0 : h;
+    return c0 + c1 * x + c2 * fit::power(x, 2.0);
+  }
+  bool centred;
+  double h0, c0, c1, c2;
+};
+
 // True when `printed` stays within the tolerance of `fitted` at every stage,
-// measured against the fitted value or `floor` times the largest one.
+// measured against the fitted value or `floor` times `largest`, the largest
+// fitted value in magnitude.
 template <typename Printed, typename Fitted>
-bool Within(std::span<const double> stages, Printed printed, Fitted fitted, double floor) {
-  double largest = 0.0;
-  for (double h : stages) largest = std::max(largest, std::fabs(fitted(h)));
-  for (double h : stages) {
+bool Within(const CheckedStages& stages, Printed printed, Fitted fitted, double largest, double floor) {
+  return stages.All([&](double h) {
     const double f = fitted(h);
     const double scale = std::max(std::fabs(f), largest * floor);
-    if (!(std::fabs(printed(h) - f) <= kEquationTolerance * scale)) return false;
-  }
-  return true;
+    return std::fabs(printed(h) - f) <= kEquationTolerance * scale;
+  });
 }
 
 std::string Signed(const std::string& ascii, bool first) {
@@ -88,22 +155,20 @@ std::string DisplayNumber(const std::string& ascii) {
   return text + exponent;
 }
 
-PowerEquation PrintPower(const PowerModel& model, std::span<const double> stages, bool b_given) {
-  const std::vector<double> checked = CheckedStages(stages);
+PowerEquation PrintPower(const PowerModel& model, std::span<const double> stages, bool b_given, unsigned threads) {
+  const CheckedStages checked(stages, threads);
+  const auto fitted = [&](double h) { return PowerQ(model, h); };
   PowerEquation equation;
   for (int digits = kFewestDigits; digits <= kAllDigits; ++digits) {
     equation = {Digits(model.a, digits), b_given ? ShortestText(model.b) : Digits(model.b, digits),
                 Digits(model.m, digits)};
-    if (Within(
-            checked, [&](double h) { return EvaluatePrinted(equation, h); }, [&](double h) { return PowerQ(model, h); },
-            0.0))
-      break;
+    if (Within(checked, PrintedPower(equation), fitted, 0.0, 0.0)) break;
   }
   return equation;
 }
 
-QuadraticEquation PrintQuadratic(const QuadraticModel& model, std::span<const double> stages) {
-  const std::vector<double> checked = CheckedStages(stages);
+QuadraticEquation PrintQuadratic(const QuadraticModel& model, std::span<const double> stages, unsigned threads) {
+  const CheckedStages checked(stages, threads);
   QuadraticEquation equation;
   double h0 = 0.0;
   if (!stages.empty()) {
@@ -120,26 +185,20 @@ QuadraticEquation PrintQuadratic(const QuadraticModel& model, std::span<const do
   const double c0 = equation.centred ? QuadraticQ(model, h0) : model.a0;
   const double c1 = equation.centred ? model.a1 + 2.0 * model.a2 * h0 : model.a1;
   const double c2 = model.a2;
+  const auto fitted = [&](double h) { return QuadraticQ(model, h); };
+  const double largest = checked.Largest([&](double h) { return std::fabs(fitted(h)); });
   for (int digits = kFewestDigits; digits <= kAllDigits; ++digits) {
     equation.c0 = Digits(c0, digits);
     equation.c1 = Digits(c1, digits);
     equation.c2 = Digits(c2, digits);
-    if (Within(
-            checked, [&](double h) { return EvaluatePrinted(equation, h); },
-            [&](double h) { return QuadraticQ(model, h); }, kEquationTolerance))
-      break;
+    if (Within(checked, PrintedQuadratic(equation), fitted, largest, kEquationTolerance)) break;
   }
   return equation;
 }
 
-double EvaluatePrinted(const PowerEquation& equation, double h) {
-  return Read(equation.a) * fit::power(h - Read(equation.b), Read(equation.m));
-}
+double EvaluatePrinted(const PowerEquation& equation, double h) { return PrintedPower(equation)(h); }
 
-double EvaluatePrinted(const QuadraticEquation& equation, double h) {
-  const double x = equation.centred ? h - Read(equation.h0) : h;
-  return Read(equation.c0) + Read(equation.c1) * x + Read(equation.c2) * fit::power(x, 2.0);
-}
+double EvaluatePrinted(const QuadraticEquation& equation, double h) { return PrintedQuadratic(equation)(h); }
 
 std::string PowerEquationText(const PowerEquation& equation, const std::string& sup_open,
                               const std::string& sup_close) {

@@ -80,7 +80,7 @@ void AddPowerModel(const RunResults& r, const PictureOptions& options, ReportSta
     return;
   }
   const PowerModel& p = *r.power;
-  model.equation_html = PowerEquationText(PrintPower(p, g.h, options.b_given), "<sup>", "</sup>");
+  model.equation_html = PowerEquationText(PrintPower(p, g.h, options.b_given, options.threads), "<sup>", "</sup>");
   const std::optional<double> given_b = r.offset ? std::nullopt : std::optional<double>(p.b);
   if (r.power_uncertainty) {
     const PowerUncertainty& u = *r.power_uncertainty;
@@ -94,12 +94,12 @@ void AddPowerModel(const RunResults& r, const PictureOptions& options, ReportSta
   station.models.push_back(std::move(model));
 }
 
-void AddQuadraticModel(const RunResults& r, ReportStation& station) {
+void AddQuadraticModel(const RunResults& r, const PictureOptions& options, ReportStation& station) {
   const Gaugings& g = *r.gaugings;
   const QuadraticModel& q = *r.quadratic;
   ReportModel model;
   model.name = "quadratic";
-  model.equation_html = QuadraticEquationText(PrintQuadratic(q, g.h));
+  model.equation_html = QuadraticEquationText(PrintQuadratic(q, g.h, options.threads));
   if (r.quadratic_uncertainty) {
     const QuadraticUncertainty& u = *r.quadratic_uncertainty;
     AddUncertainty(model, QuadraticUncertainties(r), u.degrees_of_freedom, u.sigma, "in Q", r, std::nullopt);
@@ -168,7 +168,7 @@ ReportStation StationReport(const RunResults& results, const PictureOptions& opt
                                " Q at or below 0");
   }
   if (results.power_asked) AddPowerModel(results, options, station);
-  if (results.quadratic) AddQuadraticModel(results, station);
+  if (results.quadratic) AddQuadraticModel(results, options, station);
   station.measures = MeasureTable(results);
   if (results.table_step) AddRatingTable(results, station);
   return station;

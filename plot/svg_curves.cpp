@@ -72,13 +72,13 @@ std::vector<Curve> CurvesOf(const Gaugings& g, const std::optional<PowerModel>& 
                             const std::optional<QuadraticModel>& quadratic, const PictureOptions& options) {
   std::vector<Curve> curves;
   if (power) {
-    curves.push_back(MakeCurve("power", kPowerColour, PowerEquation(*power, g.h, options.b_given), Marker::kDot, g,
-                               options.power_band, options.residuals, options.threads,
+    curves.push_back(MakeCurve("power", kPowerColour, PowerEquation(*power, g.h, options.b_given, options.threads),
+                               Marker::kDot, g, options.power_band, options.residuals, options.threads,
                                [&](double h) { return PowerQ(*power, h); }));
   }
   if (quadratic) {
-    curves.push_back(MakeCurve("quadratic", kQuadraticColour, QuadraticEquation(*quadratic, g.h), Marker::kSquare, g,
-                               options.quadratic_band, options.residuals, options.threads,
+    curves.push_back(MakeCurve("quadratic", kQuadraticColour, QuadraticEquation(*quadratic, g.h, options.threads),
+                               Marker::kSquare, g, options.quadratic_band, options.residuals, options.threads,
                                [&](double h) { return QuadraticQ(*quadratic, h); }));
   }
   return curves;

@@ -12,9 +12,9 @@ namespace plot::svg {
 
 // XML with the exponent raised in a tspan.
 //   a 29.3189418612, b 0.3, m 1.7378044142 -> Q = 29.32·(H − 0.3)<tspan ...>1.738</tspan>
-std::string PowerEquation(const PowerModel& model, std::span<const double> stages, bool b_given);
+std::string PowerEquation(const PowerModel& model, std::span<const double> stages, bool b_given, unsigned threads = 1);
 
 // XML (numbers and signs only).  1, -2, 3 -> Q = 1 − 2·H + 3·H²
-std::string QuadraticEquation(const QuadraticModel& model, std::span<const double> stages);
+std::string QuadraticEquation(const QuadraticModel& model, std::span<const double> stages, unsigned threads = 1);
 
 }  // namespace plot::svg
