@@ -39,6 +39,19 @@ void DensityGrid::Add(double x, double y) {
   if (counts_[cell] != UINT32_MAX) ++counts_[cell];
 }
 
+DensityGrid DensityGrid::Empty() const {
+  DensityGrid empty = *this;
+  std::fill(empty.counts_.begin(), empty.counts_.end(), 0);
+  return empty;
+}
+
+void DensityGrid::Join(const DensityGrid& part) {
+  for (std::size_t cell = 0; cell < counts_.size(); ++cell) {
+    const std::uint32_t room = UINT32_MAX - counts_[cell];
+    counts_[cell] = part.counts_[cell] < room ? counts_[cell] + part.counts_[cell] : UINT32_MAX;
+  }
+}
+
 void DensityGrid::Draw(Page& page, const char* colour, int lightest, int fullest) const {
   const std::uint32_t most = *std::max_element(counts_.begin(), counts_.end());
   if (most == 0) return;

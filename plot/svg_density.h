@@ -3,11 +3,15 @@
 // millions of gaugings stays as small and as quick as one of thousands.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "plot/legend_placement.h"
+#include "plot/parallel_for.h"
 
 namespace plot::svg {
 
@@ -25,6 +29,23 @@ class DensityGrid {
   // off the panel counts in the nearest cell.
   void Add(double x, double y);
 
+  // Add(point(i)) for each i in [0, n), counted in parts on up to `threads`
+  // threads into grids of their own, then added up: counts are sums, so
+  // they are the same as one Add after another. `point` must be safe to
+  // call from several threads at once.
+  template <typename PointOf>
+  void AddEach(std::size_t n, unsigned threads, PointOf point) {
+    std::mutex joining;
+    ParallelFor(n, threads, [&](std::size_t from, std::size_t to) {
+      DensityGrid part = Empty();
+      for (std::size_t i = from; i < to; ++i) {
+        if (const std::optional<PagePoint> p = point(i)) part.Add(p->x, p->y);
+      }
+      const std::lock_guard<std::mutex> lock(joining);
+      Join(part);
+    });
+  }
+
   // The occupied cells, row by row, in `colour`: the opacity grows by one
   // step for each doubling of the count, from `lightest` percent for one
   // point to `fullest` percent for the fullest cell. Integer steps only, so
@@ -37,6 +58,9 @@ class DensityGrid {
   static double Reach();
 
  private:
+  DensityGrid Empty() const;
+  void Join(const DensityGrid& part);
+
   double left_, top_;
   int columns_, rows_;
   std::vector<std::uint32_t> counts_;

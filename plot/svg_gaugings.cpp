@@ -12,7 +12,7 @@ namespace plot::svg {
 
 double GaugingRadius(std::size_t count) { return count <= 150 ? 4.0 : count <= 600 ? 3.0 : 2.0; }
 
-DrawnGaugings DrawGaugings(Page& page, const Gaugings& g, const Scales& s) {
+DrawnGaugings DrawGaugings(Page& page, const Gaugings& g, const Scales& s, unsigned threads) {
   const std::size_t n = g.h.size();
   DrawnGaugings drawn;
   if (s.q_log()) {
@@ -22,10 +22,7 @@ DrawnGaugings DrawGaugings(Page& page, const Gaugings& g, const Scales& s) {
   if (Shaded(n)) {
     const PageBox& m = s.layout.main;
     DensityGrid grid(m.left, m.top, m.left + m.width, m.top + m.height);
-    for (std::size_t i = 0; i < n; ++i) {
-      const PagePoint p = s.At(g.h[i], g.q[i]);
-      grid.Add(p.x, p.y);
-    }
+    grid.AddEach(n, threads, [&](std::size_t i) { return std::optional<PagePoint>(s.At(g.h[i], g.q[i])); });
     grid.Draw(page, kPointColour, 12, 60);
     drawn.points = grid.Occupied();
     drawn.reach = DensityGrid::Reach();

@@ -29,7 +29,8 @@ struct DrawnGaugings {
 
 // Each gauging a circle of class "gauging" ("gauging nonpositive" in the
 // strip), or above kMarkersUpTo gaugings their density over the main panel
-// (drawn under the curves then, so that the curves stay visible).
-DrawnGaugings DrawGaugings(Page& page, const Gaugings& gaugings, const Scales& scales);
+// (drawn under the curves then, so that the curves stay visible), counted
+// on up to `threads` threads.
+DrawnGaugings DrawGaugings(Page& page, const Gaugings& gaugings, const Scales& scales, unsigned threads = 1);
 
 }  // namespace plot::svg

@@ -72,15 +72,15 @@ std::optional<std::string> DrawRatingCurve(const std::string& file, const Gaugin
   // over them.
   DrawnGaugings gaugings;
   if (Shaded(g.h.size())) {
-    gaugings = DrawGaugings(page, g, scales);
+    gaugings = DrawGaugings(page, g, scales, options.threads);
     DrawCurves(page, curves, scales);
   } else {
     DrawCurves(page, curves, scales);
-    gaugings = DrawGaugings(page, g, scales);
+    gaugings = DrawGaugings(page, g, scales, options.threads);
   }
   const double grows = DrawLegend(page, LegendEntries(g.h.size(), gaugings.nonpositive, curves, NegativeNotes(curves)),
                                   scales, gaugings.points, gaugings.reach, CurvePoints(curves, scales));
-  DrawResidualPanel(page, g, curves, scales, options.residuals);
+  DrawResidualPanel(page, g, curves, scales, options.residuals, options.threads);
   std::string svg = page.Finish(scales.layout.height + grows);
   if (!AllPositionsFinite(svg)) return std::nullopt;
   return svg;

@@ -45,8 +45,8 @@ std::string ResidualTitle(Residuals kind, const std::string& q_unit) {
 
 }  // namespace
 
-void DrawResidualPanel(Page& page, const Gaugings& g, const std::vector<Curve>& curves, const Scales& s,
-                       Residuals kind) {
+void DrawResidualPanel(Page& page, const Gaugings& g, const std::vector<Curve>& curves, const Scales& s, Residuals kind,
+                       unsigned threads) {
   const PageBox& r = s.layout.residual;
   const double right = r.left + r.width;
   const double bottom = r.top + r.height;
@@ -94,11 +94,10 @@ void DrawResidualPanel(Page& page, const Gaugings& g, const std::vector<Curve>& 
     if (!curve.defined) continue;
     if (Shaded(n)) {
       DensityGrid grid(r.left, r.top, right, bottom);
-      for (std::size_t i = 0; i < n; ++i) {
-        if (!std::isfinite(curve.residuals[i])) continue;
-        const PagePoint p = s.ResidualAt(g.h[i], curve.residuals[i]);
-        grid.Add(p.x, p.y);
-      }
+      grid.AddEach(n, threads, [&](std::size_t i) -> std::optional<PagePoint> {
+        if (!std::isfinite(curve.residuals[i])) return std::nullopt;
+        return s.ResidualAt(g.h[i], curve.residuals[i]);
+      });
       // Light enough that a second curve's cells do not hide the first's.
       grid.Draw(page, curve.colour, 10, 45);
       continue;

@@ -14,7 +14,8 @@ class Page;
 struct Scales;
 
 // Residuals that are not defined (Q fitted <= 0) are counted in the caption.
+// A density of many is counted on up to `threads` threads.
 void DrawResidualPanel(Page& page, const Gaugings& gaugings, const std::vector<Curve>& curves, const Scales& scales,
-                       Residuals kind);
+                       Residuals kind, unsigned threads = 1);
 
 }  // namespace plot::svg

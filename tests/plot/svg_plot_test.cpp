@@ -47,6 +47,18 @@ TEST(DrawRatingCurveTest, ManyGaugingsAreShadedAndTheCountStated) {
   }
 }
 
+// The shading's counts and the printed equations' checks are taken in
+// parts on threads: the picture must not change by a byte.
+TEST(DrawRatingCurveTest, ThreadsDrawTheSamePicture) {
+  const Gaugings g = Scatter(400'000);
+  const PowerModel power = FitPower(g.h, g.q, 0.0);
+  const QuadraticModel quadratic = FitQuadratic(g.h, g.q);
+  PictureOptions options;
+  const std::string one = DrawRatingCurve("f.txt", g, power, quadratic, options).value();
+  options.threads = 7;
+  EXPECT_EQ(DrawRatingCurve("f.txt", g, power, quadratic, options).value(), one);
+}
+
 Gaugings Sample() {
   Gaugings g;
   g.title = "T";
