@@ -42,12 +42,17 @@ std::optional<PowerUncertainty> PowerUncertaintyOf(std::span<const double> h, st
 std::optional<PowerUncertainty> PowerUncertaintyOf(std::span<const double> h, std::span<const double> x,
                                                    std::span<const double> y, double b, double a, double m,
                                                    bool b_estimated) {
+  const std::optional<PowerDesign> design = PowerDesignOf(h, x, y, b, b_estimated);
+  if (!design) return std::nullopt;
+  return PowerUncertaintyFrom(*design, b, a, m);
+}
+
+std::optional<PowerDesign> PowerDesignOf(std::span<const double> h, std::span<const double> x,
+                                         std::span<const double> y, double b, bool b_estimated) {
   const std::size_t n = h.size();
   const auto line = FitLinear(y, x);
   if (!line) return std::nullopt;
-  PowerUncertainty u;
-  u.b_estimated = b_estimated;
-  u.design = *line;
+  PowerDesign d{b_estimated, static_cast<double>(n), line->residual_sum_of_squares, *line};
   if (b_estimated) {
     // d/db of m * ln(H - b). At the optimum the residuals are orthogonal to
     // it, so the fit on both columns leaves the line's residuals as they are.
@@ -55,10 +60,17 @@ std::optional<PowerUncertainty> PowerUncertaintyOf(std::span<const double> h, st
     for (std::size_t i = 0; i < n; ++i) w[i] = -line->slope[0] / (h[i] - b);
     const auto jacobian = FitLinear(y, x, w);
     if (!jacobian) return std::nullopt;
-    u.design = *jacobian;
+    d.design = *jacobian;
   }
-  SetDegrees(static_cast<double>(n), b_estimated ? 3.0 : 2.0, line->residual_sum_of_squares, u.degrees_of_freedom,
-             u.t95, u.sigma);
+  return d;
+}
+
+PowerUncertainty PowerUncertaintyFrom(const PowerDesign& d, double b, double a, double m) {
+  const bool b_estimated = d.b_estimated;
+  PowerUncertainty u;
+  u.b_estimated = b_estimated;
+  u.design = d.design;
+  SetDegrees(d.count, b_estimated ? 3.0 : 2.0, d.residual_sum_of_squares, u.degrees_of_freedom, u.t95, u.sigma);
   u.ln_a = EstimateOf(Log(a), Spread(u.design, 1.0, 0.0, 0.0), u.sigma, u.t95);
   u.a = {a, a * u.ln_a.se, Exp(u.ln_a.lower), Exp(u.ln_a.upper)};
   u.m = EstimateOf(m, Spread(u.design, 0.0, 1.0, 0.0), u.sigma, u.t95);
@@ -68,6 +80,12 @@ std::optional<PowerUncertainty> PowerUncertaintyOf(std::span<const double> h, st
 
 std::optional<QuadraticUncertainty> QuadraticUncertaintyOf(std::span<const double> h, std::span<const double> q,
                                                            double a0, double a1, double a2) {
+  const std::optional<QuadraticDesign> design = QuadraticDesignOf(h, q);
+  if (!design) return std::nullopt;
+  return QuadraticUncertaintyFrom(*design, a0, a1, a2);
+}
+
+std::optional<QuadraticDesign> QuadraticDesignOf(std::span<const double> h, std::span<const double> q) {
   const std::size_t n = h.size();
   if (n == 0) return std::nullopt;
   double sum = 0.0;
@@ -75,10 +93,16 @@ std::optional<QuadraticUncertainty> QuadraticUncertaintyOf(std::span<const doubl
   const double c = sum / static_cast<double>(n);
   const auto fit = FitCentredQuadratic(q, h, c);
   if (!fit) return std::nullopt;
+  return QuadraticDesign{static_cast<double>(n), c, *fit};
+}
+
+QuadraticUncertainty QuadraticUncertaintyFrom(const QuadraticDesign& d, double a0, double a1, double a2) {
+  const double c = d.centre;
+  const LinearLeastSquares* const fit = &d.design;
   QuadraticUncertainty u;
   u.centre = c;
   u.design = *fit;
-  SetDegrees(static_cast<double>(n), 3.0, fit->residual_sum_of_squares, u.degrees_of_freedom, u.t95, u.sigma);
+  SetDegrees(d.count, 3.0, fit->residual_sum_of_squares, u.degrees_of_freedom, u.t95, u.sigma);
   // a2 = s2, a1 = s1 - 2c s2, a0 = intercept - c s1 + c^2 s2.
   u.a0 = EstimateOf(a0, Spread(*fit, 1.0, -c, c * c), u.sigma, u.t95);
   u.a1 = EstimateOf(a1, Spread(*fit, 0.0, 1.0, -2.0 * c), u.sigma, u.t95);

@@ -47,6 +47,19 @@ std::optional<PowerUncertainty> PowerUncertaintyOf(std::span<const double> h, st
                                                    std::span<const double> y, double b, double a, double m,
                                                    bool b_estimated);
 
+// The second in two steps, for a caller that runs the first, the log-space
+// least squares (all of the cost), beside the dialogue's line fit on the
+// same logarithms, and the second once that fit has given a and m.
+struct PowerDesign {
+  bool b_estimated = false;
+  double count = 0.0;
+  double residual_sum_of_squares = 0.0;  // of the line in log space
+  LinearLeastSquares design;
+};
+std::optional<PowerDesign> PowerDesignOf(std::span<const double> h, std::span<const double> x,
+                                         std::span<const double> y, double b, bool b_estimated);
+PowerUncertainty PowerUncertaintyFrom(const PowerDesign& design, double b, double a, double m);
+
 // Q = a0 + a1 * H + a2 * H^2 by ordinary least squares, solved about the
 // mean stage c (regressors H - c and (H - c)^2) and carried back to the
 // datum, so that the covariance keeps its accuracy hundreds of metres above
@@ -65,6 +78,15 @@ struct QuadraticUncertainty {
 // Returns nothing with fewer than three different stages.
 std::optional<QuadraticUncertainty> QuadraticUncertaintyOf(std::span<const double> h, std::span<const double> q,
                                                            double a0, double a1, double a2);
+// The same in two steps, the least squares about the mean stage (all of
+// the cost) first, so that it can run beside the dialogue's fit.
+struct QuadraticDesign {
+  double count = 0.0;
+  double centre = 0.0;
+  LinearLeastSquares design;
+};
+std::optional<QuadraticDesign> QuadraticDesignOf(std::span<const double> h, std::span<const double> q);
+QuadraticUncertainty QuadraticUncertaintyFrom(const QuadraticDesign& design, double a0, double a1, double a2);
 
 // The slope dQ/dH of the centred solution at stage h: the sign is sound
 // where a1 + 2 a2 H in datum coordinates cancels.

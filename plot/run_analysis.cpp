@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <mutex>
+#include <optional>
 #include <utility>
 
 #include "plot/model_checks.h"
@@ -86,18 +87,21 @@ void FitPowerModel(const Options& options, const Gaugings& g, const StageRange& 
   }
   const unsigned threads = options.threads;
   TwoColumns logs = PowerLogsOf(g.h, g.q, b, threads);
-  PowerModel& model = r.power.emplace(FitPowerLine(logs, b));
-  // The uncertainty's sums in order on the logarithms, beside the stages'
-  // resolution; then the fitted values take the logarithms' storage for
-  // the measures against Q.
+  // Three steps on the logarithms that need nothing of each other: the
+  // dialogue's line and its measures, the least squares behind the
+  // intervals, the stages' resolution; each one's sums in order. Then the
+  // fitted values take the logarithms' storage for the measures against Q.
   const bool beside = threads > 1 && g.h.size() >= kBesideFrom;
+  PowerModel line;
+  std::optional<PowerDesign> design;
   double resolution = 0.0;
-  RunParts(beside ? 2 : 1, [&](std::size_t part) {
-    if (part == 0) {
-      r.power_uncertainty = PowerUncertaintyOf(g.h, logs.first(), logs.second(), b, model.a, model.m, options.b_auto);
-    }
-    if (part == 1 || !beside) resolution = StageResolution(g.h, threads);
+  RunParts(beside ? 3 : 1, [&](std::size_t part) {
+    if (part == 0) line = FitPowerLine(logs, b);
+    if (part == 1 || !beside) design = PowerDesignOf(g.h, logs.first(), logs.second(), b, options.b_auto);
+    if (part == 2 || !beside) resolution = StageResolution(g.h, threads);
   });
+  PowerModel& model = r.power.emplace(std::move(line));
+  if (design) r.power_uncertainty = PowerUncertaintyFrom(*design, b, model.a, model.m);
   MeasurePowerOnQ(g.h, g.q, threads, std::move(logs), model);
   const char* name = options.b_auto ? "power model with b estimated" : "power model";
   Warn(r, TooFewForIntervals(name, g.h.size(), options.b_auto ? 3 : 2));
@@ -105,11 +109,19 @@ void FitPowerModel(const Options& options, const Gaugings& g, const StageRange& 
   Warn(r, OffsetNearSmallestStage(b, range.low, range.high, resolution));
 }
 
-// The quadratic fit, its uncertainty and its warnings, into `r` only: sums
-// in order on one thread, its regressors formed where they are used.
-void FitQuadraticModel(const Gaugings& g, const StageRange& range, RunResults& r) {
-  const QuadraticModel& m = r.quadratic.emplace(FitQuadratic(g.h, g.q));
-  r.quadratic_uncertainty = QuadraticUncertaintyOf(g.h, g.q, m.a0, m.a1, m.a2);
+// The quadratic fit, its uncertainty and its warnings, into `r` only: the
+// dialogue's fit beside the least squares behind the intervals, each one's
+// sums in order on its own thread, the regressors formed where they are used.
+void FitQuadraticModel(const Gaugings& g, const StageRange& range, unsigned threads, RunResults& r) {
+  const bool beside = threads > 1 && g.h.size() >= kBesideFrom;
+  QuadraticModel fit;
+  std::optional<QuadraticDesign> design;
+  RunParts(beside ? 2 : 1, [&](std::size_t part) {
+    if (part == 0) fit = FitQuadratic(g.h, g.q);
+    if (part == 1 || !beside) design = QuadraticDesignOf(g.h, g.q);
+  });
+  const QuadraticModel& m = r.quadratic.emplace(fit);
+  if (design) r.quadratic_uncertainty = QuadraticUncertaintyFrom(*design, m.a0, m.a1, m.a2);
   Warn(r, TooFewForIntervals("quadratic model", g.h.size(), 3));
   if (r.quadratic_uncertainty) {
     Warn(r, QuadraticTurnsDown(QuadraticSlope(*r.quadratic_uncertainty, range.low),
@@ -133,7 +145,7 @@ bool AnalyseRun(const Options& options, const Gaugings& g, RunResults& r, RunPro
   RunResults quadratic;
   RunParts(beside ? 2 : 1, [&](std::size_t part) {
     if (part == 0 && options.power) FitPowerModel(options, g, range, r);
-    if ((part == 1 || !beside) && options.quadratic) FitQuadraticModel(g, range, quadratic);
+    if ((part == 1 || !beside) && options.quadratic) FitQuadraticModel(g, range, options.threads, quadratic);
   });
   if (options.quadratic) {
     r.quadratic = std::move(quadratic.quadratic);
