@@ -39,11 +39,8 @@ void DensityGrid::Add(double x, double y) {
   if (counts_[cell] != UINT32_MAX) ++counts_[cell];
 }
 
-DensityGrid DensityGrid::Empty() const {
-  DensityGrid empty = *this;
-  std::fill(empty.counts_.begin(), empty.counts_.end(), 0);
-  return empty;
-}
+DensityGrid::DensityGrid(const DensityGrid& shape, std::size_t cells)
+    : left_(shape.left_), top_(shape.top_), columns_(shape.columns_), rows_(shape.rows_), counts_(cells, 0) {}
 
 void DensityGrid::Join(const DensityGrid& part) {
   for (std::size_t cell = 0; cell < counts_.size(); ++cell) {

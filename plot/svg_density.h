@@ -58,7 +58,10 @@ class DensityGrid {
   static double Reach();
 
  private:
-  DensityGrid Empty() const;
+  // A grid of the same panel and cells as `shape` with `cells` counts of 0.
+  // It reads nothing of shape's counts, which other parts may be adding to.
+  DensityGrid(const DensityGrid& shape, std::size_t cells);
+  DensityGrid Empty() const { return DensityGrid(*this, counts_.size()); }
   void Join(const DensityGrid& part);
 
   double left_, top_;
