@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -34,6 +35,10 @@ constexpr int kGridPoints = kDecades * kPointsPerDecade + 1;
 constexpr double kQuarterDecades[kPointsPerDecade] = {1.0, 1.7782794100389228, 3.1622776601683795, 5.6234132519034912};
 
 constexpr double kFarOutside = 1e300;
+
+// A minimum this close to the zero-flow bound, in t, is the bound: some
+// thirty times the search's tolerance.
+constexpr double kAtBound = 1e-6;
 
 // Boost's errors as values, never exceptions: a bracket that the rounding
 // of the sums spoils ends the search where it is.
@@ -83,7 +88,8 @@ double ProfileBound(Profile& profile, const std::vector<double>& grid, double t_
     return value < kFarOutside ? value : kFarOutside;
   };
   double inside = t_hat;
-  for (int k = first; k >= 0 && k < kGridPoints; k += step) {
+  const int points = static_cast<int>(grid.size());
+  for (int k = first; k >= 0 && k < points; k += step) {
     if (criterion(grid[k]) > 0.0) {
       std::uintmax_t iterations = 200;
       const auto [low, high] = boost::math::tools::toms748_solve(
@@ -127,35 +133,66 @@ double LogLineRss(std::span<const double> h, std::span<const double> q, double b
   return fit ? fit->residual_sum_of_squares : std::numeric_limits<double>::quiet_NaN();
 }
 
-OffsetEstimate EstimateOffset(std::span<const double> h, std::span<const double> q) {
+OffsetEstimate EstimateOffset(std::span<const double> h, std::span<const double> q, std::optional<double> at_least) {
   OffsetEstimate estimate;
   if (DistinctValues(h, 3) < 3) return estimate;
   Profile profile(h, q);
   const auto [low, high] = std::minmax_element(h.begin(), h.end());
   const double range = *high - *low;
-
-  std::vector<double> grid(kGridPoints);
-  std::vector<double> rss(kGridPoints);
-  for (int k = 0; k < kGridPoints; ++k) {
-    grid[k] = (range * kQuarterDecades[k % kPointsPerDecade]) * TenTo(kFirstDecade + k / kPointsPerDecade);
-    rss[k] = profile.Rss(grid[k]);
+  // b >= at_least is t <= the distance from the smallest stage down to it.
+  const double t_most = at_least ? *low - *at_least : std::numeric_limits<double>::infinity();
+  if (!(t_most > 0.0)) {
+    estimate.state = OffsetState::kZeroFlowAboveFlow;
+    return estimate;
   }
+
+  // The scan's points below the bound, and the bound itself the last.
+  std::vector<double> grid;
+  grid.reserve(kGridPoints + 1);
+  for (int k = 0; k < kGridPoints; ++k) {
+    const double t = (range * kQuarterDecades[k % kPointsPerDecade]) * TenTo(kFirstDecade + k / kPointsPerDecade);
+    if (!(t < t_most)) break;
+    grid.push_back(t);
+  }
+  if (at_least) grid.push_back(t_most);
+  std::vector<double> rss(grid.size());
+  for (std::size_t k = 0; k < grid.size(); ++k) rss[k] = profile.Rss(grid[k]);
+  const int last = static_cast<int>(grid.size()) - 1;
   const int best = static_cast<int>(std::min_element(rss.begin(), rss.end()) - rss.begin());
+  // The least sum at the bound: the minimum lies between the last point
+  // below it and the bound, at the bound itself when the sum falls all the
+  // way there.
+  const bool to_bound = best == last && at_least;
+  if (to_bound && last == 0) {
+    estimate.state = OffsetState::kAtZeroFlowStage;
+    return estimate;
+  }
   if (best == 0) {
     estimate.state = OffsetState::kAtSmallestStage;
     return estimate;
   }
-  if (best == kGridPoints - 1) {
+  if (best == last && !to_bound) {
     estimate.state = OffsetState::kNoInteriorMinimum;
     return estimate;
   }
 
+  // Brent's method stops at a step of its tolerance times |x| plus a
+  // quarter of the tolerance: a fixed floor. In units of the bracket's
+  // middle point that floor is relative to t, whatever the unit of H.
+  const double unit = grid[best];
+  const double right = to_bound ? grid[last] : grid[best + 1];
   std::uintmax_t iterations = 500;
-  const auto [t_hat, rss_hat] =
-      boost::math::tools::brent_find_minima([&](double t) { return profile.Rss(t); }, grid[best - 1], grid[best + 1],
-                                            std::numeric_limits<double>::digits / 2, iterations);
+  const auto [s_hat, rss_hat] = boost::math::tools::brent_find_minima(
+      [&](double s) { return profile.Rss(s * unit); }, grid[best - 1] / unit, right / unit,
+      std::numeric_limits<double>::digits / 2, iterations);
+  const double t_hat = s_hat * unit;
+  if (to_bound && t_most - t_hat <= kAtBound * t_most) {
+    estimate.state = OffsetState::kAtZeroFlowStage;
+    return estimate;
+  }
   estimate.state = OffsetState::kEstimated;
   estimate.b = AsTyped(profile.smallest() - t_hat);
+  if (at_least) estimate.b = std::max(estimate.b, *at_least);
   estimate.log_rss = rss_hat;
   if (h.size() <= 3 || !(rss_hat > 0.0)) return estimate;
 
@@ -166,8 +203,14 @@ OffsetEstimate EstimateOffset(std::span<const double> h, std::span<const double>
   const double t_lower = ProfileBound(profile, grid, t_hat, rss_hat, above, +1);
   estimate.upper_at_smallest_stage = std::isnan(t_upper);
   estimate.upper = estimate.upper_at_smallest_stage ? profile.smallest() : profile.smallest() - t_upper;
-  estimate.lower_unbounded = std::isnan(t_lower);
-  estimate.lower = estimate.lower_unbounded ? -std::numeric_limits<double>::infinity() : profile.smallest() - t_lower;
+  if (std::isnan(t_lower) && at_least) {
+    estimate.lower_at_zero_flow = true;
+    estimate.lower = *at_least;
+  } else {
+    estimate.lower_unbounded = std::isnan(t_lower);
+    estimate.lower =
+        estimate.lower_unbounded ? -std::numeric_limits<double>::infinity() : profile.smallest() - t_lower;
+  }
   return estimate;
 }
 
@@ -184,6 +227,12 @@ const char* OffsetStateText(OffsetState state) {
     case OffsetState::kTooFewStages:
       return "b is not determined by these data: with fewer than 3 different stages every b fits them alike; "
              "give --b B";
+    case OffsetState::kAtZeroFlowStage:
+      return "b is not determined by these data: the log-space fit improves all the way down to b = the highest "
+             "stage with Q = 0, and the zero flow there rules out every b below it; give --b B";
+    case OffsetState::kZeroFlowAboveFlow:
+      return "b is not determined by these data: a gauging with no flow lies at or above the smallest stage with "
+             "flow, and no b is both at or above the one and below the other; give --b B";
   }
   return "";
 }

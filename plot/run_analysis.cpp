@@ -1,6 +1,9 @@
 #include "plot/run_analysis.h"
 
 #include <algorithm>
+#include <span>
+#include <string>
+#include <vector>
 #include <mutex>
 #include <optional>
 #include <utility>
@@ -46,33 +49,91 @@ bool Fail(RunProblem& problem, std::optional<std::size_t> gauging, std::string r
   return false;
 }
 
-// The power model is fitted through ln(H - b) and ln Q: say which gauging
-// rules it out instead of printing NaN.
-bool CheckPowerData(const Gaugings& g, const StageRange& range, const std::optional<double>& b, RunProblem& problem) {
-  if (const auto reason = PowerUnfittable(g.h)) return Fail(problem, std::nullopt, *reason);
-  if (b && !(*b < range.low)) {
-    return Fail(problem, range.lowest,
-                "b = " + ShortestText(*b) + " is not below the smallest stage H = " + ShortestText(range.low) +
-                    " (the power model needs H - b > 0)");
-  }
+// The gaugings the power model is fitted to: ln Q needs Q > 0. A zero flow
+// at stage h still tells that b >= h (no flow there); a negative discharge
+// tells nothing of b (water moving backwards is water moving), so only
+// zeros bound it. Without Q <= 0 the spans are the file's own.
+struct FlowingGaugings {
+  std::span<const double> h;
+  std::span<const double> q;
+  std::vector<double> h_kept;
+  std::vector<double> q_kept;
+  std::size_t zero = 0;
+  std::size_t negative = 0;
+  std::optional<double> highest_dry;  // the highest stage with Q = 0
+  StageRange range;                   // of the flowing stages
+  std::vector<std::size_t> index;     // the file's gauging of each kept one; empty when all are kept
+};
+
+void SelectFlowing(const Gaugings& g, const StageRange& all, FlowingGaugings& f) {
+  f.h = g.h;
+  f.q = g.q;
+  f.range = all;
+  if (std::all_of(g.q.begin(), g.q.end(), [](double q) { return q > 0.0; })) return;
   for (std::size_t i = 0; i < g.q.size(); ++i) {
-    if (!(g.q[i] > 0)) {
-      return Fail(problem, i,
-                  "Q = " + ShortestText(g.q[i]) +
-                      " is not above 0 (the power model needs Q > 0; --model quadratic fits without it)");
+    if (g.q[i] > 0.0) {
+      f.h_kept.push_back(g.h[i]);
+      f.q_kept.push_back(g.q[i]);
+      f.index.push_back(i);
+    } else if (g.q[i] == 0.0) {
+      ++f.zero;
+      f.highest_dry = std::max(f.highest_dry.value_or(g.h[i]), g.h[i]);
+    } else {
+      ++f.negative;
     }
   }
+  f.h = f.h_kept;
+  f.q = f.q_kept;
+  f.range = RangeOfStages(f.h, 1);
+  if (!f.index.empty()) f.range.lowest = f.index[f.range.lowest];
+}
+
+std::string CountOfGaugings(std::size_t n) { return std::to_string(n) + (n == 1 ? " gauging" : " gaugings"); }
+
+// The power model is fitted through ln(H - b) and ln Q: say which gauging
+// rules it out instead of printing NaN.
+bool CheckPowerData(const FlowingGaugings& f, const std::optional<double>& b, RunProblem& problem) {
+  const bool left_out = f.zero + f.negative > 0;
+  if (const auto reason = PowerUnfittable(f.h)) {
+    return Fail(problem, std::nullopt,
+                *reason + (left_out ? " with Q above 0 (the power model needs Q > 0; --model quadratic fits without it)"
+                                    : ""));
+  }
+  if (b && !(*b < f.range.low)) {
+    return Fail(problem, f.range.lowest,
+                "b = " + ShortestText(*b) + " is not below the smallest stage H = " + ShortestText(f.range.low) +
+                    (left_out ? " with Q above 0" : "") + " (the power model needs H - b > 0)");
+  }
   return true;
+}
+
+// What the power model's fit leaves out, and what the zero flows say of b.
+void WarnLeftOut(const FlowingGaugings& f, const Options& options, RunResults& r) {
+  if (f.zero + f.negative == 0) return;
+  std::string said = CountOfGaugings(f.zero + f.negative) + " with Q <= 0 (" + std::to_string(f.zero) + " zero, " +
+                     std::to_string(f.negative) + " negative) left out of the power model's fit, which needs Q > 0";
+  r.warnings.push_back(said);
+  if (!f.highest_dry) return;
+  const std::string dry = ShortestText(*f.highest_dry);
+  if (options.b_auto) {
+    r.warnings.push_back("b searched at or above H = " + dry + ", the highest stage with Q = 0 (no flow there means b >= " +
+                         dry + ")");
+  } else if (options.b && *options.b < *f.highest_dry) {
+    r.warnings.push_back("b = " + ShortestText(*options.b) + " is below H = " + dry +
+                         ", the highest stage with Q = 0 (no flow there means b >= " + dry + ")");
+  }
 }
 
 void Warn(RunResults& r, const std::optional<std::string>& warning) {
   if (warning) r.warnings.push_back(*warning);
 }
 
-void FitPowerModel(const Options& options, const Gaugings& g, const StageRange& range, RunResults& r) {
+void FitPowerModel(const Options& options, const FlowingGaugings& g, RunResults& r) {
+  const StageRange& range = g.range;
+  WarnLeftOut(g, options, r);
   double b = options.b.value_or(0.0);
   if (options.b_auto) {
-    r.offset = EstimateOffset(g.h, g.q);
+    r.offset = EstimateOffset(g.h, g.q, g.highest_dry);
     if (r.offset->state != OffsetState::kEstimated) {
       r.warnings.push_back(OffsetStateText(r.offset->state));
       return;
@@ -83,6 +144,9 @@ void FitPowerModel(const Options& options, const Gaugings& g, const StageRange& 
     }
     if (r.offset->has_interval && r.offset->upper_at_smallest_stage) {
       r.warnings.push_back("the 95 % profile interval of b reaches the smallest stage");
+    }
+    if (r.offset->has_interval && r.offset->lower_at_zero_flow) {
+      r.warnings.push_back("the 95 % profile interval of b reaches the highest stage with Q = 0");
     }
   }
   const unsigned threads = options.threads;
@@ -134,7 +198,11 @@ void FitQuadraticModel(const Gaugings& g, const StageRange& range, unsigned thre
 bool AnalyseRun(const Options& options, const Gaugings& g, RunResults& r, RunProblem& problem) {
   r.power_asked = options.power;
   const StageRange range = RangeOfStages(g.h, options.threads);
-  if (options.power && !CheckPowerData(g, range, options.b, problem)) return false;
+  FlowingGaugings flowing;
+  if (options.power) {
+    SelectFlowing(g, range, flowing);
+    if (!CheckPowerData(flowing, options.b, problem)) return false;
+  }
   if (options.quadratic) {
     if (const auto reason = QuadraticUnfittable(g.h)) return Fail(problem, std::nullopt, *reason);
   }
@@ -144,7 +212,7 @@ bool AnalyseRun(const Options& options, const Gaugings& g, RunResults& r, RunPro
   const bool beside = options.power && options.quadratic && options.threads > 1 && g.h.size() >= kBesideFrom;
   RunResults quadratic;
   RunParts(beside ? 2 : 1, [&](std::size_t part) {
-    if (part == 0 && options.power) FitPowerModel(options, g, range, r);
+    if (part == 0 && options.power) FitPowerModel(options, flowing, r);
     if ((part == 1 || !beside) && options.quadratic) FitQuadraticModel(g, range, options.threads, quadratic);
   });
   if (options.quadratic) {

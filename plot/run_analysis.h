@@ -20,10 +20,13 @@ struct RunProblem {
 };
 
 // Fits the models of `options` to `gaugings` into `results` (file and
-// gaugings already set). Returns false with `problem` when a model cannot
-// be fitted at all (one gauging, all stages equal, b not below the smallest
-// stage, a Q not above 0 for the power model) or the table would have more
-// than kMaxTableRows rows.
+// gaugings already set). The power model is fitted to the gaugings with
+// Q > 0 alone, the others counted in a warning; the highest stage with Q = 0
+// bounds b from below (b^ is searched at or above it, a given b below it is
+// warned of). Returns false with `problem` when a model cannot be fitted at
+// all (one gauging, all stages equal, fewer than two stages with Q > 0 for
+// the power model, b not below the smallest stage with Q > 0) or the table
+// would have more than kMaxTableRows rows.
 bool AnalyseRun(const Options& options, const Gaugings& gaugings, RunResults& results, RunProblem& problem);
 
 }  // namespace plot

@@ -13,6 +13,10 @@ const char* OffsetStateName(const RunResults& r) {
       return "at_smallest_stage";
     case OffsetState::kNoInteriorMinimum:
       return "no_interior_minimum";
+    case OffsetState::kAtZeroFlowStage:
+      return "at_zero_flow_stage";
+    case OffsetState::kZeroFlowAboveFlow:
+      return "zero_flow_above_flow";
     case OffsetState::kTooFewStages:
       break;
   }

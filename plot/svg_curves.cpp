@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
+#include <vector>
 #include <utility>
 
 #include "fit/power.h"
@@ -72,9 +74,17 @@ std::vector<Curve> CurvesOf(const Gaugings& g, const std::optional<PowerModel>& 
                             const std::optional<QuadraticModel>& quadratic, const PictureOptions& options) {
   std::vector<Curve> curves;
   if (power) {
-    curves.push_back(MakeCurve("power", kPowerColour, PowerEquation(*power, g.h, options.b_given, options.threads),
+    // The power model is fitted to the gaugings with flow alone; at or
+    // below b it gives no flow, as the zero flows there say.
+    std::vector<double> flowing;
+    const bool dry = std::any_of(g.q.begin(), g.q.end(), [](double q) { return !(q > 0); });
+    for (std::size_t i = 0; dry && i < g.h.size(); ++i) {
+      if (g.q[i] > 0) flowing.push_back(g.h[i]);
+    }
+    const std::span<const double> stages = dry ? std::span<const double>(flowing) : std::span<const double>(g.h);
+    curves.push_back(MakeCurve("power", kPowerColour, PowerEquation(*power, stages, options.b_given, options.threads),
                                Marker::kDot, g, options.power_band, options.residuals, options.threads,
-                               [&](double h) { return PowerQ(*power, h); }));
+                               [&](double h) { return h > power->b ? PowerQ(*power, h) : 0.0; }));
   }
   if (quadratic) {
     curves.push_back(MakeCurve("quadratic", kQuadraticColour, QuadraticEquation(*quadratic, g.h, options.threads),

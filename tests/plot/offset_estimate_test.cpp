@@ -100,5 +100,63 @@ TEST(OffsetEstimateTest, AnOpenSideOfTheIntervalIsSaid) {
   EXPECT_LT(e.upper, 1.0);
 }
 
+TEST(OffsetEstimateTest, TheOffsetScalesWithTheUnitOfTheStages) {
+  // b far below the smallest stage, and b two thousandths below it, where a
+  // tolerance fixed in the unit of H would show first.
+  for (const double b : {0.3, 0.498}) {
+    const Data d = PowerData(10.0, b, 1.7, 0.02);
+    const OffsetEstimate reference = EstimateOffset(d.h, d.q);
+    ASSERT_EQ(reference.state, OffsetState::kEstimated) << b;
+    const double t = d.h.front() - reference.b;
+    for (const int k : {-12, -8, -4, -1, 3, 8}) {
+      const double scale = std::pow(10.0, k);
+      Data scaled = d;
+      for (double& h : scaled.h) h *= scale;
+      const OffsetEstimate e = EstimateOffset(scaled.h, scaled.q);
+      ASSERT_EQ(e.state, OffsetState::kEstimated) << b << " at 1e" << k;
+      EXPECT_NEAR(e.b / scale, reference.b, 1e-7 * t) << b << " at 1e" << k;
+      ASSERT_TRUE(e.has_interval);
+      EXPECT_NEAR(e.upper / scale, reference.upper, 1e-7 * t) << b << " at 1e" << k;
+    }
+  }
+}
+
+TEST(OffsetEstimateTest, AStageWithNoFlowBoundsTheOffsetFromBelow) {
+  const Data d = PowerData(10.0, 0.3, 1.7, 0.02);
+  const OffsetEstimate free = EstimateOffset(d.h, d.q);
+  ASSERT_EQ(free.state, OffsetState::kEstimated);
+  ASSERT_TRUE(free.has_interval);
+
+  // Below the interval the bound changes nothing.
+  const OffsetEstimate far = EstimateOffset(d.h, d.q, free.lower - 0.1);
+  ASSERT_EQ(far.state, OffsetState::kEstimated);
+  EXPECT_NEAR(far.b, free.b, 1e-7);
+  EXPECT_NEAR(far.lower, free.lower, 1e-9);
+  EXPECT_FALSE(far.lower_at_zero_flow);
+
+  // Inside it the interval stops there; b^ stays.
+  const double inside = (free.lower + free.b) / 2;
+  const OffsetEstimate cut = EstimateOffset(d.h, d.q, inside);
+  ASSERT_EQ(cut.state, OffsetState::kEstimated);
+  EXPECT_NEAR(cut.b, free.b, 1e-7);
+  EXPECT_TRUE(cut.lower_at_zero_flow);
+  EXPECT_FALSE(cut.lower_unbounded);
+  EXPECT_EQ(cut.lower, inside);
+  EXPECT_NEAR(cut.upper, free.upper, 1e-9);
+
+  // Above b^ the fit would go on improving below the bound, which rules that out.
+  const struct {
+    double at_least;
+    OffsetState state;
+  } cases[] = {{(free.b + d.h.front()) / 2, OffsetState::kAtZeroFlowStage},
+               {d.h.front(), OffsetState::kZeroFlowAboveFlow},
+               {d.h.front() + 1.0, OffsetState::kZeroFlowAboveFlow}};
+  for (const auto& c : cases) {
+    const OffsetEstimate e = EstimateOffset(d.h, d.q, c.at_least);
+    EXPECT_EQ(e.state, c.state) << c.at_least;
+    EXPECT_NE(std::string(OffsetStateText(e.state)).find("not determined"), std::string::npos) << c.at_least;
+  }
+}
+
 }  // namespace
 }  // namespace plot

@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 """The estimates of qhfit-plot recomputed independently with numpy and scipy:
-b by scipy.optimize.minimize_scalar on the log-space sum of squares, its
-profile interval by scipy.optimize.brentq, the covariances by numpy.linalg,
+b by scipy.optimize.minimize_scalar on the log-space sum of squares (above
+the highest stage with no flow, where there is one), its profile interval by
+scipy.optimize.brentq, the covariances by numpy.linalg,
 the t quantiles by scipy.stats.t. Every figure must agree to 1e-6 relative;
 gaugings made from a known a, b, m with small multiplicative noise must give
 intervals that hold the true values.
@@ -36,17 +37,31 @@ def log_rss(h, y, b):
     return float(residuals @ residuals), coefficients
 
 
-def estimate_b(h, y):
-    """b^ by minimize_scalar over u = ln(smallest stage - b), bracketed by a scan."""
+def estimate_b(h, y, at_least=None):
+    """b^ by minimize_scalar over u = ln(smallest stage - b), bracketed by a
+    scan; b >= at_least where given. None when the minimum is at that bound."""
     smallest, spread = h.min(), h.max() - h.min()
-    grid = np.linspace(math.log(spread * 1e-8), math.log(spread * 1e8), 161)
+    top = math.log(spread * 1e8) if at_least is None else math.log(smallest - at_least)
+    grid = np.linspace(math.log(spread * 1e-8), top, 161)
     values = [log_rss(h, y, smallest - math.exp(u))[0] for u in grid]
     k = int(np.argmin(values))
-    assert 0 < k < len(grid) - 1, "no interior minimum"
+    assert 0 < k and (at_least is not None or k < len(grid) - 1), "no interior minimum"
     result = optimize.minimize_scalar(lambda u: log_rss(h, y, smallest - math.exp(u))[0],
-                                      bounds=(grid[k - 1], grid[k + 1]), method="bounded",
+                                      bounds=(grid[k - 1], grid[min(k + 1, len(grid) - 1)]), method="bounded",
                                       options={"xatol": 1e-13})
+    if at_least is not None and top - result.x < 1e-6:
+        return None
     return smallest - math.exp(result.x)
+
+
+def flowing(h, q):
+    """The gaugings of the power model's fit, Q > 0, and the highest stage with Q = 0."""
+    dry = h[q == 0]
+    return h[q > 0], q[q > 0], (float(dry.max()) if dry.size else None)
+
+
+def n_log_ratio(h, y, b, rss_hat):
+    return len(h) * math.log(log_rss(h, y, b)[0] / rss_hat)
 
 
 def profile_bound(h, y, b_hat, rss_hat, towards):
@@ -123,6 +138,7 @@ class Check:
             f.write(HEADER + "".join(f"{a!r} {b!r}\n" for a, b in zip(h, q)))
 
     def compare_power(self, name, result, h, q, b, estimated):
+        h, q, _ = flowing(h, q)
         power = result["power"]
         ref = power_reference(h, q, b, estimated)
         u = power["uncertainty"]
@@ -148,23 +164,33 @@ class Check:
         return ref
 
     def check_auto(self, name, true=None):
-        h, q = self.gaugings(name)
+        all_h, all_q = self.gaugings(name)
+        h, q, dry = flowing(all_h, all_q)
         result = self.plot_json(name, "--b", "auto", "--table", "0.25")
+        b_hat = estimate_b(h, np.log(q), dry)
+        if b_hat is None:
+            expect(result["power"]["b"] is None and result["power"]["b_estimate"]["state"] == "at_zero_flow_stage",
+                   f"{name}: b^ at the zero-flow stage not said: {result['power']}")
+            return None
         power = result["power"]
         estimate = power["b_estimate"]
         expect(estimate["state"] == "estimated", f"{name}: {estimate}")
-        b_hat = estimate_b(h, np.log(q))
         scale = max(abs(b_hat), h.max() - h.min())
         close(f"{name}: b", power["b"], b_hat, scale)
         y = np.log(q)
         rss_hat = log_rss(h, y, b_hat)[0]
         # The bounds of the program's own b^: a difference in b^ far below
         # the interval's width moves them by its square.
-        lower = profile_bound(h, y, power["b"], rss_hat, power["b"] - 100 * scale)
+        if dry is None or n_log_ratio(h, y, dry, rss_hat) >= CHI2:
+            lower = profile_bound(h, y, power["b"], rss_hat, power["b"] - 100 * scale if dry is None else dry)
+        else:
+            lower = dry
+            expect(any("interval of b reaches the highest stage with Q = 0" in w for w in result["warnings"]),
+                   f"{name}: the interval cut at the zero-flow stage not said: {result['warnings']}")
         upper = profile_bound(h, y, power["b"], rss_hat, h.min() - 1e-12 * scale)
         close(f"{name}: profile lower", estimate["lower"], lower, scale)
         close(f"{name}: profile upper", estimate["upper"], upper, scale)
-        ref = self.compare_power(name, result, h, q, power["b"], True)
+        ref = self.compare_power(name, result, all_h, all_q, power["b"], True)
         if true:
             a, b, m = true
             u = power["uncertainty"]
@@ -205,6 +231,38 @@ class Check:
             self.write(name, h, q)
             self.check_auto(name, (a, b, m))
             self.check_given(name, b)
+        self.check_dry(random)
+
+    def check_dry(self, random):
+        """Zero flows below b and a negative discharge: the power model is
+        fitted to the rest, b^ searched above the highest zero flow, the
+        quadratic fitted to all."""
+        a, b, m, n = 12.0, 0.4, 1.8, 40
+        h = np.round(np.sort(random.uniform(0.55, 3.2, n)), 2)
+        q = np.round(a * (h - b) ** m * np.exp(random.normal(0.0, 0.02, n)), 4)
+        free = estimate_b(h, np.log(q))
+        y = np.log(q)
+        rss_free = log_rss(h, y, free)[0]
+        lower_free = profile_bound(h, y, free, rss_free, free - 10.0)
+        # The zero flow below the interval, inside it, and above b^; a
+        # negative discharge well up the range each time.
+        for label, stage in (("far", lower_free - 0.05), ("inside", (lower_free + free) / 2),
+                             ("above", (free + h.min()) / 2)):
+            name = f"dry_{label}.txt"
+            dry_h = np.concatenate([[0.2, round(stage, 6)], h, [1.5]])
+            dry_q = np.concatenate([[0.0, 0.0], q, [-0.3]])
+            order = np.argsort(dry_h, kind="stable")
+            self.write(name, dry_h[order], dry_q[order])
+            result = self.plot_json(name, "--b", "auto", "--model", "power")
+            expect(any("3 gaugings with Q <= 0 (2 zero, 1 negative) left out" in w for w in result["warnings"]),
+                   f"{name}: the gaugings left out not counted: {result['warnings']}")
+            expect(any(f"b searched at or above H = {round(stage, 6)!r}" in w for w in result["warnings"]),
+                   f"{name}: the search's bound not said: {result['warnings']}")
+            self.check_auto(name)
+            self.check_given(name, 0.3)
+            given = self.plot_json(name, "--b", "0.3", "--model", "power")
+            expect(any("b = 0.3 is below H = " in w for w in given["warnings"]),
+                   f"{name}: a b below the zero flow not warned of: {given['warnings']}")
 
 
 def main():
