@@ -47,11 +47,26 @@ TEST(RoundStagesTest, DecimalPlacesOfShortDecimals) {
     double value;
     std::optional<int> places;
   } cases[] = {
-      {0.05, 2}, {131.42, 2}, {2.0, 0}, {5e-05, 5}, {-0.25, 2}, {0.1 / 3, std::nullopt}, {1e300, std::nullopt}};
+      {0.05, 2},          {131.42, 2}, {2.0, 0}, {5e-05, 5}, {-0.25, 2}, {0.1 / 3, std::nullopt}, {1e300, std::nullopt},
+      {1e-15, 15},        {0.0, 0},
+      // Below 1e-15 no decimal of 15 places, not 0.
+      {1e-16, std::nullopt}, {1.7e-15, std::nullopt}};
   for (const auto& c : cases) EXPECT_EQ(DecimalPlaces(c.value), c.places) << c.value;
   EXPECT_EQ(MultipleOf(0.05, 7), 0.35);
   EXPECT_EQ(MultipleOf(0.1, 3), 0.3);
   EXPECT_EQ(MultipleOf(0.1 / 3, 3), 0.1 / 3 * 3);
+}
+
+TEST(RoundStagesTest, AStepFarBelowOneKeepsItsRowsInTheRange) {
+  // A step too fine for the decimals: its multiples as they are, never 0.
+  const std::vector<TableStage> rows = RoundStages(1e-15, 2e-15, 1e-16, 1e-15, 2e-15);
+  ASSERT_EQ(rows.size(), 11u);
+  for (std::size_t k = 0; k < rows.size(); ++k) {
+    EXPECT_NEAR(rows[k].h, 1e-15 + 1e-16 * static_cast<double>(k), 1e-30) << k;
+    EXPECT_FALSE(rows[k].extrapolated) << k;
+  }
+  // Over metres the count is known to be far too large.
+  EXPECT_GT(RoundStageCount(0.65, 3.23, 1e-16, 0.65, 3.23), 1e15);
 }
 
 TEST(RoundStagesTest, AHugeCountIsKnownBeforeTheRows) { EXPECT_GT(RoundStageCount(0.0, 1.0, 1e-9, 0.0, 1.0), 1e8); }
