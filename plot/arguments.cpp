@@ -105,11 +105,14 @@ class Parser {
       if (!Choose(name, *value, kModels, &models)) return;
       options_.power = models.power;
       options_.quadratic = models.quadratic;
+      model_named_ = true;
     } else if (name == "--b" && *value == "auto") {
       options_.b_auto = true;
       options_.b.reset();
+      b_named_ = true;
     } else if (name == "--b") {
       options_.b_auto = false;
+      b_named_ = true;
       double b = 0.0;
       if (!Number(name, *value, &b)) return;
       // Out of range (1e400) the reader gives infinity, with which every
@@ -225,14 +228,23 @@ class Parser {
     return true;
   }
 
+  // Without --model the power model; scripts written when the default was
+  // both models and a b had to be given keep both with their --b.
+  void Defaults() {
+    if (!model_named_) {
+      options_.power = true;
+      options_.quadratic = b_named_;
+    }
+    if (options_.power && !options_.b) options_.b_auto = true;
+  }
+
   void Check() {
+    Defaults();
     const std::vector<std::string>& files = options_.files;
     if (files.empty()) {
       error_ = "no FILE given";
     } else if (options_.svg && options_.html && *options_.svg == *options_.html) {
       error_ = "--svg and --html name the same file " + Quoted(*options_.svg);
-    } else if (options_.power && !options_.b && !options_.b_auto) {
-      error_ = "the power model needs --b B (B below the smallest stage) or --b auto, or use --model quadratic";
     } else if (options_.table_from && !options_.table_step) {
       error_ = "--table-range needs --table STEP";
     } else if (options_.svg && options_.svg_dir) {
@@ -250,6 +262,8 @@ class Parser {
   const std::vector<std::string>& arguments_;
   std::size_t next_ = 0;
   Options options_;
+  bool model_named_ = false;
+  bool b_named_ = false;
   std::string error_;
 };
 
@@ -273,11 +287,12 @@ std::string UsageText() {
          "A FILE is an observation file (6 header lines, then H and Q on each line) or a\n"
          "table (CSV or TSV, with or without a header row), told apart by its content.\n"
          "\n"
-         "  --model M            power (Q = a*(H-b)^m), quadratic (Q = a0 + a1*H + a2*H^2)\n"
-         "                       or both (the default)\n"
+         "  --model M            power (Q = a*(H-b)^m, the default), quadratic\n"
+         "                       (Q = a0 + a1*H + a2*H^2) or both; with --b and no --model\n"
+         "                       both, as in earlier versions\n"
          "  --b B                the offset b of the power model, below the smallest stage\n"
          "  --b auto             b estimated by least squares in log space, with its 95 %\n"
-         "                       profile-likelihood interval\n"
+         "                       profile-likelihood interval (the default)\n"
          "  --svg OUT.svg        draw the gaugings, the curves and the residuals into OUT.svg\n"
          "  --svg-dir DIR        draw the picture of each FILE into DIR/<its name>.svg\n"
          "  --html OUT.html      a report page of every FILE: its picture, parameters with\n"

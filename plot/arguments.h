@@ -55,13 +55,16 @@ struct Parsed {
 // "--" every argument is a FILE. Errors name the argument: unknown options,
 // missing values, a B or STEP that is not a plain decimal number (digits with
 // an optional sign, point and exponent), B out of range, STEP not above 0, no
-// FILE, the power model without --b, a bad --columns or --encoding, --svg
+// FILE, a bad --columns or --encoding, --svg
 // with several FILEs or with --svg-dir, two FILEs whose pictures in
 // --svg-dir would have the same name, a --view or --residuals not of their
 // words, --svg and --html naming one file, --table-range without --table or
 // with H1 above H2, a --threads N that is not a whole number from 1 to
 // kMostThreads.
 //   {"d.txt", "--b", "0,5"} -> kUsageError, "--b needs a number, not \"0,5\""
+// Without --model the power model is fitted, and the quadratic too when
+// --b is given (the default of earlier versions, which needed a b); the
+// power model without --b estimates b, as with --b auto.
 // B and STEP take the bits the dialogue's reader gives the same text.
 Parsed ParseArguments(const std::vector<std::string>& arguments);
 

@@ -44,9 +44,6 @@ TEST(ParseArgumentsTest, RejectsEveryMalformedCommandLine) {
       {{"d.txt", "--b", "0", "--residuals", "percent"}, "--residuals is relative, log or absolute, not \"percent\""},
       {{"d.txt", "--b", "0", "--html="}, "--html needs a file name"},
       {{"d.txt", "--b", "0", "--svg", "r", "--html", "r"}, "--svg and --html name the same file \"r\""},
-      {{"d.txt"}, "the power model needs --b B (B below the smallest stage) or --b auto, or use --model quadratic"},
-      {{"d.txt", "--model", "power"},
-       "the power model needs --b B (B below the smallest stage) or --b auto, or use --model quadratic"},
       {{"d.txt", "--b", "AUTO"}, "--b needs a number, not \"AUTO\""},
       {{"d.txt", "--b", "auto", "--table-range", "0,1"}, "--table-range needs --table STEP"},
       {{"d.txt", "--b", "auto", "--table", "1", "--table-range", "2,1"},
@@ -149,6 +146,30 @@ TEST(ParseArgumentsTest, TakesOptionsInAnyOrderAndBothForms) {
   const Parsed after_end = ParseArguments({"--model", "quadratic", "--", "--help"});
   ASSERT_EQ(after_end.action, Parsed::Action::kRun) << after_end.error;
   EXPECT_EQ(after_end.options.files, std::vector<std::string>{"--help"});
+}
+
+TEST(ParseArgumentsTest, WithoutModelOrBThePowerModelWithBEstimated) {
+  // A --b without --model keeps both models, the default of the versions
+  // that needed a b.
+  const struct {
+    Arguments arguments;
+    bool power, quadratic, b_auto;
+  } cases[] = {
+      {{"d.txt"}, true, false, true},
+      {{"d.txt", "--model", "power"}, true, false, true},
+      {{"d.txt", "--model", "both"}, true, true, true},
+      {{"d.txt", "--model", "quadratic"}, false, true, false},
+      {{"d.txt", "--b", "auto"}, true, true, true},
+      {{"d.txt", "--b", "0.3"}, true, true, false},
+      {{"d.txt", "--b", "0.3", "--model", "power"}, true, false, false},
+  };
+  for (const auto& c : cases) {
+    const Parsed parsed = ParseArguments(c.arguments);
+    ASSERT_EQ(parsed.action, Parsed::Action::kRun) << parsed.error;
+    EXPECT_EQ(parsed.options.power, c.power) << c.arguments.size();
+    EXPECT_EQ(parsed.options.quadratic, c.quadratic) << c.arguments.size();
+    EXPECT_EQ(parsed.options.b_auto, c.b_auto) << c.arguments.size();
+  }
 }
 
 TEST(ParseArgumentsTest, BHasTheBitsTheDialogueReadsFromTheSameText) {
