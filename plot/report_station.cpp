@@ -23,14 +23,16 @@ ReportTable MeasureTable(const RunResults& r) {
   ReportTable table(kMeasureCount + 1);
   table[0].push_back("measure");
   for (int i = 0; i < kMeasureCount; ++i) table[i + 1].push_back(labels[i]);
-  const auto add = [&table](const std::string& on, const fit::AgreementMeasures& measures) {
+  // A measure that log space does not show is a dash.
+  const auto add = [&table](const std::string& on, const std::vector<double>& values) {
     table[0].push_back(on);
-    const std::vector<double> values = MeasureValues(measures);
-    for (int i = 0; i < kMeasureCount; ++i) table[i + 1].push_back(ShortestText(values[i]));
+    for (std::size_t i = 0; i < kMeasureCount; ++i) {
+      table[i + 1].push_back(i < values.size() ? ShortestText(values[i]) : std::string("\u2013"));
+    }
   };
   for (const ModelView& model : ModelsOf(r)) {
-    add(std::string(model.name) + " on Q", *model.on_q);
-    if (model.on_log_q) add(std::string(model.name) + ", ln Q on ln (H \u2212 b)", *model.on_log_q);
+    add(std::string(model.name) + " on Q", MeasureValues(*model.on_q));
+    if (model.on_log_q) add(std::string(model.name) + ", ln Q on ln (H \u2212 b)", LogMeasureValues(*model.on_log_q));
   }
   return table.front().size() > 1 ? table : ReportTable{};
 }

@@ -33,9 +33,9 @@ struct RunResults {
 // CSV: without --table the summary, one header line and one row per model:
 //   file,title,model,n,h_min,h_max,q_min,q_max,b,a,m,a0,a1,a2,
 //   rss,linear_correlation,special_correlation,variation_coefficient,
-//   log_rss,log_linear_correlation,log_special_correlation,log_variation_coefficient
+//   log_rss,log_linear_correlation
 // (a field that does not belong to the row's model is empty; the log_
-// measures are the power model's in log space); with --table the table
+// measures are the power model's in log space, the two free of Q's unit); with --table the table
 // instead, one header line and one row per stage: file,h,q_power,q_quadratic.
 // JSON: one object on one line, a model's key only when it was fitted, NaN
 // and infinities as null. Every number is the shortest text of its double.

@@ -95,7 +95,7 @@ void CsvSummary(const RunResults& r, std::string& out) {
   out +=
       "file,title,model,n,h_min,h_max,q_min,q_max,b,a,m,a0,a1,a2,"
       "rss,linear_correlation,special_correlation,variation_coefficient,"
-      "log_rss,log_linear_correlation,log_special_correlation,log_variation_coefficient,"
+      "log_rss,log_linear_correlation,"
       "b_state,b_se,b_lower,b_upper,ln_a_se,ln_a_lower,ln_a_upper,a_se,a_lower,a_upper,m_se,m_lower,m_upper,"
       "a0_se,a0_lower,a0_upper,a1_se,a1_lower,a1_upper,a2_se,a2_lower,a2_upper,sigma,degrees_of_freedom,warnings\n";
   const Range h = RangeOf(g.h);
@@ -114,7 +114,9 @@ void CsvSummary(const RunResults& r, std::string& out) {
     fields[2] = model;
     for (const auto& p : parameters) fields.push_back(CsvNumber(p));
     for (int i = 0; i < kMeasureCount; ++i) fields.push_back(on_q ? ShortestText(MeasureValues(*on_q)[i]) : "");
-    for (int i = 0; i < kMeasureCount; ++i) fields.push_back(on_log_q ? ShortestText(MeasureValues(*on_log_q)[i]) : "");
+    for (int i = 0; i < kLogMeasureCount; ++i) {
+      fields.push_back(on_log_q ? ShortestText(LogMeasureValues(*on_log_q)[i]) : "");
+    }
     return fields;
   };
   if (r.power_asked) {

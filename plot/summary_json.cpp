@@ -64,11 +64,10 @@ void OpenMember(std::string& out, std::string_view name) {
   out += '{';
 }
 
-void MeasuresMember(std::string& out, std::string_view name, const fit::AgreementMeasures& measures) {
+void MeasuresMember(std::string& out, std::string_view name, const std::vector<double>& values) {
   const char* const names[kMeasureCount] = {"residual_sum_of_squares", "linear_correlation", "special_correlation",
                                             "variation_coefficient"};
   OpenMember(out, name);
-  const std::vector<double> values = MeasureValues(measures);
   for (std::size_t i = 0; i < values.size(); ++i) NumberMember(out, names[i], values[i]);
   out += '}';
 }
@@ -158,8 +157,8 @@ void ModelMember(std::string& out, const RunResults& r, const ModelView& model) 
     const QuadraticUncertainty& u = *r.quadratic_uncertainty;
     UncertaintyMember(out, u.degrees_of_freedom, u.t95, u.sigma, QuadraticUncertainties(r));
   }
-  MeasuresMember(out, "measures", *model.on_q);
-  if (model.on_log_q) MeasuresMember(out, "log_line_measures", *model.on_log_q);
+  MeasuresMember(out, "measures", MeasureValues(*model.on_q));
+  if (model.on_log_q) MeasuresMember(out, "log_line_measures", LogMeasureValues(*model.on_log_q));
   out += '}';
 }
 

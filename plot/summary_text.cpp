@@ -19,11 +19,10 @@ std::string Padded(std::string text, std::size_t width) {
 
 std::string TextLine(const std::string& label, const std::string& value) { return Padded(label, 28) + value + "\n"; }
 
-std::string TextMeasures(const fit::AgreementMeasures& measures, const std::string& on) {
+std::string TextMeasures(const std::vector<double>& values, const std::string& on) {
   const char* const labels[kMeasureCount] = {"    residual sum of squares", "    linear correlation",
                                              "    special correlation", "    variation coefficient %"};
   std::string text = "  measured on " + on + ":\n";
-  const std::vector<double> values = MeasureValues(measures);
   for (std::size_t i = 0; i < values.size(); ++i) text += TextLine(labels[i], ShortestText(values[i]));
   return text;
 }
@@ -131,8 +130,8 @@ void TextSummary(const RunResults& r, std::string& out) {
       const QuadraticUncertainty& u = *r.quadratic_uncertainty;
       out += UncertaintyText(QuadraticUncertainties(r), u.degrees_of_freedom, u.sigma, "in Q", r);
     }
-    out += TextMeasures(*model.on_q, "Q");
-    if (model.on_log_q) out += TextMeasures(*model.on_log_q, "ln Q against ln(H-b)");
+    out += TextMeasures(MeasureValues(*model.on_q), "Q");
+    if (model.on_log_q) out += TextMeasures(LogMeasureValues(*model.on_log_q), "ln Q against ln(H-b)");
   }
   if (r.table_step) TableText(r, out);
 }

@@ -8,6 +8,10 @@ std::vector<double> MeasureValues(const fit::AgreementMeasures& m) {
   return {m.residual_sum_of_squares, m.linear_correlation, m.special_correlation, m.variation_coefficient};
 }
 
+std::vector<double> LogMeasureValues(const fit::AgreementMeasures& m) {
+  return {m.residual_sum_of_squares, m.linear_correlation};
+}
+
 std::vector<ModelView> ModelsOf(const RunResults& r) {
   std::vector<ModelView> models;
   if (r.power) {

@@ -16,6 +16,14 @@ namespace plot {
 inline constexpr int kMeasureCount = 4;
 std::vector<double> MeasureValues(const fit::AgreementMeasures& measures);
 
+// The power model's line in log space shows its first two alone: the
+// residual sum of squares and the linear correlation are the same in any
+// unit of Q (a unit adds a constant to ln Q, which the line's intercept
+// takes). The special correlation and the variation coefficient divide by
+// the sum and the mean of ln Q, which a unit moves, even across 0.
+inline constexpr int kLogMeasureCount = 2;
+std::vector<double> LogMeasureValues(const fit::AgreementMeasures& measures);
+
 // One fitted model as the formats show it.
 struct ModelView {
   const char* name;  // "power", "quadratic"

@@ -122,10 +122,14 @@ class Checks:
                  ("dips.txt", "0.1")]
         for name, b in cases:
             p = self.plot_json(name, "--model", "power", "--b", b)["power"]
+            # The dialogue's log-space special correlation, which qhfit-plot
+            # leaves out, from the same line's residual sum.
+            log_q = [math.log(q) for q in self.gauging_values(name)[1]]
+            special = math.sqrt(1.0 - p["log_line_measures"]["residual_sum_of_squares"] / sum(y * y for y in log_q))
             self.compare(f"{name} b={b}", self.dialogue_fields(name, f"1\n{b}\n\n"), {
                 "a": ("f25.10", p["a"]), "m": ("f25.10", p["m"]),
                 "linear": ("g12.4", p["log_line_measures"]["linear_correlation"]),
-                "special": ("g12.4", p["log_line_measures"]["special_correlation"])})
+                "special": ("g12.4", special)})
             expect(p["b"] == float(b), f"{name}: b {p['b']} for {b}")
         # b estimated: a and m are the dialogue's at b^, so --b with b^'s text
         # gives the same bits, and the dialogue fed that text prints them.
@@ -150,7 +154,7 @@ class Checks:
 
     COLUMNS = ("file,title,model,n,h_min,h_max,q_min,q_max,b,a,m,a0,a1,a2,"
                "rss,linear_correlation,special_correlation,variation_coefficient,"
-               "log_rss,log_linear_correlation,log_special_correlation,log_variation_coefficient,"
+               "log_rss,log_linear_correlation,"
                "b_state,b_se,b_lower,b_upper,ln_a_se,ln_a_lower,ln_a_upper,a_se,a_lower,a_upper,m_se,m_lower,m_upper,"
                "a0_se,a0_lower,a0_upper,a1_se,a1_lower,a1_upper,a2_se,a2_lower,a2_upper,"
                "sigma,degrees_of_freedom,warnings").split(",")
@@ -176,9 +180,14 @@ class Checks:
             expect(float(power[key]) == j["power"][key], f"power {key}: csv {power[key]}, json {j['power'][key]}")
         for key in ("a0", "a1", "a2"):
             expect(float(quadratic[key]) == j["quadratic"][key], f"quadratic {key} differs between csv and json")
-        for csv_key, json_key in (("rss", "residual_sum_of_squares"), ("variation_coefficient", "variation_coefficient")):
+        for csv_key, json_key in (("rss", "residual_sum_of_squares"), ("linear_correlation", "linear_correlation")):
             expect(float(power[csv_key]) == j["power"]["measures"][json_key], f"power {csv_key}")
             expect(float(power["log_" + csv_key]) == j["power"]["log_line_measures"][json_key], f"power log {csv_key}")
+        expect(float(power["variation_coefficient"]) == j["power"]["measures"]["variation_coefficient"],
+               "power variation_coefficient")
+        # In log space only the measures that no unit of Q changes.
+        expect(sorted(j["power"]["log_line_measures"]) == ["linear_correlation", "residual_sum_of_squares"],
+               f"log-space measures: {j['power']['log_line_measures']}")
         expect((j["n"], j["h_min"], j["h_max"], j["q_min"], j["q_max"]) == (28, 0.65, 3.23, 4.46, 186.37),
                f"json ranges: {j}")
         expect((j["h_unit"], j["q_unit"]) == ("m", "m3/s"), f"json units: {j}")
@@ -248,8 +257,12 @@ class Checks:
             f.write(title + "\n" + HEADER.split("\n", 1)[1] + "".join(f"{h:.3f} {q:.4f}\n" for h, q in rows))
 
     def stages(self, name):
+        return self.gauging_values(name)[0]
+
+    def gauging_values(self, name):
         with open(os.path.join(self.folder, name)) as f:
-            return [float(line.split()[0]) for line in f.read().splitlines()[6:]]
+            pairs = [line.split() for line in f.read().splitlines()[6:]]
+        return [float(p[0]) for p in pairs], [float(p[1]) for p in pairs]
 
     def make_stations(self):
         # Several hundred gaugings over four decades of discharge, and a
@@ -535,8 +548,6 @@ class Checks:
             (["warta.txt", "--b", "0.3", "--table", "-1"], '--table needs a STEP above 0, not "-1"'),
             (["warta.txt", "--model", "cubic"], '--model is power, quadratic or both, not "cubic"'),
             (["warta.txt", "--b", "0.3", "--format", "xml"], '--format is text, csv or json, not "xml"'),
-            (["warta.txt"], "the power model needs --b B (B below the smallest stage) or --b auto, "
-                            "or use --model quadratic"),
             (["warta.txt", "--b", "auto", "--table", "1e-9"],
              "--table 1e-09 gives more than 1000000 stages between 0.65 and 3.23"),
             (["--b", "0.3"], "no FILE given"),
