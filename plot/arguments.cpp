@@ -322,8 +322,10 @@ std::string UsageText() {
          "  --help               print this text\n"
          "  --version            print the version\n"
          "\n"
-         "Warnings (few gaugings, an unusual exponent, b at the smallest stage, a quadratic\n"
-         "that turns down) go to standard error and leave the exit status as it is.\n"
+         "Warnings (few gaugings, gaugings with Q <= 0 left out of the power model, an\n"
+         "unusual exponent, b at the smallest stage or below a stage with Q = 0, a\n"
+         "quadratic that turns down) go to standard error and leave the exit status as\n"
+         "it is.\n"
          "\n"
          "Exit status: 0 done, 1 a problem with a FILE, a picture or the page, or a model\n"
          "that cannot be fitted to a FILE (the other FILEs are done), 2 a bad command line.\n";

@@ -192,6 +192,12 @@ class Checks:
                f"json ranges: {j}")
         expect((j["h_unit"], j["q_unit"]) == ("m", "m3/s"), f"json units: {j}")
 
+        # No option: the power model with b estimated, as --b auto --model power prints it.
+        status, plain, err = self.plot("warta.txt")
+        _, named, _ = self.plot("warta.txt", "--b", "auto", "--model", "power")
+        expect(status == 0 and plain == named and " (estimated)\n" in plain and "quadratic" not in plain,
+               f"warta.txt alone: {status} {err} {plain}")
+
         # The text format shows the same shortest texts.
         status, out, _ = self.plot("warta.txt", "--b", "0.1")
         for key in ("a", "m"):
