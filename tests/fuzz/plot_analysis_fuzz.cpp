@@ -1,6 +1,7 @@
 // qhfit-plot's analysis over arbitrary observation files and options: no
 // crash, no hang, and estimates that keep their own order: b^ below the
-// smallest stage and inside its profile interval, every interval and
+// smallest stage with Q > 0, at or above every stage with Q = 0, and inside
+// its profile interval, every interval and
 // prediction band around its value, every table row where its step puts it.
 //
 // Input: one byte of options (bit 0: --b auto, else --b from the next 8
@@ -39,9 +40,10 @@ double TakeDouble(std::string_view& bytes) {
 // a <= b allowing for NaN (no figure) on either side.
 bool InOrder(double a, double b) { return std::isnan(a) || std::isnan(b) || a <= b; }
 
-void CheckResults(const plot::RunResults& r, double h_min) {
+void CheckResults(const plot::RunResults& r, double h_min, double highest_dry) {
   if (r.offset && r.offset->state == plot::OffsetState::kEstimated) {
-    if (!(r.offset->b < h_min)) fuzz::Fail("b^ is not below the smallest stage");
+    if (!(r.offset->b < h_min)) fuzz::Fail("b^ is not below the smallest stage with flow");
+    if (r.offset->b < highest_dry) fuzz::Fail("b^ is below a stage with no flow");
     if (r.offset->has_interval && !(r.offset->lower <= r.offset->b && r.offset->b <= r.offset->upper)) {
       fuzz::Fail("b^ is outside its profile interval");
     }
@@ -97,8 +99,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return 0;
   }
   double h_min = INFINITY;
-  for (double h : gaugings.h) h_min = std::fmin(h_min, h);
-  CheckResults(results, h_min);
+  double highest_dry = -INFINITY;
+  for (std::size_t i = 0; i < gaugings.h.size(); ++i) {
+    if (gaugings.q[i] > 0) h_min = std::fmin(h_min, gaugings.h[i]);
+    if (gaugings.q[i] == 0) highest_dry = std::fmax(highest_dry, gaugings.h[i]);
+  }
+  CheckResults(results, h_min, highest_dry);
   if (plot::FormatResults(results, options.format).empty()) fuzz::Fail("no output");
   return 0;
 }
