@@ -114,9 +114,9 @@ TEST(OffsetEstimateTest, TheOffsetScalesWithTheUnitOfTheStages) {
       for (double& h : scaled.h) h *= scale;
       const OffsetEstimate e = EstimateOffset(scaled.h, scaled.q);
       ASSERT_EQ(e.state, OffsetState::kEstimated) << b << " at 1e" << k;
-      EXPECT_NEAR(e.b / scale, reference.b, 1e-7 * t) << b << " at 1e" << k;
+      EXPECT_NEAR(e.b / scale, reference.b, 1e-8 * t) << b << " at 1e" << k;
       ASSERT_TRUE(e.has_interval);
-      EXPECT_NEAR(e.upper / scale, reference.upper, 1e-7 * t) << b << " at 1e" << k;
+      EXPECT_NEAR(e.upper / scale, reference.upper, 1e-8 * t) << b << " at 1e" << k;
     }
   }
 }

@@ -177,6 +177,10 @@ class Check:
         expect(estimate["state"] == "estimated", f"{name}: {estimate}")
         scale = max(abs(b_hat), h.max() - h.min())
         close(f"{name}: b", power["b"], b_hat, scale)
+        # The search's own tolerance, about 1e-8 of H_min - b in any unit of H.
+        offset = h.min() - b_hat
+        expect(abs(power["b"] - b_hat) <= 1e-7 * offset,
+               f"{name}: b {power['b']!r} off scipy's {b_hat!r} by {abs(power['b'] - b_hat) / offset:.2g} of H_min - b")
         y = np.log(q)
         rss_hat = log_rss(h, y, b_hat)[0]
         # The bounds of the program's own b^: a difference in b^ far below
@@ -232,6 +236,12 @@ class Check:
             self.check_auto(name, (a, b, m))
             self.check_given(name, b)
         self.check_dry(random)
+        # The sample in micrometres of kilometres and in kilometres of metres:
+        # the same b^ in its unit.
+        h, q = self.gaugings("warta.txt")
+        for name, factor in (("warta_small.txt", 1e-9), ("warta_large.txt", 1e4)):
+            self.write(name, h * factor, q)
+            self.check_auto(name)
 
     def check_dry(self, random):
         """Zero flows below b and a negative discharge: the power model is
