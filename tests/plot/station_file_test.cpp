@@ -57,8 +57,8 @@ TEST(ParseStationTest, ObservationFileWithMarkCodePageAndWarnings) {
 TEST(ParseStationTest, WarningsStayWhenTheFileFails) {
   Station station;
   LoadProblem problem;
-  EXPECT_FALSE(ParseStation("a\nb\nc\nd\ne\nf\n1,0;2,0\n", {}, station, problem));
-  EXPECT_EQ(problem.line, 7);
+  EXPECT_FALSE(ParseStation("a\nb\nc\nd\ne\nf\n1,5 2,5\n1 x\n", {}, station, problem));
+  EXPECT_EQ(problem.line, 8);
   ASSERT_EQ(station.warnings.size(), 1u);
   EXPECT_EQ(station.warnings[0].line, 7);
 }

@@ -184,12 +184,30 @@ TEST(ParseTableTest, FailsWhenNoGaugingCanBeRead) {
     const char* reason;
   } cases[] = {
       {"H,Q\n1,\"2\n3,4\n", nullptr, 2, "a quote opened on this line is never closed"},
-      {"H,Q\n1,2\n", "stan,Q", 0, "no header row names \"stan\" and \"Q\""},
-      {"H;Q\n1;2\n", "2,przeplyw", 0, "no header row names \"przeplyw\""},
+      {"H,Q\n1,2\n", "stan,Q", 1,
+       "no column of the header \"H,Q\" is named \"stan\"; --columns takes a header name, the start of one or a "
+       "field number"},
+      {"H;Q\n1;2\n", "2,przeplyw", 1,
+       "no column of the header \"H;Q\" is named \"przeplyw\"; --columns takes a header name, the start of one or "
+       "a field number"},
+      {"Data;Stan wody;Stan lodu;Q\n1;2;3;4\n", "stan,Q", 1,
+       "more than one column of the header \"Data;Stan wody;Stan lodu;Q\" starts with \"stan\"; --columns takes "
+       "more of the name, the whole name or the field number"},
+      // Names that say nothing of H and Q: the header shown, --columns named.
+      {"nr,station_number,value\n1,2,3\n", nullptr, 1,
+       "the header \"nr,station_number,value\" names no column H and Q (names such as h/w, stan/stan wody, "
+       "vattenstand/niva, vannstand/vannhoyde, vandstand, vatnshaed/vatnsstada, wasserstand/pegel, hauteur/hauteur "
+       "d eau for H; q/discharge, przeplyw/natezenie przeplywu, vattenforing/flode, vannforing, "
+       "vandforing/afstromning, rennsli, abfluss/durchfluss, debit for Q); --columns H,Q chooses the columns by "
+       "header name or number"},
+      {"2019-02-01\t0,65\t4,46\n", nullptr, 1,
+       "the header \"2019-02-01<TAB>0,65<TAB>4,46\" names no column H and Q (names such as h/w, stan/stan wody, "
+       "vattenstand/niva, vannstand/vannhoyde, vandstand, vatnshaed/vatnsstada, wasserstand/pegel, hauteur/hauteur "
+       "d eau for H; q/discharge, przeplyw/natezenie przeplywu, vattenforing/flode, vannforing, "
+       "vandforing/afstromning, rennsli, abfluss/durchfluss, debit for Q); --columns H,Q chooses the columns by "
+       "header name or number"},
       {"H,Q\nm,m3/s\n", nullptr, 1, "no row of numbers below the header row"},
       {"uwagi\nbrak\n", nullptr, 0, "no line holds fields separated by tabs, semicolons or commas"},
-      {"data,godzina,stan,przeplyw\n2020-01-01,12:00,123,45.6\n", nullptr, 0,
-       "no row holds numbers in fields 1 and 2 (--columns chooses the fields of H and Q)"},
       {"H,Q\n1,\n,2\n", nullptr, 0, "no gaugings: every row after the header was left out"},
       {"", nullptr, 0, "no line holds fields separated by tabs, semicolons or commas"},
   };
@@ -222,7 +240,13 @@ TEST(LooksLikeTableTest, OnlyAFileWhoseRowsStartAboveLineSevenIsATable) {
       {"H,Q\n1,2\nx,y\n", false},
       {"H,Q\n1,2\n3\n", false},
       {"H,Q\n1,2\n3,\n", true},
-      {"H,Q\n1,\n3,4\n", false},
+      // Below a header that names H and Q the first row may be bad.
+      {"H,Q\n1,\n3,4\n", true},
+      {"W;Q\n0,6x;4,46\n0,7;5\n", true},
+      {"Stan wody [m],Przep\xC5\x82yw [m3/s]\n0.5\n0.6,1\n", true},
+      // H and Q not the first two fields: an observation file would read others.
+      {"a\nb\nc\nd\ne\nNr,H,Q\n1,0.65,4.46\n2,0.68,5.35\n", true},
+      {"a\nb\nc\nd\ne\nNr,H,Q\n0.65 4.46\n0.68 5.35\n", false},
       {"a\nb\nc\nH,Q\n0.6,3.9\n0.65 4.46\n0.68 5.35\n", false},
   };
   for (const auto& c : cases) EXPECT_EQ(LooksLikeTable(c.bytes, {}), c.table) << c.bytes;
