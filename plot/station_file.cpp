@@ -106,12 +106,19 @@ bool StartsLikeAGauging(std::string_view text) {
   return true;
 }
 
-// No gauging line at all where an observation file's are: a table.
+// Whether `text` is cut into fields as a table's row: at a semicolon or a
+// tab, or into three fields or more at commas (a bad gauging "1,2x" is two).
+bool CutLikeARow(std::string_view text) {
+  return text.find(';') != std::string_view::npos || text.find('\t') != std::string_view::npos ||
+         std::count(text.begin(), text.end(), ',') >= 2;
+}
+
+// No gauging line where an observation file's are, but rows of a table.
 bool NoLineReadsAsAGauging(std::string_view head) {
   const auto lines = DataLines(head);
   if (lines.empty()) return false;
   for (const auto& [line, text] : lines) {
-    if (StartsLikeAGauging(text)) return false;
+    if (StartsLikeAGauging(text) || !CutLikeARow(text)) return false;
   }
   return true;
 }

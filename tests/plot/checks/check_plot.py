@@ -153,7 +153,9 @@ class Checks:
                "log_rss,log_linear_correlation,log_special_correlation,log_variation_coefficient,"
                "b_state,b_se,b_lower,b_upper,ln_a_se,ln_a_lower,ln_a_upper,a_se,a_lower,a_upper,m_se,m_lower,m_upper,"
                "a0_se,a0_lower,a0_upper,a1_se,a1_lower,a1_upper,a2_se,a2_lower,a2_upper,"
-               "sigma,degrees_of_freedom,warnings").split(",")
+               "sigma,degrees_of_freedom,warnings,"
+               "input,delimiter,encoding,h_field,h_name,q_field,q_name,rows_read,rows_left_out,"
+               "date_field,first_date,last_date").split(",")
 
     def check_formats(self):
         # Rows of two runs concatenate under one header.
