@@ -274,7 +274,18 @@ class Scan {
       return Outcome::kNoRows;
     }
     if (table_->gaugings.h.empty()) {
-      *problem = {0, "no gaugings: every row after the header was left out"};
+      // The columns taken are named: the reason is most often another column.
+      const auto named = [&](std::size_t column) {
+        std::string text = "field " + std::to_string(column + 1);
+        if (column < header_.size()) text += " \"" + ToUtf8(Trimmed(header_[column], delimiter_), encoding_) + "\"";
+        return text;
+      };
+      std::string reason = "no gaugings: every row after the header was left out (H " + named(h_column_) + ", Q " +
+                           named(q_column_);
+      if (!table_->skipped.empty()) {
+        reason += "; line " + std::to_string(table_->skipped.front().line) + ": " + table_->skipped.front().reason;
+      }
+      *problem = {0, reason + "); " + kColumnsHint};
       return Outcome::kProblem;
     }
     Finish();
