@@ -44,8 +44,8 @@ std::vector<ReadLine> ReadLines(const ReadReport& read) {
   if (!read.table) {
     lines.push_back({"read", "observation file, H and Q the first two numbers of lines 7 on, " + encoding});
   } else {
-    lines.push_back({"read", std::string("table, fields separated by ") + DelimiterName(read.delimiter) + "s, " +
-                                 encoding});
+    lines.push_back(
+        {"read", std::string("table, fields separated by ") + DelimiterName(read.delimiter) + "s, " + encoding});
     lines.push_back({"H column", ColumnText(read, read.h_column) + KindText(read, read.h_column)});
     lines.push_back({"Q column", ColumnText(read, read.q_column) + KindText(read, read.q_column)});
     std::string others;
@@ -55,8 +55,8 @@ std::vector<ReadLine> ReadLines(const ReadReport& read) {
     }
     if (!others.empty()) lines.push_back({"other columns", others});
   }
-  std::string rows = std::to_string(read.rows_read) + " read, " + std::to_string(read.lines_left_out.size()) +
-                     " left out";
+  std::string rows =
+      std::to_string(read.rows_read) + " read, " + std::to_string(read.lines_left_out.size()) + " left out";
   if (!read.lines_left_out.empty()) {
     rows += read.lines_left_out.size() == 1 ? " (line " : " (lines ";
     for (std::size_t i = 0; i < read.lines_left_out.size() && i < kLinesNamed; ++i) {

@@ -122,7 +122,8 @@ void CsvSummary(const RunResults& r, std::string& out) {
       "log_rss,log_linear_correlation,log_special_correlation,log_variation_coefficient,"
       "b_state,b_se,b_lower,b_upper,ln_a_se,ln_a_lower,ln_a_upper,a_se,a_lower,a_upper,m_se,m_lower,m_upper,"
       "a0_se,a0_lower,a0_upper,a1_se,a1_lower,a1_upper,a2_se,a2_lower,a2_upper,sigma,degrees_of_freedom,warnings,"
-      "input,delimiter,encoding,h_field,h_name,q_field,q_name,rows_read,rows_left_out,date_field,first_date,last_date\n";
+      "input,delimiter,encoding,h_field,h_name,q_field,q_name,rows_read,rows_left_out,date_field,first_date,last_"
+      "date\n";
   const Range h = RangeOf(g.h);
   const Range q = RangeOf(g.q);
   const std::vector<std::string> common = {file,

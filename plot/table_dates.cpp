@@ -115,12 +115,14 @@ std::string DateText(std::int64_t minutes, bool with_time) {
   const std::chrono::year_month_day date{std::chrono::sys_days{std::chrono::days{days}}};
   const auto digits = [](long value, int count) {
     std::string text = std::to_string(value);
-    if (text.size() < static_cast<std::size_t>(count)) text.insert(0, static_cast<std::size_t>(count) - text.size(), '0');
+    if (text.size() < static_cast<std::size_t>(count))
+      text.insert(0, static_cast<std::size_t>(count) - text.size(), '0');
     return text;
   };
   std::string text = digits(static_cast<int>(date.year()), 4) + "-" + digits(static_cast<unsigned>(date.month()), 2) +
                      "-" + digits(static_cast<unsigned>(date.day()), 2);
-  if (with_time || time != 0) text += " " + digits(static_cast<long>(time / 60), 2) + ":" + digits(static_cast<long>(time % 60), 2);
+  if (with_time || time != 0)
+    text += " " + digits(static_cast<long>(time / 60), 2) + ":" + digits(static_cast<long>(time % 60), 2);
   return text;
 }
 

@@ -14,11 +14,11 @@ namespace plot {
 
 enum class DateForm {
   kNone,
-  kIso,          // yyyy-mm-dd, then T or a blank and hh:mm[:ss], maybe a Z
-  kDotted,       // dd.mm.yyyy [hh:mm[:ss]]
-  kMonthFirst,   // mm/dd/yyyy [hh:mm[:ss]]
-  kDayFirst,     // dd/mm/yyyy [hh:mm[:ss]]
-  kSlashes,      // a/b/yyyy while the column has not told which is the day
+  kIso,         // yyyy-mm-dd, then T or a blank and hh:mm[:ss], maybe a Z
+  kDotted,      // dd.mm.yyyy [hh:mm[:ss]]
+  kMonthFirst,  // mm/dd/yyyy [hh:mm[:ss]]
+  kDayFirst,    // dd/mm/yyyy [hh:mm[:ss]]
+  kSlashes,     // a/b/yyyy while the column has not told which is the day
 };
 
 // The form `text` is written in, kSlashes when both slash orders read it

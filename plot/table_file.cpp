@@ -280,8 +280,8 @@ class Scan {
         if (column < header_.size()) text += " \"" + ToUtf8(Trimmed(header_[column], delimiter_), encoding_) + "\"";
         return text;
       };
-      std::string reason = "no gaugings: every row after the header was left out (H " + named(h_column_) + ", Q " +
-                           named(q_column_);
+      std::string reason =
+          "no gaugings: every row after the header was left out (H " + named(h_column_) + ", Q " + named(q_column_);
       if (!table_->skipped.empty()) {
         reason += "; line " + std::to_string(table_->skipped.front().line) + ": " + table_->skipped.front().reason;
       }

@@ -63,7 +63,8 @@ constexpr struct {
 
 // Signs written beside the words of any of these languages: neither for nor
 // against a code page.
-constexpr char16_t kCommonSigns[] = u"\u00A0\u00B0\u00B5\u00A7\u00B7\u2013\u2014\u2018\u2019\u201A\u201C\u201D\u201E\u20AC";
+constexpr char16_t kCommonSigns[] =
+    u"\u00A0\u00B0\u00B5\u00A7\u00B7\u2013\u2014\u2018\u2019\u201A\u201C\u201D\u201E\u20AC";
 
 void AppendUtf8(std::string& text, char32_t c) {
   if (c < 0x80) {
@@ -261,7 +262,8 @@ Encoding GuessCodePage(std::string_view sample) {
         any = true;
         const char32_t c = CodePageCharacter(byte, code_page);
         // m2, m3/s: the unit is the same in every language.
-        const bool after_m = i > 0 && sample[i - 1] == 'm' && (i + 1 == sample.size() || !is_ascii_letter(sample[i + 1]));
+        const bool after_m =
+            i > 0 && sample[i - 1] == 'm' && (i + 1 == sample.size() || !is_ascii_letter(sample[i + 1]));
         if (after_m && (c == 0xB2 || c == 0xB3)) {
           ++score;
         } else if (after_m) {
