@@ -325,10 +325,15 @@ class Scan {
         previous_line_ = records_.line();
         return Outcome::kReadOn;
       }
-      if (records_seen_ > 1 && previous_count_ == records_.count()) {
+      // A header of one field names no two columns: a table of one column
+      // is no table.
+      if (records_seen_ > 1 && previous_count_ == records_.count() && (!by_name_ || previous_count_ >= 2)) {
         // The line above the first row of numbers is a header row; one
         // whose names say nothing of H and Q gives no columns to read.
-        if (by_name_ && pass_ == Pass::kRead) return Refuse(previous_line_, previous_);
+        if (by_name_ && pass_ == Pass::kRead) return Refuse(previous_line_, previous_, true);
+        // Then the file is a table (to be refused) when the next row is
+        // cut like the header too.
+        named_header_ = by_name_;
         header_ = std::move(previous_);
         header_line_ = previous_line_;
         title_from_first_ = records_seen_ > 2;
@@ -340,7 +345,7 @@ class Scan {
         double q = 0.0;
         std::string reason;
         if (!RowValues(records_, h_column_, q_column_, delimiter_, &h, &q, &reason)) {
-          return Refuse(records_.line(), records_.Fields());
+          return Refuse(records_.line(), records_.Fields(), false);
         }
         title_from_first_ = records_seen_ > 1;
       }
@@ -384,14 +389,19 @@ class Scan {
     return Outcome::kReadOn;
   }
 
-  Outcome Refuse(int line, const std::vector<std::string>& header) {
+  // `fields` are the header row's, or without one the first row's.
+  Outcome Refuse(int line, const std::vector<std::string>& fields, bool header) {
     std::vector<std::string> decoded;
-    for (const std::string& field : header) decoded.push_back(ToUtf8(Trimmed(field, delimiter_), encoding_));
-    const std::string shown = "the header \"" + HeaderText(decoded, delimiter_) + "\"";
+    for (const std::string& field : fields) decoded.push_back(ToUtf8(Trimmed(field, delimiter_), encoding_));
+    const std::string shown = "\"" + HeaderText(decoded, delimiter_) + "\"";
     if (typed_) {
-      problem_ = {line, TypedNamesProblem(shown, decoded)};
+      problem_ = {line, TypedNamesProblem((header ? "the header " : "the first row ") + shown, decoded)};
+    } else if (header) {
+      problem_ = {line, "the header " + shown + " names no column H and Q (" + NamesHint() + "); " + kColumnsHint};
     } else {
-      problem_ = {line, shown + " names no column H and Q (" + NamesHint() + "); " + kColumnsHint};
+      problem_ = {line, "no header row names H and Q, and the first row " + shown +
+                            " does not hold two numbers in its first two fields (" + NamesHint() + "); " +
+                            kColumnsHint};
     }
     return Outcome::kProblem;
   }
@@ -565,10 +575,11 @@ class Scan {
       TableColumn& column = table_->columns[i];
       if (i < header_.size()) column.name = ToUtf8(Trimmed(header_[i], delimiter_), encoding_);
       const KindCount kind = i < kinds_.size() ? kinds_[i] : KindCount();
-      column.kind = kind.filled == 0              ? ColumnKind::kEmpty
-                    : kind.numbers == kind.filled ? ColumnKind::kNumber
-                    : kind.dates == kind.filled   ? ColumnKind::kDate
-                                                  : ColumnKind::kText;
+      // Most values tell: a bad value or two leaves a column of numbers one.
+      column.kind = kind.filled == 0                 ? ColumnKind::kEmpty
+                    : 2 * kind.numbers > kind.filled ? ColumnKind::kNumber
+                    : 2 * kind.dates > kind.filled   ? ColumnKind::kDate
+                                                     : ColumnKind::kText;
     }
     FinishDates();
   }
@@ -598,7 +609,7 @@ class Scan {
   int rows_ = 0;
   std::size_t rows_seen_ = 0;
   std::size_t first_row_count_ = 0;
-  bool named_header_ = false;
+  bool named_header_ = false;  // rows are cut like the header: one that names H and Q, or any in a file to refuse
   std::vector<KindCount> kinds_;
   std::optional<std::size_t> date_column_;
   DateForm date_form_ = DateForm::kNone;

@@ -49,7 +49,7 @@ struct TableSettings {
 };
 
 // What a column holds, told by its values in the first kSampledRows rows:
-// every value empty, every filled one a number, or a date, else text.
+// every value empty, most of the filled ones numbers, or dates, else text.
 enum class ColumnKind { kEmpty, kNumber, kDate, kText };
 inline constexpr std::size_t kSampledRows = 1000;
 const char* ColumnKindName(ColumnKind kind);  // "empty", "number", "date", "text"

@@ -304,7 +304,8 @@ TEST(ParseTableTest, FailsWhenNoGaugingCanBeRead) {
        "vandforing/afstromning, rennsli, abfluss/durchfluss, debit for Q); --columns H,Q chooses the columns by "
        "header name or number"},
       {"2019-02-01\t0,65\t4,46\n", nullptr, 1,
-       "the header \"2019-02-01<TAB>0,65<TAB>4,46\" names no column H and Q (names such as h/w, stan/stan wody, "
+       "no header row names H and Q, and the first row \"2019-02-01<TAB>0,65<TAB>4,46\" does not hold two numbers "
+       "in its first two fields (names such as h/w, stan/stan wody, "
        "vattenstand/niva, vannstand/vannhoyde, vandstand, vatnshaed/vatnsstada, wasserstand/pegel, hauteur/hauteur "
        "d eau for H; q/discharge, przeplyw/natezenie przeplywu, vattenforing/flode, vannforing, "
        "vandforing/afstromning, rennsli, abfluss/durchfluss, debit for Q); --columns H,Q chooses the columns by "
