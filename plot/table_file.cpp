@@ -301,12 +301,11 @@ class Scan {
   // as many as the first row.
   std::size_t RowCount() const { return named_header_ ? header_.size() : first_row_count_; }
 
-  std::vector<std::string> DecodedFields() const {
-    std::vector<std::string> fields;
-    for (std::size_t i = 0; i < records_.count(); ++i) {
-      fields.push_back(ToUtf8(Trimmed(records_.field(i), delimiter_), encoding_));
-    }
-    return fields;
+  // Fields as names are compared and shown: trimmed, in UTF-8.
+  std::vector<std::string> Decoded(const std::vector<std::string>& fields) const {
+    std::vector<std::string> decoded;
+    for (const std::string& field : fields) decoded.push_back(ToUtf8(Trimmed(field, delimiter_), encoding_));
+    return decoded;
   }
 
   // kReadOn until a detecting pass knows the answer.
@@ -391,8 +390,7 @@ class Scan {
 
   // `fields` are the header row's, or without one the first row's.
   Outcome Refuse(int line, const std::vector<std::string>& fields, bool header) {
-    std::vector<std::string> decoded;
-    for (const std::string& field : fields) decoded.push_back(ToUtf8(Trimmed(field, delimiter_), encoding_));
+    const std::vector<std::string> decoded = Decoded(fields);
     const std::string shown = "\"" + HeaderText(decoded, delimiter_) + "\"";
     if (typed_) {
       problem_ = {line, TypedNamesProblem((header ? "the header " : "the first row ") + shown, decoded)};
@@ -424,7 +422,7 @@ class Scan {
   // The header row: a record in which the names (typed, or the table of
   // names) find H and Q in two fields. kReadOn whether found or not.
   Outcome FindHeader() {
-    const std::vector<std::string> fields = DecodedFields();
+    const std::vector<std::string> fields = Decoded(records_.Fields());
     std::size_t found[2] = {h_column_, q_column_};
     for (int k = 0; k < 2; ++k) {
       if (typed_ && names_[k].empty()) continue;
@@ -456,8 +454,7 @@ class Scan {
     // The header the user sees: the line above the first that holds a
     // number, else the first line.
     const std::vector<std::string>& shown = previous_.empty() ? first_fields_ : previous_;
-    std::vector<std::string> decoded;
-    for (const std::string& field : shown) decoded.push_back(ToUtf8(Trimmed(field, delimiter_), encoding_));
+    const std::vector<std::string> decoded = Decoded(shown);
     const std::string header = "\"" + HeaderText(decoded, delimiter_) + "\"";
     const std::string first_line = "the first line reads " + header;
     if (typed_ && by_name_) return {0, TypedNamesProblem("the header " + header, decoded)};

@@ -768,6 +768,26 @@ class Checks:
                 mine, theirs = linux[3].get(name, b""), windows[3].get(name, b"")
                 expect(mine == theirs, f"{' '.join(arguments)}: p/{name} differs: {first_difference(mine, theirs)}")
 
+        # A file of each layout of table, with what they read: the same bytes in every output.
+        rows = table_layouts.station(0)
+        layouts = table_layouts.layouts(0, rows)
+        for name, data in layouts.items():
+            self.write(name, data)
+        b = str(round(table_layouts.lowest_stage(rows) - 0.15, 2))
+        for form in ("text", "csv", "json"):
+            arguments = [*layouts, "--b", b, "--format", form, "--html", "layouts.html"]
+            results = []
+            for command in ([self.o.plot], [self.o.wine, self.o.windows]):
+                result = subprocess.run(command + arguments, capture_output=True, cwd=self.folder, env=env,
+                                        timeout=120)
+                with open(os.path.join(self.folder, "layouts.html"), "rb") as f:
+                    page = f.read()
+                results.append((result.returncode, result.stdout, result.stderr, page))
+            linux, windows = results
+            expect(linux[0] == 0, f"{form}: {linux[0]} {linux[2]}")
+            for what, mine, theirs in zip(("status", "stdout", "stderr", "page"), linux, windows):
+                expect(mine == theirs, f"{' '.join(arguments)}: {what} differs: {first_difference(mine, theirs)}")
+
     # ---- layouts
 
     def check_layouts(self):
@@ -803,26 +823,6 @@ class Checks:
                 expect(status == 0 and f'H column                    {h_field} "{h_name}" (number)\n' in out and
                        f'Q column                    {q_field} "{q_name}" (number)\n' in out,
                        f"{where}: text {out[:600]}")
-
-        # A file of each layout of table, with what they read: the same bytes in every output.
-        rows = table_layouts.station(0)
-        layouts = table_layouts.layouts(0, rows)
-        for name, data in layouts.items():
-            self.write(name, data)
-        b = str(round(table_layouts.lowest_stage(rows) - 0.15, 2))
-        for form in ("text", "csv", "json"):
-            arguments = [*layouts, "--b", b, "--format", form, "--html", "layouts.html"]
-            results = []
-            for command in ([self.o.plot], [self.o.wine, self.o.windows]):
-                result = subprocess.run(command + arguments, capture_output=True, cwd=self.folder, env=env,
-                                        timeout=120)
-                with open(os.path.join(self.folder, "layouts.html"), "rb") as f:
-                    page = f.read()
-                results.append((result.returncode, result.stdout, result.stderr, page))
-            linux, windows = results
-            expect(linux[0] == 0, f"{form}: {linux[0]} {linux[2]}")
-            for what, mine, theirs in zip(("status", "stdout", "stderr", "page"), linux, windows):
-                expect(mine == theirs, f"{' '.join(arguments)}: {what} differs: {first_difference(mine, theirs)}")
 
     # ---- inputs
 
