@@ -91,8 +91,18 @@ std::vector<std::pair<int, std::string_view>> DataLines(std::string_view head) {
   return lines;
 }
 
-// Whether `text` starts with two plain numbers cut at blanks, tabs or
-// commas, as the dialogue's reader cuts them.
+// A plain number whose exponent, if any, has its letter: the dialogue's
+// reader takes "2019-02" for 2019e-02, but nobody writes a gauging so.
+bool IsNumberAsWritten(std::string_view text) {
+  for (std::size_t i = 1; i < text.size(); ++i) {
+    const bool sign = text[i] == '+' || text[i] == '-';
+    if (sign && text[i - 1] >= '0' && text[i - 1] <= '9') return false;
+  }
+  return IsPlainNumber(text);
+}
+
+// Whether `text` starts with two numbers as written, cut at blanks, tabs or
+// commas as the dialogue's reader cuts them.
 bool StartsLikeAGauging(std::string_view text) {
   std::size_t at = 0;
   for (int item = 0; item < 2; ++item) {
@@ -100,7 +110,7 @@ bool StartsLikeAGauging(std::string_view text) {
     if (at == std::string_view::npos) return false;
     std::size_t end = text.find_first_of(" \t,", at);
     if (end == std::string_view::npos) end = text.size();
-    if (!IsPlainNumber(text.substr(at, end - at))) return false;
+    if (!IsNumberAsWritten(text.substr(at, end - at))) return false;
     at = end;
   }
   return true;

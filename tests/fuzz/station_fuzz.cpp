@@ -46,10 +46,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   plot::StationSettings settings;
   settings.table = (selector & 1) != 0;
-  const plot::Encoding encodings[] = {plot::Encoding::kDetect,      plot::Encoding::kUtf8,
-                                      plot::Encoding::kWindows1250, plot::Encoding::kIso8859_2,
-                                      plot::Encoding::kWindows1252, plot::Encoding::kLatin1,
-                                      plot::Encoding::kDetect,      plot::Encoding::kDetect};
+  const plot::Encoding encodings[] = {
+      plot::Encoding::kDetect,      plot::Encoding::kUtf8,   plot::Encoding::kWindows1250, plot::Encoding::kIso8859_2,
+      plot::Encoding::kWindows1252, plot::Encoding::kLatin1, plot::Encoding::kDetect,      plot::Encoding::kDetect};
   settings.table_settings.encoding = encodings[(selector >> 1) & 7];
   const char* const columns[] = {nullptr, "2,1", "H,Q", "stan,przep\xC5\x82yw"};
   if (const char* chosen = columns[(selector >> 4) & 3]) {
