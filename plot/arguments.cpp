@@ -151,7 +151,7 @@ class Parser {
     } else if (name == "--encoding") {
       Encoding encoding = Encoding::kDetect;
       if (!EncodingFromName(*value, &encoding)) {
-        error_ = "--encoding is utf-8, windows-1250 or iso-8859-2, not " + Quoted(*value);
+        error_ = "--encoding is utf-8, windows-1250, iso-8859-2, windows-1252 or latin-1, not " + Quoted(*value);
         return;
       }
       options_.encoding = encoding;
@@ -311,11 +311,13 @@ std::string UsageText() {
          "                       observed stages are marked as extrapolated\n"
          "  --format F           text (the default), csv or json\n"
          "  --csv                read every FILE as a table\n"
-         "  --columns H,Q        the table's columns of H and Q, by header name or number\n"
-         "                       (default: those named H and Q, else the first two);\n"
+         "  --columns H,Q        the table's columns of H and Q, by header name (or a\n"
+         "                       unique start of one) or number (default: those whose\n"
+         "                       names mean H and Q, as stage, W, stan, Q, flow);\n"
          "                       every FILE is then a table\n"
-         "  --encoding E         the header texts' encoding: utf-8, windows-1250 or\n"
-         "                       iso-8859-2 (default: UTF-8 if valid, else windows-1250)\n"
+         "  --encoding E         the texts' encoding: utf-8, windows-1250, iso-8859-2,\n"
+         "                       windows-1252 or latin-1 (default: UTF-8 if valid, else\n"
+         "                       the code page whose letters read as one language)\n"
          "  --threads N          work on up to N threads (default: the processor's\n"
          "                       hardware threads; 1 starts none); the results are the\n"
          "                       same\n"

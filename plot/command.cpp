@@ -71,6 +71,7 @@ CommandResult FitStation(const Options& options, const std::string& file, const 
   RunResults results;
   results.file = file;
   results.gaugings = &gaugings;
+  results.read = &station.read;
   RunProblem unfit;
   if (!AnalyseRun(options, gaugings, results, unfit)) {
     if (unfit.usage) return Usage(unfit.reason);
@@ -79,6 +80,13 @@ CommandResult FitStation(const Options& options, const std::string& file, const 
   for (const std::string& warning : results.warnings) {
     result.err += AsUtf8("qhfit-plot: " + file + ": warning: " + warning) + "\n";
   }
+  // The reader's warnings went to standard error with their lines before
+  // the fit; every other output has them first among the run's.
+  std::vector<std::string> read_warnings;
+  for (const LoadProblem& warning : station.warnings) {
+    read_warnings.push_back("line " + std::to_string(warning.line) + ": " + warning.reason);
+  }
+  results.warnings.insert(results.warnings.begin(), read_warnings.begin(), read_warnings.end());
   std::optional<std::string> picture = options.svg;
   if (options.svg_dir) picture = PicturePath(*options.svg_dir, file);
   PictureOptions picture_options;
@@ -106,11 +114,7 @@ CommandResult FitStation(const Options& options, const std::string& file, const 
     }
     if (report) {
       ReportStation station_report = StationReport(results, picture_options, *svg);
-      std::vector<std::string> warnings;
-      for (const LoadProblem& warning : station.warnings) {
-        warnings.push_back("line " + std::to_string(warning.line) + ": " + warning.reason);
-      }
-      station_report.warnings.insert(station_report.warnings.begin(), warnings.begin(), warnings.end());
+      for (const ReadLine& line : ReadLines(station.read)) station_report.read.push_back(line.label + ": " + line.text);
       report->push_back(std::move(station_report));
     }
   }

@@ -137,6 +137,11 @@ std::string HtmlReport(const std::string& heading, const std::vector<ReportStati
     out += "<section class=\"station" + std::string(several ? "" : " only") + "\" id=\"" + id + "\">\n<h2>" +
            Escaped(StationTitle(s)) + "</h2>\n<p class=\"file\">" + Escaped(s.file) +
            (s.summary.empty() ? "" : " \u00b7 " + Escaped(s.summary)) + "</p>\n";
+    if (!s.read.empty()) {
+      out += "<p class=\"file\">";
+      for (std::size_t k = 0; k < s.read.size(); ++k) out += (k ? "<br>" : "") + Escaped(s.read[k]);
+      out += "</p>\n";
+    }
     if (!s.warnings.empty()) {
       out += "<ul class=\"warnings\">\n";
       for (const std::string& w : s.warnings) out += "<li>" + Escaped(w) + "</li>\n";

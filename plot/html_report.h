@@ -23,6 +23,7 @@ struct ReportStation {
   std::string title;    // the station's name, from the file's header
   std::string file;     // as given on the command line
   std::string summary;  // one line: gaugings, ranges of H and Q
+  std::vector<std::string> read;  // what the file gave: reader, columns, rows, encoding, dates
   std::string svg;      // the picture, an SVG document; its XML declaration is left out
   std::vector<ReportModel> models;
   ReportTable measures;  // the agreement measures of every model: measure, then a column per fit

@@ -158,11 +158,9 @@ ReportStation StationReport(const RunResults& results, const PictureOptions& opt
                     ShortestText(h.min) + " to " + ShortestText(h.max) + Unit(g.h_unit) + ", Q " + ShortestText(q.min) +
                     " to " + ShortestText(q.max) + Unit(g.q_unit);
 
-  // The fits' warnings but the one the power model's part says in its place.
-  const bool power_unfitted = results.power_asked && !results.power;
-  for (const std::string& warning : results.warnings) {
-    if (!(power_unfitted && warning == OffsetStateText(results.offset->state))) station.warnings.push_back(warning);
-  }
+  // Every warning, that b is not determined too (the power model's part
+  // says it again): the index counts them.
+  station.warnings = results.warnings;
   const std::size_t nonpositive =
       static_cast<std::size_t>(std::count_if(g.q.begin(), g.q.end(), [](double v) { return !(v > 0); }));
   if (nonpositive > 0) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "plot/observation_file.h"
+#include "plot/read_report.h"
 #include "plot/table_file.h"
 #include "plot/text_encoding.h"
 
@@ -29,6 +30,8 @@ struct Station {
   std::vector<int> lines;
   std::vector<LoadProblem> warnings;  // in line order
   bool table = false;
+  ReadReport read;
+  std::vector<std::int64_t> dates;  // a table's, one a gauging (kNoDate: none); empty without a date column
 };
 
 // The line of the file that gauging `i` of `station` came from.
@@ -36,7 +39,11 @@ struct Station {
 int GaugingLine(const Station& station, std::size_t i);
 
 // Parses the bytes of one file, a UTF-16 file (one with its byte order mark)
-// as the same text in UTF-8. Returns false with `problem` as the reader
+// as the same text in UTF-8. A file is a table when --csv says so, when
+// LooksLikeTable finds one, or when none of its lines 7 on that are looked
+// at starts with two plain numbers as an observation file's gaugings do
+// (a date, a running text, fields cut at semicolons); an observation file
+// with such a line among others gets a warning that names it. Returns false with `problem` as the reader
 // of its kind does (ParseObservations, ParseTable); warnings found before a
 // failure stay in `station.warnings`.
 //   header of 6 lines, "0.65 4.46\n"     -> observation file, line 7

@@ -12,19 +12,21 @@
 #include "plot/offset_estimate.h"
 #include "plot/parameter_uncertainty.h"
 #include "plot/rating_table.h"
+#include "plot/read_report.h"
 
 namespace plot {
 
 struct RunResults {
   std::string file;  // as given on the command line
   const Gaugings* gaugings = nullptr;
+  const ReadReport* read = nullptr;  // what the file gave; none: nothing said of it
   bool power_asked = false;
   std::optional<OffsetEstimate> offset;  // --b auto; without b^ the power model is not fitted
   std::optional<PowerModel> power;
   std::optional<PowerUncertainty> power_uncertainty;
   std::optional<QuadraticModel> quadratic;
   std::optional<QuadraticUncertainty> quadratic_uncertainty;
-  std::vector<std::string> warnings;  // also written to standard error
+  std::vector<std::string> warnings;  // the reader's ("line 5: ...") first; also written to standard error
   std::optional<double> table_step;
   std::vector<TableRow> table;  // meaningful with table_step
 };
@@ -33,10 +35,13 @@ struct RunResults {
 // CSV: without --table the summary, one header line and one row per model:
 //   file,title,model,n,h_min,h_max,q_min,q_max,b,a,m,a0,a1,a2,
 //   rss,linear_correlation,special_correlation,variation_coefficient,
-//   log_rss,log_linear_correlation
+//   log_rss,log_linear_correlation, the standard errors and intervals,
+//   sigma,degrees_of_freedom,warnings,
+//   input,delimiter,encoding,h_field,h_name,q_field,q_name,
+//   rows_read,rows_left_out,date_field,first_date,last_date
 // (a field that does not belong to the row's model is empty; the log_
-// measures are the power model's in log space, the two free of Q's unit); with --table the table
-// instead, one header line and one row per stage: file,h,q_power,q_quadratic.
+// measures are the power model's in log space, the two free of Q's unit);
+// with --table the table instead, one header line and one row per stage: file,h,q_power,q_quadratic.
 // JSON: one object on one line, a model's key only when it was fitted, NaN
 // and infinities as null. Every number is the shortest text of its double.
 std::string FormatResults(const RunResults& results, Format format);

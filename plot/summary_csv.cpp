@@ -77,6 +77,30 @@ void AddUncertainty(std::vector<std::string>& fields, const std::vector<Uncertai
   fields.push_back(CsvNumber(dof));
 }
 
+// What the file gave, the last columns of every row.
+void AddRead(std::vector<std::string>& fields, const RunResults& r) {
+  if (!r.read) {
+    fields.resize(fields.size() + 12);
+    return;
+  }
+  const ReadReport& read = *r.read;
+  const auto name = [&](std::size_t column) {
+    return CsvField(column < read.columns.size() ? read.columns[column].name : std::string());
+  };
+  fields.push_back(read.table ? "table" : "observation file");
+  fields.push_back(read.table ? DelimiterName(read.delimiter) : "");
+  fields.push_back(EncodingName(read.encoding));
+  fields.push_back(read.table ? std::to_string(read.h_column + 1) : "1");
+  fields.push_back(read.table ? name(read.h_column) : "");
+  fields.push_back(read.table ? std::to_string(read.q_column + 1) : "2");
+  fields.push_back(read.table ? name(read.q_column) : "");
+  fields.push_back(std::to_string(read.rows_read));
+  fields.push_back(std::to_string(read.lines_left_out.size()));
+  fields.push_back(read.date_column ? std::to_string(*read.date_column + 1) : "");
+  fields.push_back(FirstDateText(read));
+  fields.push_back(LastDateText(read));
+}
+
 std::string Warnings(const RunResults& r) {
   std::string text;
   for (const std::string& warning : r.warnings) text += (text.empty() ? "" : "; ") + warning;
@@ -97,7 +121,9 @@ void CsvSummary(const RunResults& r, std::string& out) {
       "rss,linear_correlation,special_correlation,variation_coefficient,"
       "log_rss,log_linear_correlation,"
       "b_state,b_se,b_lower,b_upper,ln_a_se,ln_a_lower,ln_a_upper,a_se,a_lower,a_upper,m_se,m_lower,m_upper,"
-      "a0_se,a0_lower,a0_upper,a1_se,a1_lower,a1_upper,a2_se,a2_lower,a2_upper,sigma,degrees_of_freedom,warnings\n";
+      "a0_se,a0_lower,a0_upper,a1_se,a1_lower,a1_upper,a2_se,a2_lower,a2_upper,sigma,degrees_of_freedom,warnings,"
+      "input,delimiter,encoding,h_field,h_name,q_field,q_name,rows_read,rows_left_out,date_field,first_date,last_"
+      "date\n";
   const Range h = RangeOf(g.h);
   const Range q = RangeOf(g.q);
   const std::vector<std::string> common = {file,
@@ -132,6 +158,7 @@ void CsvSummary(const RunResults& r, std::string& out) {
     AddUncertainty(fields, PowerUncertainties(r), u ? std::optional(u->sigma) : std::nullopt,
                    u ? std::optional(u->degrees_of_freedom) : std::nullopt);
     fields.push_back(Warnings(r));
+    AddRead(fields, r);
     AppendRow(out, fields);
   }
   if (r.quadratic) {
@@ -143,6 +170,7 @@ void CsvSummary(const RunResults& r, std::string& out) {
     AddUncertainty(fields, QuadraticUncertainties(r), u ? std::optional(u->sigma) : std::nullopt,
                    u ? std::optional(u->degrees_of_freedom) : std::nullopt);
     fields.push_back(Warnings(r));
+    AddRead(fields, r);
     AppendRow(out, fields);
   }
 }

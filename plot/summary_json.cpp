@@ -124,6 +124,51 @@ void UncertaintyMember(std::string& out, double dof, double t95, double sigma,
   out += '}';
 }
 
+// "read":{"input":"table","delimiter":"semicolon","encoding":"UTF-8","columns":[{"field":1,"name":"Data",
+// "kind":"date"},...],"h_field":2,"q_field":3,"rows_read":28,"lines_left_out":[5],"date_field":1,
+// "first_date":"1986-11-21","last_date":"2024-05-02"}; an observation file's has no columns.
+void ReadMember(std::string& out, const ReadReport& read) {
+  OpenMember(out, "read");
+  NameMember(out, "input", read.table ? "table" : "observation file");
+  if (read.table) NameMember(out, "delimiter", DelimiterName(read.delimiter));
+  NameMember(out, "encoding", EncodingName(read.encoding));
+  if (read.table) {
+    Key(out, "columns");
+    out += '[';
+    for (std::size_t i = 0; i < read.columns.size(); ++i) {
+      Separate(out);
+      out += "{\"field\":" + std::to_string(i + 1);
+      TextMember(out, "name", read.columns[i].name);
+      NameMember(out, "kind", ColumnKindName(read.columns[i].kind));
+      out += '}';
+    }
+    out += ']';
+  }
+  Key(out, "h_field");
+  out += std::to_string(read.table ? read.h_column + 1 : 1);
+  Key(out, "q_field");
+  out += std::to_string(read.table ? read.q_column + 1 : 2);
+  Key(out, "rows_read");
+  out += std::to_string(read.rows_read);
+  Key(out, "lines_left_out");
+  out += '[';
+  for (const int line : read.lines_left_out) {
+    Separate(out);
+    out += std::to_string(line);
+  }
+  out += ']';
+  if (read.date_column) {
+    Key(out, "date_field");
+    out += std::to_string(*read.date_column + 1);
+    if (read.first_date) {
+      NameMember(out, "first_date", FirstDateText(read));
+      NameMember(out, "last_date", LastDateText(read));
+    }
+    if (!read.dates_note.empty()) TextMember(out, "dates_note", read.dates_note);
+  }
+  out += '}';
+}
+
 // "b_estimate" with --b auto: the state, and with b^ its standard error and profile interval.
 void OffsetMember(std::string& out, const RunResults& r) {
   OpenMember(out, "b_estimate");
@@ -179,6 +224,7 @@ void JsonSummary(const RunResults& r, std::string& out) {
   NumberMember(out, "h_max", h.max);
   NumberMember(out, "q_min", q.min);
   NumberMember(out, "q_max", q.max);
+  if (r.read) ReadMember(out, *r.read);
   if (r.power_asked && !r.power) {
     // b not determined: the power model's key says so instead of its figures.
     OpenMember(out, "power");

@@ -109,6 +109,9 @@ void TextSummary(const RunResults& r, std::string& out) {
   const Range q = RangeOf(g.q);
   out += TextLine("file", AsUtf8(r.file));
   out += TextLine("title", AsUtf8(g.title));
+  if (r.read) {
+    for (const ReadLine& line : ReadLines(*r.read)) out += TextLine(line.label, AsUtf8(line.text));
+  }
   out += TextLine("gaugings", std::to_string(g.h.size()));
   out += TextLine("H", WithUnit(ShortestText(h.min) + " to " + ShortestText(h.max), AsUtf8(g.h_unit)));
   out += TextLine("Q", WithUnit(ShortestText(q.min) + " to " + ShortestText(q.max), AsUtf8(g.q_unit)));

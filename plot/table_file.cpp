@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "plot/column_names.h"
 #include "plot/plain_number.h"
+#include "plot/table_dates.h"
 
 namespace plot {
 
@@ -28,32 +30,6 @@ std::string_view Trimmed(std::string_view text, char delimiter) {
   return text;
 }
 
-char AsciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
-  return a.size() == b.size() &&
-         std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return AsciiLower(x) == AsciiLower(y); });
-}
-
-// "Q [m3/s]" and "Q (m3/s)": the unit between the brackets at the end of a
-// header field, and the name before them.
-struct NameAndUnit {
-  std::string_view name;
-  std::string_view unit;
-};
-
-NameAndUnit SplitUnit(std::string_view field, char delimiter) {
-  field = Trimmed(field, delimiter);
-  if (field.size() >= 2 && (field.back() == ']' || field.back() == ')')) {
-    const char open = field.back() == ']' ? '[' : '(';
-    const std::size_t at = field.rfind(open);
-    if (at != std::string_view::npos) {
-      return {Trimmed(field.substr(0, at), delimiter), Trimmed(field.substr(at + 1, field.size() - at - 2), delimiter)};
-    }
-  }
-  return {field, {}};
-}
-
 // The records of a table one at a time: fields split at the delimiter,
 // quotes taken off (a doubled quote inside stands for one), a quoted field
 // may run over line ends. A line ends at LF, CR LF or a lone CR.
@@ -66,6 +42,9 @@ class Records {
   bool Next() {
     if (at_ >= bytes_.size()) return false;
     line_ = next_line_;
+    // A byte order mark where a line starts: tables joined with cat, or
+    // one saved after blank lines.
+    if (bytes_.substr(at_, 3) == "\xEF\xBB\xBF") at_ += 3;
     const std::size_t start = at_;
     count_ = 0;
     for (;;) {
@@ -216,28 +195,39 @@ bool HoldsANumber(const Records& row, std::size_t h_column, std::size_t q_column
          FieldValue(row, q_column, "Q", delimiter, &value, &reason);
 }
 
-// The field of `row` that `name` (UTF-8) names, or npos.
-std::size_t FieldNamed(const Records& row, std::string_view name, char delimiter, Encoding encoding) {
-  for (std::size_t i = 0; i < row.count(); ++i) {
-    const std::string field = ToUtf8(row.field(i), ResolveEncoding(encoding, row.field(i)));
-    if (EqualsIgnoringCase(Trimmed(field, delimiter), name) ||
-        EqualsIgnoringCase(SplitUnit(field, delimiter).name, name)) {
-      return i;
-    }
+// A header row's fields joined as the file writes them, for messages.
+std::string HeaderText(const std::vector<std::string>& fields, char delimiter) {
+  std::string text;
+  for (std::size_t i = 0; i < fields.size(); ++i) {
+    if (i) text += delimiter == '\t' ? std::string("<TAB>") : std::string(1, delimiter);
+    text += fields[i];
   }
-  return std::string_view::npos;
+  return text;
 }
+
+std::string NamesHint() {
+  return "names such as " + StageNamesExample() + " for H; " + DischargeNamesExample() + " for Q";
+}
+
+constexpr const char* kColumnsHint = "--columns H,Q chooses the columns by header name or number";
 
 enum class Pass { kDetect, kRead };
 enum class Outcome { kTable, kNotTable, kNoRows, kProblem, kReadOn };
+
+// The kinds of values one column has shown so far.
+struct KindCount {
+  std::size_t filled = 0;
+  std::size_t numbers = 0;
+  std::size_t dates = 0;
+};
 
 // One pass over the records at one delimiter. kDetect stops as soon as it
 // knows (Outcome kTable or kNotTable) and fills nothing; kRead fills `table`,
 // or `problem` with kNoRows or kProblem.
 class Scan {
  public:
-  Scan(std::string_view bytes, char delimiter, const TableSettings& settings)
-      : records_(bytes, delimiter), delimiter_(delimiter), settings_(settings) {
+  Scan(std::string_view bytes, char delimiter, const TableSettings& settings, Encoding encoding)
+      : records_(bytes, delimiter), delimiter_(delimiter), encoding_(encoding) {
     if (settings.columns) {
       const ColumnChoice* choices[] = {&settings.columns->h, &settings.columns->q};
       std::size_t* columns[] = {&h_column_, &q_column_};
@@ -246,12 +236,12 @@ class Scan {
           *columns[k] = static_cast<std::size_t>(choices[k]->number - 1);
         } else {
           names_[k] = ToUtf8(choices[k]->name, ResolveEncoding(Encoding::kDetect, choices[k]->name));
-          names_required_ = true;
+          by_name_ = true;
         }
       }
+      typed_ = true;
     } else {
-      names_[0] = "H";
-      names_[1] = "Q";
+      by_name_ = true;
     }
   }
 
@@ -260,24 +250,42 @@ class Scan {
     table_ = table;
     while (records_.Next()) {
       if (records_.Blank()) continue;
-      if (pass == Pass::kDetect && state_ != State::kRows && records_.line() > kLastLineOfFirstRow) {
+      if (pass == Pass::kDetect && state_ != State::kRows && records_.line() > kLastLineOfFirstRow &&
+          !(state_ == State::kBelowHeader && !FirstTwo())) {
         return Outcome::kNotTable;
       }
       const Outcome outcome = Step();
-      if (outcome != Outcome::kReadOn) return outcome;
+      if (outcome != Outcome::kReadOn) {
+        if (outcome == Outcome::kProblem && problem) *problem = problem_;
+        return outcome;
+      }
     }
     if (records_.unclosed()) {
       if (pass == Pass::kDetect) return Outcome::kNotTable;
       *problem = {records_.line(), "a quote opened on this line is never closed"};
       return Outcome::kProblem;
     }
-    if (pass == Pass::kDetect) return state_ == State::kRows && rows_ == 1 ? Outcome::kTable : Outcome::kNotTable;
+    if (pass == Pass::kDetect) {
+      return state_ == State::kRows && rows_ == 1 && first_row_count_ == RowCount() ? Outcome::kTable
+                                                                                    : Outcome::kNotTable;
+    }
     if (state_ != State::kRows) {
-      *problem = {header_line_, NoRowsReason()};
+      *problem = NoRowsProblem();
       return Outcome::kNoRows;
     }
     if (table_->gaugings.h.empty()) {
-      *problem = {0, "no gaugings: every row after the header was left out"};
+      // The columns taken are named: the reason is most often another column.
+      const auto named = [&](std::size_t column) {
+        std::string text = "field " + std::to_string(column + 1);
+        if (column < header_.size()) text += " \"" + ToUtf8(Trimmed(header_[column], delimiter_), encoding_) + "\"";
+        return text;
+      };
+      std::string reason =
+          "no gaugings: every row after the header was left out (H " + named(h_column_) + ", Q " + named(q_column_);
+      if (!table_->skipped.empty()) {
+        reason += "; line " + std::to_string(table_->skipped.front().line) + ": " + table_->skipped.front().reason;
+      }
+      *problem = {0, reason + "); " + kColumnsHint};
       return Outcome::kProblem;
     }
     Finish();
@@ -287,30 +295,58 @@ class Scan {
  private:
   enum class State { kBeforeHeader, kBelowHeader, kRows };
 
+  bool FirstTwo() const { return h_column_ == 0 && q_column_ == 1; }
+
+  // The fields a row has: as many as the header that names H and Q, else
+  // as many as the first row.
+  std::size_t RowCount() const { return named_header_ ? header_.size() : first_row_count_; }
+
+  // Fields as names are compared and shown: trimmed, in UTF-8.
+  std::vector<std::string> Decoded(const std::vector<std::string>& fields) const {
+    std::vector<std::string> decoded;
+    for (const std::string& field : fields) decoded.push_back(ToUtf8(Trimmed(field, delimiter_), encoding_));
+    return decoded;
+  }
+
   // kReadOn until a detecting pass knows the answer.
   Outcome Step() {
     ++records_seen_;
     if (records_seen_ == 1) first_text_ = FirstText();
     if (state_ == State::kBeforeHeader) {
-      if (!names_[0].empty() || !names_[1].empty()) {
-        if (FindNamedColumns()) {
-          header_ = records_.Fields();
-          header_line_ = records_.line();
-          title_from_first_ = records_seen_ > 1;
-          state_ = State::kBelowHeader;
-          return Outcome::kReadOn;
-        }
+      if (by_name_) {
+        const Outcome named = FindHeader();
+        if (named != Outcome::kReadOn) return named;
+        if (state_ == State::kBelowHeader) return Outcome::kReadOn;
       }
-      if (names_required_ || !HoldsANumber(records_, h_column_, q_column_, delimiter_)) {
+      if (!HoldsANumber(records_, h_column_, q_column_, delimiter_)) {
         previous_count_ = records_.count();
         previous_ = records_.Fields();
+        previous_line_ = records_.line();
         return Outcome::kReadOn;
       }
-      if (records_seen_ > 1) {
-        // The line above the first row of numbers names the columns.
-        if (pass_ == Pass::kDetect && previous_count_ != records_.count()) return Outcome::kNotTable;
+      // A header of one field names no two columns: a table of one column
+      // is no table.
+      if (records_seen_ > 1 && previous_count_ == records_.count() && (!by_name_ || previous_count_ >= 2)) {
+        // The line above the first row of numbers is a header row; one
+        // whose names say nothing of H and Q gives no columns to read.
+        if (by_name_ && pass_ == Pass::kRead) return Refuse(previous_line_, previous_, true);
+        // Then the file is a table (to be refused) when the next row is
+        // cut like the header too.
+        named_header_ = by_name_;
         header_ = std::move(previous_);
+        header_line_ = previous_line_;
         title_from_first_ = records_seen_ > 2;
+      } else if (pass_ == Pass::kDetect && records_seen_ > 1) {
+        return Outcome::kNotTable;
+      } else if (by_name_ && pass_ == Pass::kRead) {
+        // No header row: the first two fields, when both are numbers.
+        double h = 0.0;
+        double q = 0.0;
+        std::string reason;
+        if (!RowValues(records_, h_column_, q_column_, delimiter_, &h, &q, &reason)) {
+          return Refuse(records_.line(), records_.Fields(), false);
+        }
+        title_from_first_ = records_seen_ > 1;
       }
       state_ = State::kRows;
     } else if (state_ == State::kBelowHeader) {
@@ -320,65 +356,120 @@ class Scan {
         return Outcome::kReadOn;
       }
       state_ = State::kRows;
+      named_header_ = true;
     }
     double h = 0.0;
     double q = 0.0;
     std::string reason;
     if (pass_ == Pass::kDetect) {
       // The second row may lack a value, but it must be cut like the first.
+      // Below a header that names H and Q the first row may be bad (it is
+      // named like any other); the next must be cut like the header.
       if (++rows_ == 1) {
         first_row_count_ = records_.count();
-        return RowValues(records_, h_column_, q_column_, delimiter_, &h, &q, &reason) ? Outcome::kReadOn
-                                                                                      : Outcome::kNotTable;
+        return named_header_ || RowValues(records_, h_column_, q_column_, delimiter_, &h, &q, &reason)
+                   ? Outcome::kReadOn
+                   : Outcome::kNotTable;
       }
-      return records_.count() == first_row_count_ && HoldsANumber(records_, h_column_, q_column_, delimiter_)
+      return records_.count() == RowCount() && HoldsANumber(records_, h_column_, q_column_, delimiter_)
                  ? Outcome::kTable
                  : Outcome::kNotTable;
     }
+    if (rows_seen_++ < kSampledRows) Sample();
     if (RowValues(records_, h_column_, q_column_, delimiter_, &h, &q, &reason)) {
       ++rows_;
       table_->gaugings.h.push_back(h);
       table_->gaugings.q.push_back(q);
       table_->lines.push_back(records_.line());
+      if (date_column_) AddDate();
     } else {
       table_->skipped.push_back({records_.line(), "row left out: " + reason});
     }
     return Outcome::kReadOn;
   }
 
-  bool FindNamedColumns() {
-    std::size_t found[2] = {h_column_, q_column_};
-    for (int k = 0; k < 2; ++k) {
-      if (names_[k].empty()) continue;
-      found[k] = FieldNamed(records_, names_[k], delimiter_, settings_.encoding);
-      if (found[k] == std::string_view::npos) return false;
+  // `fields` are the header row's, or without one the first row's.
+  Outcome Refuse(int line, const std::vector<std::string>& fields, bool header) {
+    const std::vector<std::string> decoded = Decoded(fields);
+    const std::string shown = "\"" + HeaderText(decoded, delimiter_) + "\"";
+    if (typed_) {
+      problem_ = {line, TypedNamesProblem((header ? "the header " : "the first row ") + shown, decoded)};
+    } else if (header) {
+      problem_ = {line, "the header " + shown + " names no column H and Q (" + NamesHint() + "); " + kColumnsHint};
+    } else {
+      problem_ = {line, "no header row names H and Q, and the first row " + shown +
+                            " does not hold two numbers in its first two fields (" + NamesHint() + "); " +
+                            kColumnsHint};
     }
-    if (found[0] == found[1]) return false;
-    h_column_ = found[0];
-    q_column_ = found[1];
-    return true;
+    return Outcome::kProblem;
   }
 
-  std::string NoRowsReason() const {
-    if (state_ == State::kBelowHeader) return "no row of numbers below the header row";
-    if (names_required_) {
-      std::string names;
-      for (const std::string& name : names_) {
-        if (name.empty()) continue;
-        names += (names.empty() ? "" : " and ") + Quoted(name);
-      }
-      return "no header row names " + names;
+  std::string TypedNamesProblem(const std::string& shown, const std::vector<std::string>& fields) const {
+    if (!ambiguous_.empty()) {
+      return "more than one column of " + shown + " starts with " + Quoted(ambiguous_) +
+             "; --columns takes more of the name, the whole name or the field number";
     }
-    std::string reason =
-        "no row holds numbers in fields " + std::to_string(h_column_ + 1) + " and " + std::to_string(q_column_ + 1);
-    if (!settings_.columns) reason += " (--columns chooses the fields of H and Q)";
-    return reason;
+    std::string names;
+    for (const std::string& name : names_) {
+      bool several = false;
+      if (name.empty() || FieldOfName(fields, name, &several) != std::string_view::npos) continue;
+      names += (names.empty() ? "" : " or ") + Quoted(name);
+    }
+    return "no column of " + shown + " is named " + names +
+           "; --columns takes a header name, the start of one or a field number";
+  }
+
+  // The header row: a record in which the names (typed, or the table of
+  // names) find H and Q in two fields. kReadOn whether found or not.
+  Outcome FindHeader() {
+    const std::vector<std::string> fields = Decoded(records_.Fields());
+    std::size_t found[2] = {h_column_, q_column_};
+    for (int k = 0; k < 2; ++k) {
+      if (typed_ && names_[k].empty()) continue;
+      found[k] = std::string_view::npos;
+      if (typed_) {
+        bool several = false;
+        found[k] = FieldOfName(fields, names_[k], &several);
+        if (several) ambiguous_ = names_[k];
+      } else {
+        const Quantity wanted = k == 0 ? Quantity::kStage : Quantity::kDischarge;
+        for (std::size_t i = 0; i < fields.size() && found[k] == std::string_view::npos; ++i) {
+          if (QuantityOfName(fields[i]) == wanted) found[k] = i;
+        }
+      }
+      if (found[k] == std::string_view::npos) return Outcome::kReadOn;
+    }
+    if (found[0] == found[1]) return Outcome::kReadOn;
+    h_column_ = found[0];
+    q_column_ = found[1];
+    header_ = records_.Fields();
+    header_line_ = records_.line();
+    title_from_first_ = records_seen_ > 1;
+    state_ = State::kBelowHeader;
+    return Outcome::kReadOn;
+  }
+
+  LoadProblem NoRowsProblem() const {
+    if (state_ == State::kBelowHeader) return {header_line_, "no row of numbers below the header row"};
+    // The header the user sees: the line above the first that holds a
+    // number, else the first line.
+    const std::vector<std::string>& shown = previous_.empty() ? first_fields_ : previous_;
+    const std::vector<std::string> decoded = Decoded(shown);
+    const std::string header = "\"" + HeaderText(decoded, delimiter_) + "\"";
+    const std::string first_line = "the first line reads " + header;
+    if (typed_ && by_name_) return {0, TypedNamesProblem("the header " + header, decoded)};
+    if (by_name_) {
+      return {0, "no header row names H and Q (" + first_line + "; " + NamesHint() + "); " + kColumnsHint};
+    }
+    return {0, "no row holds numbers in fields " + std::to_string(h_column_ + 1) + " and " +
+                   std::to_string(q_column_ + 1) + " (" + first_line + ")"};
   }
 
   // The first line as a title: its one field, or the whole line when it has
   // several (a title with commas in a comma table), without the delimiters
   // a spreadsheet pads it with.
-  std::string FirstText() const {
+  std::string FirstText() {
+    first_fields_ = records_.Fields();
     std::size_t filled = 0;
     std::size_t which = 0;
     for (std::size_t i = 0; i < records_.count(); ++i) {
@@ -393,50 +484,147 @@ class Scan {
     return std::string(Trimmed(text, delimiter_));
   }
 
+  // The kinds of the fields of one of the first rows, and at the first row
+  // the date column: the first other than H and Q whose value is a date.
+  void Sample() {
+    if (kinds_.size() < records_.count()) kinds_.resize(records_.count());
+    for (std::size_t i = 0; i < records_.count(); ++i) {
+      const std::string_view text = Trimmed(records_.field(i), delimiter_);
+      if (text.empty()) continue;
+      KindCount& kind = kinds_[i];
+      ++kind.filled;
+      double value = 0.0;
+      std::string reason;
+      if (FieldValue(records_, i, "H", delimiter_, &value, &reason)) {
+        ++kind.numbers;
+      } else if (FormOfDate(text) != DateForm::kNone) {
+        ++kind.dates;
+        if (rows_seen_ == 1 && !date_column_ && i != h_column_ && i != q_column_) {
+          date_column_ = i;
+          date_form_ = FormOfDate(text);
+        }
+      }
+    }
+  }
+
+  void AddDate() {
+    const std::string_view text =
+        *date_column_ < records_.count() ? Trimmed(records_.field(*date_column_), delimiter_) : std::string_view();
+    const auto stored = [](std::optional<std::int64_t> minutes) { return minutes.value_or(kNoDate); };
+    if (date_form_ == DateForm::kIso || date_form_ == DateForm::kDotted) {
+      table_->dates.push_back(stored(MinutesOfDate(text, date_form_)));
+      return;
+    }
+    // a/b/yyyy: both readings kept until the column has told which is the day.
+    table_->dates.push_back(stored(MinutesOfDate(text, DateForm::kMonthFirst)));
+    day_first_.push_back(stored(MinutesOfDate(text, DateForm::kDayFirst)));
+  }
+
+  void FinishDates() {
+    if (!date_column_) return;
+    table_->date_column = date_column_;
+    if (date_form_ == DateForm::kIso || date_form_ == DateForm::kDotted) return;
+    const auto all_read = [](const std::vector<std::int64_t>& dates) {
+      return std::none_of(dates.begin(), dates.end(), [](std::int64_t d) { return d == kNoDate; });
+    };
+    const bool month_first = all_read(table_->dates);
+    const bool day_first = all_read(day_first_);
+    if (day_first && !month_first) table_->dates = std::move(day_first_);
+    if (month_first == day_first) {
+      table_->dates.assign(table_->dates.size(), kNoDate);
+      table_->dates_note = month_first ? "dates a/b/yyyy not read: either number may be the day in every row"
+                                       : "dates a/b/yyyy not read: neither order of day and month reads every row";
+    }
+  }
+
   std::string_view HeaderField(const std::vector<std::string>& row, std::size_t column) const {
     return column < row.size() ? std::string_view(row[column]) : std::string_view();
   }
 
+  // A unit row's field: "[m3/s]" and "(m)" without their brackets.
+  std::string_view UnitOf(std::string_view field) const {
+    field = Trimmed(field, delimiter_);
+    const NameAndUnit split = SplitUnit(field);
+    return split.name.empty() && !split.unit.empty() ? split.unit : field;
+  }
+
   void Finish() {
     Gaugings& g = table_->gaugings;
-    std::string raw_title = title_from_first_ ? first_text_ : std::string();
-    std::string_view h_unit = SplitUnit(HeaderField(header_, h_column_), delimiter_).unit;
-    std::string_view q_unit = SplitUnit(HeaderField(header_, q_column_), delimiter_).unit;
-    if (h_unit.empty()) h_unit = Trimmed(HeaderField(units_, h_column_), delimiter_);
-    if (q_unit.empty()) q_unit = Trimmed(HeaderField(units_, q_column_), delimiter_);
-    // Tables joined with cat keep the byte order mark of each but the first.
+    const std::string raw_title = title_from_first_ ? first_text_ : std::string();
+    std::string_view h_unit = SplitUnit(HeaderField(header_, h_column_)).unit;
+    std::string_view q_unit = SplitUnit(HeaderField(header_, q_column_)).unit;
+    if (h_unit.empty()) h_unit = UnitOf(HeaderField(units_, h_column_));
+    if (q_unit.empty()) q_unit = UnitOf(HeaderField(units_, q_column_));
+    // A byte order mark at a field's start: files joined with cat.
     h_unit = WithoutBom(h_unit);
     q_unit = WithoutBom(q_unit);
-    // One encoding for every text of the file, decided on all of them.
-    const Encoding encoding =
-        ResolveEncoding(settings_.encoding, raw_title + std::string(h_unit) + std::string(q_unit));
-    g.title = ToUtf8(raw_title, encoding);
-    g.h_unit = ToUtf8(h_unit, encoding);
-    g.q_unit = ToUtf8(q_unit, encoding);
+    g.title = ToUtf8(raw_title, encoding_);
+    g.h_unit = ToUtf8(h_unit, encoding_);
+    g.q_unit = ToUtf8(q_unit, encoding_);
     table_->delimiter = delimiter_;
+    table_->encoding = encoding_;
+    table_->h_column = h_column_;
+    table_->q_column = q_column_;
+    table_->header = !header_.empty();
+    const std::size_t count = std::max({header_.size(), kinds_.size(), std::max(h_column_, q_column_) + 1});
+    table_->columns.resize(count);
+    for (std::size_t i = 0; i < count; ++i) {
+      TableColumn& column = table_->columns[i];
+      if (i < header_.size()) column.name = ToUtf8(Trimmed(header_[i], delimiter_), encoding_);
+      const KindCount kind = i < kinds_.size() ? kinds_[i] : KindCount();
+      // Most values tell: a bad value or two leaves a column of numbers one.
+      column.kind = kind.filled == 0                 ? ColumnKind::kEmpty
+                    : 2 * kind.numbers > kind.filled ? ColumnKind::kNumber
+                    : 2 * kind.dates > kind.filled   ? ColumnKind::kDate
+                                                     : ColumnKind::kText;
+    }
+    FinishDates();
   }
 
   Records records_;
   char delimiter_;
-  const TableSettings& settings_;
+  Encoding encoding_;
   Pass pass_ = Pass::kRead;
   Table* table_ = nullptr;
   std::string names_[2];
-  bool names_required_ = false;
+  bool by_name_ = false;
+  bool typed_ = false;
+  std::string ambiguous_;
   std::size_t h_column_ = 0;
   std::size_t q_column_ = 1;
   State state_ = State::kBeforeHeader;
   int records_seen_ = 0;
   std::string first_text_;
+  std::vector<std::string> first_fields_;
   bool title_from_first_ = false;
   std::vector<std::string> previous_;
   std::size_t previous_count_ = 0;
+  int previous_line_ = 0;
   std::vector<std::string> header_;
   int header_line_ = 0;
   std::vector<std::string> units_;
   int rows_ = 0;
+  std::size_t rows_seen_ = 0;
   std::size_t first_row_count_ = 0;
+  bool named_header_ = false;  // rows are cut like the header: one that names H and Q, or any in a file to refuse
+  std::vector<KindCount> kinds_;
+  std::optional<std::size_t> date_column_;
+  DateForm date_form_ = DateForm::kNone;
+  std::vector<std::int64_t> day_first_;
+  LoadProblem problem_;
 };
+
+// The file's one encoding, decided on its first lines: the title, the
+// header, the units and the first rows' texts.
+Encoding TableEncoding(std::string_view bytes, Encoding requested) {
+  constexpr std::size_t kSampleBytes = 65536;
+  std::string_view sample = bytes.substr(0, kSampleBytes);
+  if (sample.size() < bytes.size()) {
+    const std::size_t line_end = sample.rfind('\n');
+    if (line_end != std::string_view::npos) sample = sample.substr(0, line_end + 1);
+  }
+  return ResolveEncoding(requested, sample);
+}
 
 }  // namespace
 
@@ -472,7 +660,7 @@ bool ParseColumns(std::string_view text, Columns* columns, std::string* error) {
   }
   const bool same_number = parsed.h.number > 0 && parsed.h.number == parsed.q.number;
   const bool same_name =
-      parsed.h.number == 0 && parsed.q.number == 0 && EqualsIgnoringCase(parsed.h.name, parsed.q.name);
+      parsed.h.number == 0 && parsed.q.number == 0 && NameKey(parsed.h.name) == NameKey(parsed.q.name);
   if (same_number || same_name) {
     *error = "--columns names the same column twice: " + Quoted(text);
     return false;
@@ -481,21 +669,37 @@ bool ParseColumns(std::string_view text, Columns* columns, std::string* error) {
   return true;
 }
 
+const char* ColumnKindName(ColumnKind kind) {
+  switch (kind) {
+    case ColumnKind::kEmpty:
+      return "empty";
+    case ColumnKind::kNumber:
+      return "number";
+    case ColumnKind::kDate:
+      return "date";
+    case ColumnKind::kText:
+      break;
+  }
+  return "text";
+}
+
 bool LooksLikeTable(std::string_view bytes, const TableSettings& settings) {
   bytes = WithoutBom(bytes);
+  const Encoding encoding = TableEncoding(bytes, settings.encoding);
   for (char delimiter : kDelimiters) {
-    if (Scan(bytes, delimiter, settings).Run(Pass::kDetect, nullptr, nullptr) == Outcome::kTable) return true;
+    if (Scan(bytes, delimiter, settings, encoding).Run(Pass::kDetect, nullptr, nullptr) == Outcome::kTable) return true;
   }
   return false;
 }
 
 bool ParseTable(std::string_view bytes, const TableSettings& settings, Table& table, LoadProblem& problem) {
   bytes = WithoutBom(bytes);
+  const Encoding encoding = TableEncoding(bytes, settings.encoding);
   for (char delimiter : kDelimiters) {
-    if (Scan(bytes, delimiter, settings).Run(Pass::kDetect, nullptr, nullptr) == Outcome::kTable) {
+    if (Scan(bytes, delimiter, settings, encoding).Run(Pass::kDetect, nullptr, nullptr) == Outcome::kTable) {
       LoadProblem found;
       table = Table();
-      if (Scan(bytes, delimiter, settings).Run(Pass::kRead, &table, &found) == Outcome::kTable) return true;
+      if (Scan(bytes, delimiter, settings, encoding).Run(Pass::kRead, &table, &found) == Outcome::kTable) return true;
       problem = found;
       return false;
     }
@@ -510,7 +714,7 @@ bool ParseTable(std::string_view bytes, const TableSettings& settings, Table& ta
   for (char delimiter : kDelimiters) {
     Table read;
     LoadProblem found;
-    if (Scan(bytes, delimiter, settings).Run(Pass::kRead, &read, &found) == Outcome::kTable) {
+    if (Scan(bytes, delimiter, settings, encoding).Run(Pass::kRead, &read, &found) == Outcome::kTable) {
       if (read.gaugings.h.size() > most_gaugings) {
         most_gaugings = read.gaugings.h.size();
         best = std::move(read);

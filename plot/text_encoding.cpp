@@ -35,6 +35,37 @@ constexpr char16_t kIso8859_2From0xA0[32] = {
     0x00B8, 0x0161, 0x015F, 0x0165, 0x017A, 0x02DD, 0x017E, 0x017C,
 };
 
+// Windows-1252's 0x80 to 0x9F; from 0xA0 on it is Latin-1, whose bytes are
+// their own code points.
+constexpr char16_t kWindows1252From0x80[32] = {
+    0x20AC, 0xFFFD, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,  //
+    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0xFFFD, 0x017D, 0xFFFD,  //
+    0xFFFD, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,  //
+    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0xFFFD, 0x017E, 0x0178,
+};
+
+// The alphabets the code pages are told apart by, one language a line,
+// lower case (upper case is found through them). A new language is one line.
+constexpr struct {
+  const char* language;
+  char16_t letters[24];
+  Encoding code_pages[2];
+} kAlphabets[] = {
+    {"Polish", u"ąćęłńóśźż", {Encoding::kWindows1250, Encoding::kIso8859_2}},
+    {"Czech", u"áčďéěíňóřšťúůýž", {Encoding::kWindows1250, Encoding::kIso8859_2}},
+    {"German", u"äöüß", {Encoding::kWindows1252, Encoding::kWindows1252}},
+    {"Swedish", u"åäöé", {Encoding::kWindows1252, Encoding::kWindows1252}},
+    {"Norwegian and Danish", u"æøåé", {Encoding::kWindows1252, Encoding::kWindows1252}},
+    {"Icelandic", u"áðéíóúýþæö", {Encoding::kWindows1252, Encoding::kWindows1252}},
+    {"Finnish", u"äöå", {Encoding::kWindows1252, Encoding::kWindows1252}},
+    {"French", u"àâæçéèêëîïôœùûüÿ", {Encoding::kWindows1252, Encoding::kWindows1252}},
+};
+
+// Signs written beside the words of any of these languages: neither for nor
+// against a code page.
+constexpr char16_t kCommonSigns[] =
+    u"\u00A0\u00B0\u00B5\u00A7\u00B7\u2013\u2014\u2018\u2019\u201A\u201C\u201D\u201E\u20AC";
+
 void AppendUtf8(std::string& text, char32_t c) {
   if (c < 0x80) {
     text += static_cast<char>(c);
@@ -55,6 +86,8 @@ void AppendUtf8(std::string& text, char32_t c) {
 
 char32_t CodePageCharacter(unsigned char byte, Encoding encoding) {
   if (byte < 0x80) return byte;
+  if (encoding == Encoding::kLatin1) return byte;
+  if (encoding == Encoding::kWindows1252) return byte < 0xA0 ? kWindows1252From0x80[byte - 0x80] : byte;
   if (encoding == Encoding::kIso8859_2) {
     if (byte < 0xA0) return byte;
     if (byte < 0xC0) return kIso8859_2From0xA0[byte - 0xA0];
@@ -87,6 +120,13 @@ bool EncodingFromName(std::string_view name, Encoding* encoding) {
       {"iso8859-2", Encoding::kIso8859_2},
       {"iso88592", Encoding::kIso8859_2},
       {"latin2", Encoding::kIso8859_2},
+      {"windows-1252", Encoding::kWindows1252},
+      {"windows1252", Encoding::kWindows1252},
+      {"cp1252", Encoding::kWindows1252},
+      {"latin-1", Encoding::kLatin1},
+      {"latin1", Encoding::kLatin1},
+      {"iso-8859-1", Encoding::kLatin1},
+      {"iso8859-1", Encoding::kLatin1},
   };
   for (const auto& known : kNames) {
     if (EqualsIgnoringCase(name, known.name)) {
@@ -95,6 +135,24 @@ bool EncodingFromName(std::string_view name, Encoding* encoding) {
     }
   }
   return false;
+}
+
+const char* EncodingName(Encoding encoding) {
+  switch (encoding) {
+    case Encoding::kUtf8:
+      return "UTF-8";
+    case Encoding::kWindows1250:
+      return "Windows-1250";
+    case Encoding::kIso8859_2:
+      return "ISO-8859-2";
+    case Encoding::kWindows1252:
+      return "Windows-1252";
+    case Encoding::kLatin1:
+      return "Latin-1";
+    case Encoding::kDetect:
+      break;
+  }
+  return "detected";
 }
 
 std::size_t Utf8SequenceLength(std::string_view bytes, std::size_t i) {
@@ -169,7 +227,62 @@ bool Utf16FileToUtf8(std::string_view bytes, std::string* text) {
 
 Encoding ResolveEncoding(Encoding requested, std::string_view sample) {
   if (requested != Encoding::kDetect) return requested;
-  return IsUtf8(sample) ? Encoding::kUtf8 : Encoding::kWindows1250;
+  return IsUtf8(sample) ? Encoding::kUtf8 : GuessCodePage(sample);
+}
+
+Encoding GuessCodePage(std::string_view sample) {
+  const auto lower = [](char32_t c) -> char32_t {
+    // Latin-1's capitals are 0x20 below their small letters; Latin
+    // Extended-A pairs them as even and odd (Ł 0x141 ł 0x142 is odd-even).
+    if ((c >= 0xC0 && c <= 0xDE && c != 0xD7)) return c + 0x20;
+    if (c >= 0x100 && c <= 0x137 && c % 2 == 0) return c + 1;
+    if (c >= 0x139 && c <= 0x148 && c % 2 == 1) return c + 1;
+    if (c >= 0x14A && c <= 0x177 && c % 2 == 0) return c + 1;
+    if (c == 0x178) return 0xFF;
+    if (c >= 0x179 && c <= 0x17E && c % 2 == 1) return c + 1;
+    return c;
+  };
+  const auto in = [](const char16_t* set, char32_t c) {
+    for (; *set; ++set) {
+      if (*set == c) return true;
+    }
+    return false;
+  };
+  const auto is_ascii_letter = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); };
+  int best_score = 0;
+  Encoding best = Encoding::kWindows1250;
+  bool first = true;
+  bool any = false;
+  for (const auto& alphabet : kAlphabets) {
+    for (const Encoding code_page : alphabet.code_pages) {
+      int score = 0;
+      for (std::size_t i = 0; i < sample.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(sample[i]);
+        if (byte < 0x80) continue;
+        any = true;
+        const char32_t c = CodePageCharacter(byte, code_page);
+        // m2, m3/s: the unit is the same in every language.
+        const bool after_m =
+            i > 0 && sample[i - 1] == 'm' && (i + 1 == sample.size() || !is_ascii_letter(sample[i + 1]));
+        if (after_m && (c == 0xB2 || c == 0xB3)) {
+          ++score;
+        } else if (after_m) {
+          --score;
+        } else if (in(alphabet.letters, lower(c))) {
+          ++score;
+        } else if (!in(kCommonSigns, c)) {
+          --score;
+        }
+      }
+      if (!any) return Encoding::kWindows1250;
+      if (first || score > best_score) {
+        best_score = score;
+        best = code_page;
+        first = false;
+      }
+    }
+  }
+  return best;
 }
 
 std::string ToUtf8(std::string_view bytes, Encoding encoding) {

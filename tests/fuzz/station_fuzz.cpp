@@ -2,11 +2,13 @@
 // arbitrary bytes and settings: it returns, never ends the run; what it
 // reads is whole (one line per gauging, lines rising within the file, every
 // value finite) and its texts are UTF-8 without a byte order mark; every
-// warning names a line of the file, in line order.
+// warning names a line of the file, in line order; what it says it read
+// agrees with what it read (the rows, two columns of the table, a date for
+// every gauging or none, a real encoding).
 //
-// Input: one settings byte (bit 0 --csv; bits 1-2 the encoding: detect,
-// UTF-8, Windows-1250, ISO-8859-2; bits 3-4 --columns: none, "2,1", "H,Q",
-// "stan,3"), then the file.
+// Input: one settings byte (bit 0 --csv; bits 1-3 the encoding: detect,
+// UTF-8, Windows-1250, ISO-8859-2, Windows-1252, Latin-1, detect, detect;
+// bits 4-5 --columns: none, "2,1", "H,Q", "stan,przepływ"), then the file.
 
 #include <cmath>
 #include <cstddef>
@@ -17,6 +19,7 @@
 
 #include "harness.h"
 #include "plot/station_file.h"
+#include "plot/table_dates.h"
 
 namespace {
 
@@ -43,11 +46,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   plot::StationSettings settings;
   settings.table = (selector & 1) != 0;
-  const plot::Encoding encodings[] = {plot::Encoding::kDetect, plot::Encoding::kUtf8, plot::Encoding::kWindows1250,
-                                      plot::Encoding::kIso8859_2};
-  settings.table_settings.encoding = encodings[(selector >> 1) & 3];
-  const char* const columns[] = {nullptr, "2,1", "H,Q", "stan,3"};
-  if (const char* chosen = columns[(selector >> 3) & 3]) {
+  const plot::Encoding encodings[] = {
+      plot::Encoding::kDetect,      plot::Encoding::kUtf8,   plot::Encoding::kWindows1250, plot::Encoding::kIso8859_2,
+      plot::Encoding::kWindows1252, plot::Encoding::kLatin1, plot::Encoding::kDetect,      plot::Encoding::kDetect};
+  settings.table_settings.encoding = encodings[(selector >> 1) & 7];
+  const char* const columns[] = {nullptr, "2,1", "H,Q", "stan,przep\xC5\x82yw"};
+  if (const char* chosen = columns[(selector >> 4) & 3]) {
     plot::Columns parsed;
     std::string error;
     Require(plot::ParseColumns(chosen, &parsed, &error));
@@ -69,6 +73,25 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       for (const std::string* text : {&g.title, &g.h_unit, &g.q_unit}) {
         Require(plot::IsUtf8(*text) && plot::WithoutBom(*text).size() == text->size());
       }
+      const plot::ReadReport& read = station.read;
+      Require(read.table == station.table && read.rows_read == g.h.size());
+      Require(read.encoding != plot::Encoding::kDetect);
+      Require(read.lines_left_out.size() == (station.table ? station.warnings.size() : 0));
+      if (station.table) {
+        Require(read.h_column != read.q_column && read.h_column < read.columns.size() &&
+                read.q_column < read.columns.size());
+        for (const plot::TableColumn& column : read.columns) Require(plot::IsUtf8(column.name));
+      }
+      Require(station.dates.empty() || station.dates.size() == g.h.size());
+      Require(read.date_column.has_value() == !station.dates.empty() || !station.table);
+      Require(read.first_date.has_value() == read.last_date.has_value());
+      if (read.first_date) {
+        Require(*read.first_date <= *read.last_date);
+        for (const std::string& date : {plot::FirstDateText(read), plot::LastDateText(read)}) {
+          Require(plot::FormOfDate(date) == plot::DateForm::kIso);
+        }
+      }
+      for (const plot::ReadLine& line : plot::ReadLines(read)) Require(plot::IsUtf8(line.text));
     } else {
       Require(problem.line >= 0 && problem.line <= LinesOf(input) && !problem.reason.empty());
     }

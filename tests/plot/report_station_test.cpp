@@ -101,11 +101,9 @@ TEST(StationReportTest, BNotDeterminedIsSaidInThePowerModelsPlace) {
   const std::string said = OffsetStateText(OffsetState::kNoInteriorMinimum);
   EXPECT_EQ(s.models[0].notes, std::vector<std::string>{said});
   EXPECT_TRUE(s.models[0].parameters.empty());
-  // The fit's other warnings stay; this one is not said twice.
-  std::vector<std::string> others = run.results.warnings;
-  ASSERT_EQ(std::erase(others, said), 1u);
-  EXPECT_FALSE(others.empty());
-  EXPECT_EQ(s.warnings, others);
+  // Every warning is listed, this one too, so that the index counts it.
+  EXPECT_EQ(std::count(s.warnings.begin(), s.warnings.end(), said), 1);
+  EXPECT_EQ(s.warnings, run.results.warnings);
   EXPECT_EQ(s.measures.front(), (std::vector<std::string>{"measure", "quadratic on Q"}));
 }
 

@@ -57,8 +57,8 @@ TEST(ParseStationTest, ObservationFileWithMarkCodePageAndWarnings) {
 TEST(ParseStationTest, WarningsStayWhenTheFileFails) {
   Station station;
   LoadProblem problem;
-  EXPECT_FALSE(ParseStation("a\nb\nc\nd\ne\nf\n1,0;2,0\n", {}, station, problem));
-  EXPECT_EQ(problem.line, 7);
+  EXPECT_FALSE(ParseStation("a\nb\nc\nd\ne\nf\n1,5 2,5\n1 x\n", {}, station, problem));
+  EXPECT_EQ(problem.line, 8);
   ASSERT_EQ(station.warnings.size(), 1u);
   EXPECT_EQ(station.warnings[0].line, 7);
 }
@@ -74,6 +74,16 @@ TEST(ParseStationTest, TablesByContentOrByChoice) {
       {"W;Q\n0,65;4,46\n0,68;\n0,7;5\n", false, true, {2, 4}, {"3: row left out: no value for Q (field 2)"}},
       {"a\nb\nc\nd\ne\nH,Q\n1,2\n3,4\n", false, false, {7, 8}, {}},
       {"a\nb\nc\nd\ne\nH;Q\n1;2\n3;4\n", true, true, {7, 8}, {}},
+      // Dates and semicolons where gaugings would be: a table, its header read.
+      {"a\nb\nc\nd\ne\ndate,W,Q\n2019-02-01,0.65,4.46\n", false, true, {7}, {}},
+      {"date,W,Q\n2019-02-01,0.65,4.46\n2019-02-03,0.7,5\n", false, true, {2, 3}, {}},
+      // A line no gauging line looks like, among gaugings the dialogue reads.
+      {"a\nb\nc\nd\ne\nf\n0.65 4.46\n2019-02 4.46\n",
+       false,
+       false,
+       {7, 8},
+       {"8: \"2019-02 4.46\" does not start with two numbers as an observation file's gaugings do: is this file a "
+        "table? (--csv reads it as one)"}},
       // Spreadsheets' "Unicode text": UTF-16 with tabs.
       {std::string("\xFF\xFEH\0\t\0Q\0\r\0\n\0"
                    "1\0,\0"
@@ -95,6 +105,17 @@ TEST(ParseStationTest, TablesByContentOrByChoice) {
     EXPECT_EQ(LinesOf(station), c.lines) << c.bytes;
     EXPECT_EQ(Listed(station.warnings), c.warnings) << c.bytes;
   }
+}
+
+TEST(ParseStationTest, RowsOfATableWhereGaugingsWouldBeAreRefusedAsATable) {
+  Station station;
+  LoadProblem problem;
+  EXPECT_FALSE(ParseStation("a\nb\nc\nd\ne\nf\n21.11.1986;0,822;4,46\n", {}, station, problem));
+  EXPECT_TRUE(station.table);
+  EXPECT_EQ(problem.line, 7);
+  EXPECT_TRUE(problem.reason.starts_with("no header row names H and Q, and the first row \"21.11.1986;0,822;4,46\""))
+      << problem.reason;
+  EXPECT_NE(problem.reason.find("--columns"), std::string::npos) << problem.reason;
 }
 
 class LoadStationTest : public test_support::TempFolderTest {};

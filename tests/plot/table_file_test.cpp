@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "plot/table_dates.h"
 #include "support/bits.h"
 #include "textio/numbers.h"
 
@@ -131,6 +133,61 @@ TEST(ParseTableTest, ReadsEveryRowAsWrittenAndNamesEveryRowLeftOut) {
        "",
        "",
        ','},
+      {"names in Polish, a row of units in brackets",
+       "Stan;Przep\xC5\x82yw\n[cm];[m3/s]\n65;4,46\n",
+       nullptr,
+       {"3:65:4.46"},
+       {},
+       "",
+       "cm",
+       "m3/s",
+       ';'},
+      {"names in Icelandic in Windows-1252, the date column first",
+       "Dagsetning\tVatnsh\xE6\xF0 (m)\tRennsli (m3/s)\n2019-02-01\t0,65\t4,46\n",
+       nullptr,
+       {"2:0.65:4.46"},
+       {},
+       "",
+       "m",
+       "m3/s",
+       '\t'},
+      {"an archive's quoted columns",
+       "\"meas_nu\",\"station_number\",\"date\",\"W\",\"Q\"\n1,2001,\"2019-02-01\",0.65,4.46\n",
+       nullptr,
+       {"2:0.65:4.46"},
+       {},
+       "",
+       "",
+       "",
+       ','},
+      {"the start of a name with --columns",
+       "Data;Stan wody [m];Przep\xC5\x82yw [m3/s]\n1.1.2000;1;2\n",
+       "stan,PRZEPLYW",
+       {"2:1:2"},
+       {},
+       "",
+       "m",
+       "m3/s",
+       ';'},
+      {"the first row bad",
+       "H,Q\n0.6x,4.46\n0.7,5\n",
+       nullptr,
+       {"3:0.7:5"},
+       {"2:row left out: H is not a number: \"0.6x\" (field 1)"},
+       "",
+       "",
+       "",
+       ','},
+      {"a byte order mark after blank lines", "\n\n\xEF\xBB\xBFH,Q\n1,2\n", nullptr, {"4:1:2"}, {}, "", "", "", ','},
+      {"two tables joined with cat",
+       "\xEF\xBB\xBFH,Q\n1,2\n\xEF\xBB\xBFH,Q\n3,4\n",
+       nullptr,
+       {"2:1:2", "4:3:4"},
+       {"3:row left out: H is not a number: \"H\" (field 1)"},
+       "",
+       "",
+       "",
+       ','},
       {"the first row lacks Q",
        "W,Q\n0.5,\n0.6,1\n",
        nullptr,
@@ -167,6 +224,52 @@ TEST(ParseTableTest, ReadsEveryRowAsWrittenAndNamesEveryRowLeftOut) {
   }
 }
 
+TEST(ParseTableTest, TheDateColumnAndTheKindsOfColumns) {
+  const struct {
+    const char* bytes;
+    std::vector<const char*> kinds;
+    int date_field;  // 0: none
+    const char* first;
+    const char* last;
+    const char* note;
+  } cases[] = {
+      {"date,W,Q,uwagi\n2019-02-01,1,2,a\n2018-12-31T23:59,3,4,\n",
+       {"date", "number", "number", "text"},
+       1,
+       "2018-12-31 23:59",
+       "2019-02-01 00:00",
+       ""},
+      {"Data;H;Q\n21.11.1986;1;2\n1.2.1990;3;4\n", {"date", "number", "number"}, 1, "1986-11-21", "1990-02-01", ""},
+      {"H,Q,date\n1,2,02/13/2024\n3,4,03/01/2024\n", {"number", "number", "date"}, 3, "2024-02-13", "2024-03-01", ""},
+      {"H,Q,date\n1,2,13/02/2024\n3,4,01/03/2024\n", {"number", "number", "date"}, 3, "2024-02-13", "2024-03-01", ""},
+      {"H,Q,date\n1,2,01/02/2024\n3,4,03/04/2024\n",
+       {"number", "number", "date"},
+       3,
+       "",
+       "",
+       "dates a/b/yyyy not read: either number may be the day in every row"},
+      {"H,Q,date,x\n1,2,2024-02-30,\n", {"number", "number", "text", "empty"}, 0, "", "", ""},
+  };
+  for (const auto& c : cases) {
+    Table table;
+    LoadProblem problem;
+    ASSERT_TRUE(ParseTable(c.bytes, {}, table, problem)) << c.bytes << ": " << problem.reason;
+    std::vector<std::string> kinds;
+    for (const TableColumn& column : table.columns) kinds.push_back(ColumnKindName(column.kind));
+    EXPECT_EQ(kinds, std::vector<std::string>(c.kinds.begin(), c.kinds.end())) << c.bytes;
+    EXPECT_EQ(table.date_column ? static_cast<int>(*table.date_column) + 1 : 0, c.date_field) << c.bytes;
+    std::vector<std::int64_t> dates;
+    for (const std::int64_t date : table.dates) {
+      if (date != kNoDate) dates.push_back(date);
+    }
+    const auto [first, last] = std::minmax_element(dates.begin(), dates.end());
+    const bool with_time = std::string(c.first).size() > 10;
+    EXPECT_EQ(dates.empty() ? "" : DateText(*first, with_time), c.first) << c.bytes;
+    EXPECT_EQ(dates.empty() ? "" : DateText(*last, with_time), c.last) << c.bytes;
+    EXPECT_EQ(table.dates_note, c.note) << c.bytes;
+  }
+}
+
 TEST(ParseTableTest, EncodingGivenByTheUser) {
   TableSettings settings;
   settings.encoding = Encoding::kIso8859_2;
@@ -184,13 +287,34 @@ TEST(ParseTableTest, FailsWhenNoGaugingCanBeRead) {
     const char* reason;
   } cases[] = {
       {"H,Q\n1,\"2\n3,4\n", nullptr, 2, "a quote opened on this line is never closed"},
-      {"H,Q\n1,2\n", "stan,Q", 0, "no header row names \"stan\" and \"Q\""},
-      {"H;Q\n1;2\n", "2,przeplyw", 0, "no header row names \"przeplyw\""},
+      {"H,Q\n1,2\n", "stan,Q", 1,
+       "no column of the header \"H,Q\" is named \"stan\"; --columns takes a header name, the start of one or a "
+       "field number"},
+      {"H;Q\n1;2\n", "2,przeplyw", 1,
+       "no column of the header \"H;Q\" is named \"przeplyw\"; --columns takes a header name, the start of one or "
+       "a field number"},
+      {"Data;Stan wody;Stan lodu;Q\n1;2;3;4\n", "stan,Q", 1,
+       "more than one column of the header \"Data;Stan wody;Stan lodu;Q\" starts with \"stan\"; --columns takes "
+       "more of the name, the whole name or the field number"},
+      // Names that say nothing of H and Q: the header shown, --columns named.
+      {"nr,station_number,value\n1,2,3\n", nullptr, 1,
+       "the header \"nr,station_number,value\" names no column H and Q (names such as h/w, stan/stan wody, "
+       "vattenstand/niva, vannstand/vannhoyde, vandstand, vatnshaed/vatnsstada, wasserstand/pegel, hauteur/hauteur "
+       "d eau for H; q/discharge, przeplyw/natezenie przeplywu, vattenforing/flode, vannforing, "
+       "vandforing/afstromning, rennsli, abfluss/durchfluss, debit for Q); --columns H,Q chooses the columns by "
+       "header name or number"},
+      {"2019-02-01\t0,65\t4,46\n", nullptr, 1,
+       "no header row names H and Q, and the first row \"2019-02-01<TAB>0,65<TAB>4,46\" does not hold two numbers "
+       "in its first two fields (names such as h/w, stan/stan wody, "
+       "vattenstand/niva, vannstand/vannhoyde, vandstand, vatnshaed/vatnsstada, wasserstand/pegel, hauteur/hauteur "
+       "d eau for H; q/discharge, przeplyw/natezenie przeplywu, vattenforing/flode, vannforing, "
+       "vandforing/afstromning, rennsli, abfluss/durchfluss, debit for Q); --columns H,Q chooses the columns by "
+       "header name or number"},
       {"H,Q\nm,m3/s\n", nullptr, 1, "no row of numbers below the header row"},
       {"uwagi\nbrak\n", nullptr, 0, "no line holds fields separated by tabs, semicolons or commas"},
-      {"data,godzina,stan,przeplyw\n2020-01-01,12:00,123,45.6\n", nullptr, 0,
-       "no row holds numbers in fields 1 and 2 (--columns chooses the fields of H and Q)"},
-      {"H,Q\n1,\n,2\n", nullptr, 0, "no gaugings: every row after the header was left out"},
+      {"H,Q\n1,\n,2\n", nullptr, 0,
+       "no gaugings: every row after the header was left out (H field 1 \"H\", Q field 2 \"Q\"; line 2: row left "
+       "out: no value for Q (field 2)); --columns H,Q chooses the columns by header name or number"},
       {"", nullptr, 0, "no line holds fields separated by tabs, semicolons or commas"},
   };
   for (const auto& c : cases) {
@@ -222,7 +346,13 @@ TEST(LooksLikeTableTest, OnlyAFileWhoseRowsStartAboveLineSevenIsATable) {
       {"H,Q\n1,2\nx,y\n", false},
       {"H,Q\n1,2\n3\n", false},
       {"H,Q\n1,2\n3,\n", true},
-      {"H,Q\n1,\n3,4\n", false},
+      // Below a header that names H and Q the first row may be bad.
+      {"H,Q\n1,\n3,4\n", true},
+      {"W;Q\n0,6x;4,46\n0,7;5\n", true},
+      {"Stan wody [m],Przep\xC5\x82yw [m3/s]\n0.5\n0.6,1\n", true},
+      // H and Q not the first two fields: an observation file would read others.
+      {"a\nb\nc\nd\ne\nNr,H,Q\n1,0.65,4.46\n2,0.68,5.35\n", true},
+      {"a\nb\nc\nd\ne\nNr,H,Q\n0.65 4.46\n0.68 5.35\n", false},
       {"a\nb\nc\nH,Q\n0.6,3.9\n0.65 4.46\n0.68 5.35\n", false},
   };
   for (const auto& c : cases) EXPECT_EQ(LooksLikeTable(c.bytes, {}), c.table) << c.bytes;

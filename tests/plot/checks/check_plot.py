@@ -9,6 +9,8 @@
   errors    bad command lines and bad files give their messages and status
   inputs    tables, encodings and warnings as users' files have them, and
             many FILEs in one run
+  layouts   eight stations in five layouts of tables give the observation
+            file's bits and name the columns they took
   platforms a Windows build under wine gives the Linux build's bytes
 
 Each check runs in its own temporary folder, removed afterwards."""
@@ -29,6 +31,7 @@ import subprocess
 import sys
 import zlib
 
+import table_layouts
 from check_support import HEADER, expect, parse_json, plot_json, run, run_check
 
 # name -> data lines after the header
@@ -157,7 +160,9 @@ class Checks:
                "log_rss,log_linear_correlation,"
                "b_state,b_se,b_lower,b_upper,ln_a_se,ln_a_lower,ln_a_upper,a_se,a_lower,a_upper,m_se,m_lower,m_upper,"
                "a0_se,a0_lower,a0_upper,a1_se,a1_lower,a1_upper,a2_se,a2_lower,a2_upper,"
-               "sigma,degrees_of_freedom,warnings").split(",")
+               "sigma,degrees_of_freedom,warnings,"
+               "input,delimiter,encoding,h_field,h_name,q_field,q_name,rows_read,rows_left_out,"
+               "date_field,first_date,last_date").split(",")
 
     def check_formats(self):
         # Rows of two runs concatenate under one header.
@@ -780,6 +785,62 @@ class Checks:
                 mine, theirs = linux[3].get(name, b""), windows[3].get(name, b"")
                 expect(mine == theirs, f"{' '.join(arguments)}: p/{name} differs: {first_difference(mine, theirs)}")
 
+        # A file of each layout of table, with what they read: the same bytes in every output.
+        rows = table_layouts.station(0)
+        layouts = table_layouts.layouts(0, rows)
+        for name, data in layouts.items():
+            self.write(name, data)
+        b = str(round(table_layouts.lowest_stage(rows) - 0.15, 2))
+        for form in ("text", "csv", "json"):
+            arguments = [*layouts, "--b", b, "--format", form, "--html", "layouts.html"]
+            results = []
+            for command in ([self.o.plot], [self.o.wine, self.o.windows]):
+                result = subprocess.run(command + arguments, capture_output=True, cwd=self.folder, env=env,
+                                        timeout=120)
+                with open(os.path.join(self.folder, "layouts.html"), "rb") as f:
+                    page = f.read()
+                results.append((result.returncode, result.stdout, result.stderr, page))
+            linux, windows = results
+            expect(linux[0] == 0, f"{form}: {linux[0]} {linux[2]}")
+            for what, mine, theirs in zip(("status", "stdout", "stderr", "page"), linux, windows):
+                expect(mine == theirs, f"{' '.join(arguments)}: {what} differs: {first_difference(mine, theirs)}")
+
+    # ---- layouts
+
+    def check_layouts(self):
+        """Each layout of each station: with b given, the power model's every bit as from the observation file,
+        the columns it took named, the texts decoded, the dates read."""
+        for k in range(8):
+            rows = table_layouts.station(k)
+            b = str(round(table_layouts.lowest_stage(rows) - 0.15, 2))
+            self.write(f"station{k}.txt", table_layouts.observation_file(k, rows))
+            expected = plot_json(self.o.plot, [f"station{k}.txt", "--b", b, "--model", "power"], self.folder)
+            for name, data in table_layouts.layouts(k, rows).items():
+                path = f"station{k}_{name}"
+                self.write(path, data)
+                j = plot_json(self.o.plot, [path, "--b", b, "--model", "power"], self.folder)
+                where = f"station {k}, {name}"
+                expect(j.get("power") == expected["power"], f"{where}: {j.get('power')} != {expected['power']}")
+                h_field, h_name, q_field, q_name, encoding, date_field = table_layouts.EXPECTED[name]
+                read = j["read"]
+                columns = {c["field"]: c for c in read["columns"]}
+                expect((read["h_field"], read["q_field"]) == (h_field, q_field), f"{where}: fields {read}")
+                expect(columns[h_field]["name"] == h_name and columns[q_field]["name"] == q_name, f"{where}: {read}")
+                expect(columns[h_field]["kind"] == columns[q_field]["kind"] == "number", f"{where}: {read}")
+                expect(read["encoding"] == encoding, f"{where}: encoding {read['encoding']}")
+                expect(read.get("date_field") == date_field and columns[date_field]["kind"] == "date",
+                       f"{where}: dates {read}")
+                expect((read.get("first_date"), read.get("last_date")) ==
+                       (rows[0][2].isoformat(), rows[-1][2].isoformat()), f"{where}: dates {read}")
+                expect(read["rows_read"] == len(rows) and read["lines_left_out"] == [], f"{where}: rows {read}")
+                expect(j["title"] == table_layouts.title(k, name), f"{where}: title {j['title']!r}")
+                expect(j["warnings"] == [], f"{where}: warnings {j['warnings']}")
+                # The text says the same, in words.
+                status, out, _ = run([self.o.plot, path, "--b", b, "--model", "power"], cwd=self.folder)
+                expect(status == 0 and f'H column                    {h_field} "{h_name}" (number)\n' in out and
+                       f'Q column                    {q_field} "{q_name}" (number)\n' in out,
+                       f"{where}: text {out[:600]}")
+
     # ---- inputs
 
     def write(self, name, data):
@@ -950,7 +1011,8 @@ def read_png(path):
 
 def main():
     parser = argparse.ArgumentParser()
-    parser.add_argument("check", choices=["dialogue", "formats", "svg", "report", "errors", "inputs", "platforms"])
+    parser.add_argument("check",
+                        choices=["dialogue", "formats", "svg", "report", "errors", "inputs", "layouts", "platforms"])
     for name in ("plot", "qhfit", "render", "examples", "xmllint", "rsvg_convert", "chromium", "windows", "wine",
                  "wine_prefix", "wine_arch"):
         parser.add_argument("--" + name.replace("_", "-"), dest=name)
