@@ -2,6 +2,7 @@
 // residuals, and the prediction bands to shade when the analysis gives them.
 #pragma once
 
+#include <string>
 #include <vector>
 
 namespace plot {
@@ -27,6 +28,7 @@ struct PictureOptions {
   bool b_given = true;                                 // b typed by the user, printed as typed
   std::vector<BandSample> power_band, quadratic_band;  // empty: not shaded
   unsigned threads = 1;                                // for the residuals of many gaugings
+  std::string power_missing;                           // why the power model asked for has no curve
 };
 
 }  // namespace plot

@@ -1,11 +1,13 @@
 #include "plot/report_station.h"
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
 #include <utility>
 #include <vector>
 
 #include "plot/equation_text.h"
+#include "plot/figure_text.h"
 #include "plot/output_text.h"
 #include "plot/summary_uncertainty.h"
 #include "plot/summary_view.h"
@@ -152,9 +154,13 @@ ReportStation StationReport(const RunResults& results, const PictureOptions& opt
   station.svg = svg;
   const Range h = RangeOf(g.h);
   const Range q = RangeOf(g.q);
+  // Stages to a thousandth of their spread, discharges to a thousandth of
+  // each: the file's own seventeen digits are no reader's.
+  const double h_within = (h.max - h.min) * 1e-3;
   station.summary = std::to_string(g.h.size()) + (g.h.size() == 1 ? " gauging" : " gaugings") + ", H " +
-                    ShortestText(h.min) + " to " + ShortestText(h.max) + Unit(g.h_unit) + ", Q " + ShortestText(q.min) +
-                    " to " + ShortestText(q.max) + Unit(g.q_unit);
+                    Fewest(h.min, h_within, {h.max}) + " to " + Fewest(h.max, h_within, {h.min}) + Unit(g.h_unit) +
+                    ", Q " + Fewest(q.min, std::fabs(q.min) * 1e-3, {q.max}) + " to " +
+                    Fewest(q.max, std::fabs(q.max) * 1e-3, {q.min}) + Unit(g.q_unit);
 
   // The fits' warnings but the one the power model's part says in its place.
   const bool power_unfitted = results.power_asked && !results.power;

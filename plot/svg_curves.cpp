@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "fit/power.h"
+#include "plot/figure_text.h"
 #include "plot/output_text.h"
 #include "plot/parallel_for.h"
 #include "plot/svg_equations.h"
@@ -28,13 +29,98 @@ std::string PathData(const std::vector<PagePoint>& points) {
   return d;
 }
 
+// Within the box, to a twentieth of a pixel (what Px keeps).
+bool Inside(const PageBox& box, PagePoint p) {
+  constexpr double kSlack = 0.05;
+  return p.x >= box.left - kSlack && p.x <= box.left + box.width + kSlack && p.y >= box.top - kSlack &&
+         p.y <= box.top + box.height + kSlack;
+}
+
+// The parts of a polyline inside the box, each segment cut where it
+// crosses the frame (Liang and Barsky's parametric clip).
+std::vector<std::vector<PagePoint>> ClipPolyline(const std::vector<PagePoint>& points, const PageBox& box) {
+  std::vector<std::vector<PagePoint>> pieces;
+  std::vector<PagePoint> piece;
+  auto close = [&] {
+    if (piece.size() >= 2) pieces.push_back(piece);
+    piece.clear();
+  };
+  const double left = box.left, right = box.left + box.width, top = box.top, bottom = box.top + box.height;
+  for (std::size_t i = 0; i + 1 < points.size(); ++i) {
+    const PagePoint a = points[i], b = points[i + 1];
+    const double dx = b.x - a.x, dy = b.y - a.y;
+    double t0 = 0, t1 = 1;
+    bool visible = true;
+    for (const auto& [p, q] : {std::pair{-dx, a.x - left}, std::pair{dx, right - a.x}, std::pair{-dy, a.y - top},
+                               std::pair{dy, bottom - a.y}}) {
+      if (p == 0) {
+        if (q < 0) visible = false;
+        continue;
+      }
+      const double t = q / p;
+      if (p < 0) {
+        t0 = std::max(t0, t);
+      } else {
+        t1 = std::min(t1, t);
+      }
+    }
+    if (!visible || t0 > t1) {
+      close();
+      continue;
+    }
+    const PagePoint from = t0 > 0 ? PagePoint{a.x + t0 * dx, a.y + t0 * dy} : a;
+    const PagePoint to = t1 < 1 ? PagePoint{a.x + t1 * dx, a.y + t1 * dy} : b;
+    if (t0 > 0) close();
+    if (piece.empty()) piece.push_back(from);
+    piece.push_back(to);
+    if (t1 < 1) close();
+  }
+  close();
+  return pieces;
+}
+
+// A polygon cut to the box, edge by edge (Sutherland and Hodgman).
+std::vector<PagePoint> ClipPolygon(std::vector<PagePoint> polygon, const PageBox& box) {
+  const double left = box.left, right = box.left + box.width, top = box.top, bottom = box.top + box.height;
+  // Each edge: which side of it is kept, and where a segment crosses it.
+  const struct {
+    bool vertical;
+    double at;
+    bool keep_above;
+  } edges[] = {{true, left, true}, {true, right, false}, {false, top, true}, {false, bottom, false}};
+  for (const auto& edge : edges) {
+    if (polygon.empty()) break;
+    auto inside = [&](PagePoint p) {
+      const double v = edge.vertical ? p.x : p.y;
+      return edge.keep_above ? v >= edge.at : v <= edge.at;
+    };
+    auto crossing = [&](PagePoint a, PagePoint b) {
+      if (edge.vertical) return PagePoint{edge.at, a.y + (b.y - a.y) * (edge.at - a.x) / (b.x - a.x)};
+      return PagePoint{a.x + (b.x - a.x) * (edge.at - a.y) / (b.y - a.y), edge.at};
+    };
+    std::vector<PagePoint> kept;
+    for (std::size_t i = 0; i < polygon.size(); ++i) {
+      const PagePoint current = polygon[i];
+      const PagePoint previous = polygon[(i + polygon.size() - 1) % polygon.size()];
+      if (inside(current)) {
+        if (!inside(previous)) kept.push_back(crossing(previous, current));
+        kept.push_back(current);
+      } else if (inside(previous)) {
+        kept.push_back(crossing(previous, current));
+      }
+    }
+    polygon = std::move(kept);
+  }
+  return polygon;
+}
+
 template <typename Fitted>
 Curve MakeCurve(std::string name, const char* colour, std::string equation, Marker marker, const Gaugings& g,
                 const std::vector<BandSample>& band, Residuals kind, unsigned threads, Fitted fitted) {
   const auto [h_low, h_high] = std::minmax_element(g.h.begin(), g.h.end());
   const double h_min = *h_low;
   const double h_max = *h_high;
-  Curve curve{std::move(name), colour, std::move(equation), marker, {}, band, {}, 0, true};
+  Curve curve{std::move(name), colour, std::move(equation), marker, {}, band, {}, 0, true, {}};
   for (int k = 0; k < kSamples; ++k) {
     const double h = k + 1 == kSamples ? h_max : h_min + (h_max - h_min) * k / (kSamples - 1);
     curve.samples.push_back({h, fitted(h)});
@@ -72,9 +158,10 @@ std::vector<Curve> CurvesOf(const Gaugings& g, const std::optional<PowerModel>& 
                             const std::optional<QuadraticModel>& quadratic, const PictureOptions& options) {
   std::vector<Curve> curves;
   if (power) {
-    curves.push_back(MakeCurve("power", kPowerColour, PowerEquation(*power, g.h, options.b_given, options.threads),
-                               Marker::kDot, g, options.power_band, options.residuals, options.threads,
-                               [&](double h) { return PowerQ(*power, h); }));
+    const plot::PowerEquation printed = PrintPower(*power, g.h, options.b_given, options.threads);
+    curves.push_back(MakeCurve("power", kPowerColour, PowerEquation(printed), Marker::kDot, g, options.power_band,
+                               options.residuals, options.threads, [&](double h) { return PowerQ(*power, h); }));
+    curves.back().b = printed.b;
   }
   if (quadratic) {
     curves.push_back(MakeCurve("quadratic", kQuadraticColour, QuadraticEquation(*quadratic, g.h, options.threads),
@@ -120,8 +207,10 @@ std::vector<Stretch> SplitAtZero(const std::vector<Point>& samples) {
 std::vector<std::string> NegativeNotes(const std::vector<Curve>& curves) {
   std::vector<std::string> notes;
   for (const NegativeRange& range : NegativeRanges(curves)) {
-    notes.push_back(range.curve->name + " gives Q \u2264 0 for H " + RoundedText(range.from, 3) + "\u2013" +
-                    RoundedText(range.to, 3));
+    // To a thousandth of the curve's stages, and the ends told apart.
+    const double within = (range.curve->samples.back().h - range.curve->samples.front().h) * 1e-3;
+    notes.push_back(range.curve->name + " gives Q \u2264 0 for H " + Fewest(range.from, within, {range.to}) +
+                    "\u2013" + Fewest(range.to, within, {range.from}));
   }
   return notes;
 }
@@ -136,14 +225,13 @@ void DrawNegativeShades(Page& page, const std::vector<Curve>& curves, const Scal
   }
 }
 
-void DrawCurves(Page& page, const std::vector<Curve>& curves, const Scales& s) {
-  // A curve's dive towards 0 on a log axis ends at the panel's data area;
-  // what lies at or below 0 is drawn along the strip, outside the clip.
+std::vector<std::string> DrawCurves(Page& page, const std::vector<Curve>& curves, const Scales& s) {
+  // Cut on the page, not by a clip path: no coordinate of a curve or a band
+  // lies outside its panel, whatever reads the picture. A curve's stretch
+  // at or below Q = 0 on a log axis runs along the strip, inside the panel.
   const PageBox area = s.DataArea();
-  page.Raw("<clipPath id=\"data-area\"><rect x=\"" + Px(area.left) + "\" y=\"" + Px(area.top) + "\" width=\"" +
-           Px(area.width) + "\" height=\"" + Px(area.height) + "\"/></clipPath>");
-  page.Raw("<g clip-path=\"url(#data-area)\">");
-  std::vector<std::string> in_strip;
+  const PageBox& panel = s.layout.main;
+  std::vector<std::string> cut;
   for (const Curve& curve : curves) {
     if (!curve.defined || curve.band.empty()) continue;
     // Stages without bounds (none at or below b, none without degrees of
@@ -156,11 +244,17 @@ void DrawCurves(Page& page, const std::vector<Curve>& curves, const Scales& s) {
     std::vector<PagePoint> outline;
     for (const BandSample& b : band) outline.push_back(s.At(b.h, b.high));
     for (auto it = band.rbegin(); it != band.rend(); ++it) outline.push_back(s.At(it->h, it->low));
-    page.Raw("<path class=\"band\" d=\"" + PathData(outline) + " Z\" fill=\"" + curve.colour +
+    bool band_cut = false;
+    for (const PagePoint& p : outline) band_cut = band_cut || !Inside(area, p);
+    const std::vector<PagePoint> kept = ClipPolygon(outline, area);
+    if (band_cut) cut.push_back(curve.name + " band");
+    if (kept.size() < 3) continue;
+    page.Raw("<path class=\"band\" d=\"" + PathData(kept) + " Z\" fill=\"" + curve.colour +
              "\" fill-opacity=\"0.14\" stroke=\"none\"/>");
   }
   for (const Curve& curve : curves) {
     if (!curve.defined) continue;
+    bool curve_cut = false;
     for (const Stretch& stretch : SplitAtZero(curve.samples)) {
       std::vector<PagePoint> points;
       for (const Point& p : stretch.points) {
@@ -169,18 +263,17 @@ void DrawCurves(Page& page, const std::vector<Curve>& curves, const Scales& s) {
         points.push_back(s.At(p.h, p.q));
       }
       if (points.size() < 2) continue;
-      const std::string path = "<path class=\"curve\" d=\"" + PathData(points) + "\" fill=\"none\" stroke=\"" +
-                               curve.colour + "\" stroke-width=\"2.4\" stroke-linejoin=\"round\"" +
-                               (stretch.negative ? " stroke-dasharray=\"7 5\"" : "") + "/>";
-      if (stretch.negative && s.q_log()) {
-        in_strip.push_back(path);
-      } else {
-        page.Raw(path);
+      const PageBox& box = stretch.negative && s.q_log() ? panel : area;
+      for (const PagePoint& p : points) curve_cut = curve_cut || !Inside(box, p);
+      for (const std::vector<PagePoint>& piece : ClipPolyline(points, box)) {
+        page.Raw("<path class=\"curve\" d=\"" + PathData(piece) + "\" fill=\"none\" stroke=\"" + curve.colour +
+                 "\" stroke-width=\"2.4\" stroke-linejoin=\"round\"" +
+                 (stretch.negative ? " stroke-dasharray=\"7 5\"" : "") + "/>");
       }
     }
+    if (curve_cut) cut.push_back(curve.name + " curve");
   }
-  page.Raw("</g>");
-  for (const std::string& path : in_strip) page.Raw(path);
+  return cut;
 }
 
 std::vector<PagePoint> CurvePoints(const std::vector<Curve>& curves, const Scales& s) {

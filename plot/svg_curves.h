@@ -34,6 +34,7 @@ struct Curve {
   std::vector<double> residuals;  // one per gauging, of the options' kind; NaN where not defined
   std::size_t undefined_residuals = 0;
   bool defined = true;  // false when the fit gave NaN or infinities
+  std::string b;        // the power curve's printed b (ASCII), as in its equation
 };
 
 // The power curve, then the quadratic, for those given.
@@ -60,9 +61,11 @@ std::vector<std::string> NegativeNotes(const std::vector<Curve>& curves);
 // between Q = 0 and the panel's foot. Nothing on a log axis.
 void DrawNegativeShades(Page& page, const std::vector<Curve>& curves, const Scales& scales);
 
-// The bands, then each defined curve as paths, kept within the panel; the
-// stretches at or below Q = 0 dashed (along the strip on a log axis).
-void DrawCurves(Page& page, const std::vector<Curve>& curves, const Scales& scales);
+// The bands, then each defined curve as paths, cut at the panel's data
+// area; the stretches at or below Q = 0 dashed (along the strip on a log
+// axis). Returns what was cut ("quadratic curve", "quadratic band"), for
+// the legend to say.
+std::vector<std::string> DrawCurves(Page& page, const std::vector<Curve>& curves, const Scales& scales);
 
 // The curves' samples on the page, for placing the legend.
 std::vector<PagePoint> CurvePoints(const std::vector<Curve>& curves, const Scales& scales);

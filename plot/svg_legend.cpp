@@ -12,6 +12,7 @@ namespace plot::svg {
 namespace {
 
 constexpr double kRow = 22;
+constexpr const char* kNoteColour = "#8a2b00";
 
 void DrawKey(Page& page, const LegendEntry& e, double mx, double cy) {
   const std::string colour = std::string("\"") + e.colour + "\"";
@@ -33,13 +34,17 @@ void DrawKey(Page& page, const LegendEntry& e, double mx, double cy) {
     case LegendKey::kBand:
       page.Rect({mx, cy - 6, 28, 12}, "fill=" + colour + " fill-opacity=\"0.14\"");
       return;
+    case LegendKey::kNote:
+      page.Text(mx + 14, cy + 5, "!", "text-anchor=\"middle\" font-weight=\"bold\" fill=" + colour);
+      return;
   }
 }
 
 }  // namespace
 
 std::vector<LegendEntry> LegendEntries(std::size_t gaugings, std::size_t nonpositive, const std::vector<Curve>& curves,
-                                       const std::vector<std::string>& negative_notes) {
+                                       const std::vector<std::string>& negative_notes,
+                                       const std::vector<std::string>& cut, const std::vector<std::string>& missing) {
   std::vector<LegendEntry> entries;
   std::string points = "gaugings (n = " + std::to_string(gaugings);
   if (Shaded(gaugings)) points += ", " + DensityNote();
@@ -62,6 +67,12 @@ std::vector<LegendEntry> LegendEntries(std::size_t gaugings, std::size_t nonposi
       entries.push_back({LegendKey::kBand, curve.colour, "95 % prediction band, " + curve.name});
     }
   }
+  if (!cut.empty()) {
+    std::string names;
+    for (const std::string& name : cut) names += (names.empty() ? "" : ", ") + name;
+    entries.push_back({LegendKey::kNote, kNoteColour, "cut at the panel's edge: " + XmlText(names)});
+  }
+  for (const std::string& note : missing) entries.push_back({LegendKey::kNote, kNoteColour, XmlText(note)});
   return entries;
 }
 
@@ -85,7 +96,8 @@ double DrawLegend(Page& page, const std::vector<LegendEntry>& entries, const Sca
     const double cy = box.top + 16 + kRow * static_cast<double>(i);
     const double mx = box.left + 10;
     DrawKey(page, entries[i], mx, cy);
-    page.Text(mx + 38, cy + 4.5, entries[i].xml, "");
+    page.Text(mx + 38, cy + 4.5, entries[i].xml,
+              entries[i].key == LegendKey::kNote ? "class=\"note\" fill=\"#8a2b00\"" : "");
   }
   return grows;
 }

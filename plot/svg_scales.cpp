@@ -9,6 +9,15 @@ namespace plot::svg {
 namespace {
 
 constexpr double kStrip = 22;
+constexpr double kLogLeast = 1e-300;
+constexpr double kLogMost = 1e300;
+
+// How much further than the better model's a model's residuals may reach
+// before they leave the residual panel.
+constexpr double kResidualReach = 3.0;
+
+// How far beyond the gaugings' spread of Q a curve may take a linear axis.
+constexpr double kCurveReach = 0.25;
 
 // The smallest residual extent, so that an exact fit still gets a
 // readable axis.
@@ -66,13 +75,25 @@ std::optional<Scales> ScalesFor(const Gaugings& g, const std::vector<Curve>& cur
     if (q > 0) q_positive_low = std::min(q_positive_low, q);
   }
   double residual_extent = LeastExtent(options.residuals, q_high);
+  // The axes are the gaugings': a curve or band that runs far beyond them
+  // (a quadratic turning back, a wide band at low flows) would squeeze the
+  // gaugings into a corner. A curve widens the axis by up to a factor of two
+  // on a log axis and a quarter of the gaugings' spread on a linear one; what
+  // lies further is cut at the panel's edge, and the legend says so.
+  const double spread = q_high - std::min(0.0, q_low);
+  const double reach_low = options.view == View::kLinear ? q_low - spread * kCurveReach : q_positive_low / 2;
+  const double reach_high = options.view == View::kLinear ? q_high + spread * kCurveReach : q_high * 2;
+  const bool log_q = options.view != View::kLinear;
   for (const Curve& curve : curves) {
     if (!curve.defined) continue;
     auto take = [&](double q) {
       if (!std::isfinite(q)) return;
+      nonpositive = nonpositive || q <= 0;
+      q = std::clamp(q, reach_low, reach_high);
+      if (log_q && q <= 0) return;
       q_low = std::min(q_low, q);
       q_high = std::max(q_high, q);
-      nonpositive = nonpositive || q <= 0;
+      if (q > 0) q_positive_low = std::min(q_positive_low, q);
     };
     for (const Point& p : curve.samples) take(p.q);
     for (const BandSample& b : curve.band) {
@@ -81,9 +102,31 @@ std::optional<Scales> ScalesFor(const Gaugings& g, const std::vector<Curve>& cur
       if (b.low > 0 || options.view == View::kLinear) take(b.low);
       take(b.high);
     }
+  }
+  // The residual axis is the better model's: a model whose residuals reach
+  // more than three times as far would flatten the other's to a line, so
+  // its residuals beyond are drawn at the panel's edge and counted.
+  std::vector<double> extents;
+  for (const Curve& curve : curves) {
+    if (!curve.defined) continue;
+    double extent = 0;
     for (double r : curve.residuals) {
-      if (std::isfinite(r)) residual_extent = std::max(residual_extent, std::fabs(r));
+      if (std::isfinite(r)) extent = std::max(extent, std::fabs(r));
     }
+    extents.push_back(extent);
+  }
+  if (!extents.empty()) {
+    const double best = *std::min_element(extents.begin(), extents.end());
+    for (double extent : extents) {
+      if (extent <= best * kResidualReach) residual_extent = std::max(residual_extent, extent);
+    }
+  }
+  // A log axis ends at 1e-300 and 1e300: a gauging beyond would be drawn
+  // at the end as if it lay there.
+  auto off_log_axis = [](double v) { return v > 0 && !(v >= kLogLeast && v <= kLogMost); };
+  if (options.view != View::kLinear && std::any_of(g.q.begin(), g.q.end(), off_log_axis)) return std::nullopt;
+  if (options.view == View::kLogLog && (off_log_axis(h_min - offset) || off_log_axis(h_max - offset))) {
+    return std::nullopt;
   }
   const double q_strip = nonpositive ? kStrip : 0.0;
   // A little room at the ends of linear axes keeps the outermost points

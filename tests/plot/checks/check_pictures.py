@@ -1,0 +1,211 @@
+#!/usr/bin/env python3
+"""The picture as a reader sees it, read from the SVG's geometry: nothing
+outside its panel or the page, each model's residuals readable, figures
+printed with the digits that matter, and what the picture leaves out said
+in it. Run by CTest as plot.pictures."""
+
+import argparse
+import math
+import os
+import re
+import sys
+import xml.etree.ElementTree as ET
+
+from check_support import HEADER, expect, run, run_check
+
+NS = "{http://www.w3.org/2000/svg}"
+
+
+def station(rows, title="Stacja"):
+    return title + "\n" + HEADER.split("\n", 1)[1] + "".join(f"{h!r} {q!r}\n" for h, q in rows)
+
+
+STATIONS = {
+    # A steep power law the quadratic cannot follow: its residuals reach
+    # thousands of percent, its band and its curve run far past the low flows.
+    "steep.txt": station([(0.15 + 2.85 * k / 39, round(0.5 * (0.05 + 2.85 * k / 39) ** 3.5 *
+                                                         (1 + 0.03 * math.sin(7 * k)), 6)) for k in range(40)]),
+    # Stages near 1e-12: long tick labels at the left margin.
+    "tiny.txt": station([(1e-12 * (1 + 0.5 * k), 1 + k * 1.1 + 0.1 * k * k) for k in range(5)]),
+    # A gauge datum near 397 m, Q from 1.77: the quadratic's curve below the axis's start.
+    "datum.txt": station([(round(396.9 + 1.6 * k / 59, 3), round((1.77 + 35 * (1.6 * k / 59) + 40 * (1.6 * k / 59) ** 2)
+                                                                  * (1 + 0.03 * math.sin(7 * k)), 4)) for k in range(60)]),
+    # Q between 10 and 20.
+    "narrow.txt": station([(1 + 0.1 * k, round(10.5 + k * 0.9, 3)) for k in range(10)]),
+    # Exponential growth: no b fits it.
+    "exponential.txt": station([(1, 1), (2, 1.6487), (3, 2.7183), (4, 4.4817), (5, 7.389), (6, 20.1)]),
+    # Discharges past 1e300, which a log axis does not reach.
+    "huge.txt": station([(1, 1e301), (2, 5e302), (3, 2e303), (4, 9e303)]),
+}
+
+
+def numbers(d):
+    values = [float(v) for v in re.findall(r"-?[0-9]+(?:\.[0-9]+)?", d)]
+    return list(zip(values[0::2], values[1::2]))
+
+
+class Picture:
+    """One SVG: its frames (main panel, residual panel), its elements."""
+
+    def __init__(self, text):
+        self.text = text
+        self.root = ET.fromstring(text)
+        self.width = float(self.root.get("width"))
+        self.height = float(self.root.get("height"))
+        self.frames = [tuple(float(r.get(k)) for k in ("x", "y", "width", "height"))
+                       for r in self.root.iter(NS + "rect") if r.get("fill") == "none" and r.get("stroke") == "#555555"]
+
+    def elements(self, tag, css):
+        return [e for e in self.root.iter(NS + tag) if (e.get("class") or "").split(" ")[0] == css]
+
+    def texts(self):
+        return ["".join(t.itertext()) for t in self.root.iter(NS + "text")]
+
+
+def inside(box, point, slack=0.051):
+    left, top, width, height = box
+    return left - slack <= point[0] <= left + width + slack and top - slack <= point[1] <= top + height + slack
+
+
+def text_extent(element):
+    """Where a text reaches across the page, by the picture's own estimate of
+    7.3 pixels a character at 13 pixels."""
+    if element.get("transform"):
+        return None
+    size = float(element.get("font-size", "13"))
+    width = 7.3 * size / 13 * len("".join(element.itertext()))
+    x = float(element.get("x"))
+    anchor = element.get("text-anchor", "start")
+    left = x - width if anchor == "end" else x - width / 2 if anchor == "middle" else x
+    return left, left + width
+
+
+class Checks:
+    def __init__(self, options, folder):
+        self.o = options
+        self.folder = folder
+        for name, data in STATIONS.items():
+            with open(os.path.join(folder, name), "w", newline="\n") as f:
+                f.write(data)
+
+    def draw(self, *arguments):
+        out = os.path.join(self.folder, "picture.svg")
+        if os.path.exists(out):
+            os.remove(out)
+        status, _, err = run([self.o.plot, *arguments, "--svg", out], cwd=self.folder)
+        expect(status == 0, f"{arguments}: status {status}: {err}")
+        if status != 0:
+            return None
+        with open(out, encoding="utf-8") as f:
+            return Picture(f.read())
+
+    def check_geometry(self, name, picture):
+        """Curves, bands and gaugings in the main panel, residual marks in theirs,
+        every text on the page."""
+        expect(len(picture.frames) == 2, f"{name}: {len(picture.frames)} panel frames")
+        if len(picture.frames) != 2:
+            return
+        main, residual = picture.frames
+        for css in ("curve", "band"):
+            for path in picture.elements("path", css):
+                outside = [p for p in numbers(path.get("d")) if not inside(main, p)]
+                expect(not outside, f"{name}: a {css} leaves the main panel {main}: {outside[:3]}")
+        for circle in picture.elements("circle", "gauging"):
+            p = float(circle.get("cx")), float(circle.get("cy"))
+            expect(inside(main, p), f"{name}: a gauging at {p} outside the main panel")
+        for path in picture.elements("path", "beyond"):
+            outside = [p for p in numbers(path.get("d")) if not inside(residual, p)]
+            expect(not outside, f"{name}: a residual's arrowhead outside its panel: {outside}")
+        for text in picture.root.iter(NS + "text"):
+            extent = text_extent(text)
+            if extent:
+                expect(extent[0] >= 0 and extent[1] <= picture.width,
+                       f"{name}: text {''.join(text.itertext())!r} reaches {extent} on a page {picture.width} wide")
+
+    def check_pictures(self):
+        cases = [(data, view, residuals)
+                 for data in ("steep.txt", "tiny.txt", "datum.txt", "narrow.txt", "exponential.txt")
+                 for view in ("hydrometric", "loglog", "linear") for residuals in ("relative", "log")]
+        pictures = {}
+        for data, view, residuals in cases:
+            b = "auto" if data in ("steep.txt", "exponential.txt") else "0" if data != "datum.txt" else "396.55"
+            picture = self.draw(data, "--b", b, "--view", view, "--residuals", residuals)
+            if picture:
+                pictures[data, view, residuals] = picture
+                self.check_geometry(f"{data} {view} {residuals}", picture)
+
+        # The worse model's residuals do not flatten the better one's: the
+        # power model's fill a good part of the panel, the quadratic's beyond
+        # it are drawn at the edge and counted.
+        for residuals in ("relative", "log"):
+            picture = pictures.get(("steep.txt", "hydrometric", residuals))
+            if not picture:
+                continue
+            left, _, width, _ = picture.frames[1]
+            centre = left + width / 2
+            spread = max(abs(float(c.get("cx")) - centre) for c in picture.root.iter(NS + "circle")
+                         if float(c.get("cx")) >= left)
+            expect(spread > width / 8, f"steep {residuals}: the power residuals reach {spread} of {width / 2} px")
+            said = re.search(r"quadratic: (\d+) beyond the scale", picture.text)
+            marks = len(picture.elements("path", "beyond"))
+            expect(said is not None and int(said[1]) == marks > 0,
+                   f"steep {residuals}: {marks} arrowheads, the caption says {said and said[0]}")
+
+        # The quadratic's wide band does not set the axis: cut and said.
+        picture = pictures.get(("steep.txt", "hydrometric", "relative"))
+        if picture:
+            expect("cut at the panel's edge: quadratic band" in picture.text, "steep: the cut is not said")
+        picture = pictures.get(("narrow.txt", "hydrometric", "relative"))
+        if picture:
+            expect("cut at the panel" not in picture.text, "narrow: a cut said where nothing is cut")
+
+        # Figures: b with the equation's digits; one way of writing on one
+        # axis; an axis of 10 to 20 labelled between its ends.
+        picture = pictures.get(("steep.txt", "loglog", "relative"))
+        if picture:
+            subtitle = re.search(r"b = ([0-9.]+) \(estimated\)", picture.text)
+            title = re.search(r"H − ([0-9.]+) \[m\], log scale", picture.text)
+            expect(subtitle and len(subtitle[1]) <= 8, f"steep: b in the subtitle {subtitle and subtitle[0]}")
+            expect(title and subtitle and title[1] == subtitle[1], f"steep: b on the axis {title and title[0]}")
+        picture = pictures.get(("narrow.txt", "hydrometric", "relative"))
+        if picture:
+            main = picture.frames[0]
+            below = [t for t in re.findall(r'<text x="([0-9.]+)" y="([0-9.]+)" text-anchor="middle" fill="#333">([^<]+)',
+                                           picture.text)
+                     if main[0] <= float(t[0]) <= main[0] + main[2] and float(t[1]) > main[1] + main[3]]
+            expect(len(below) >= 4, f"narrow: Q from 10 to 20 labelled {[t[2] for t in below]}")
+        mixed = self.draw("steep.txt", "--b", "auto")
+        if mixed:
+            main = mixed.frames[0]
+            below = [t[2] for t in re.findall(r'<text x="([0-9.]+)" y="([0-9.]+)" text-anchor="middle" fill="#333">'
+                                              r'([^<]+)', mixed.text)
+                     if main[0] <= float(t[0]) <= main[0] + main[2] and float(t[1]) > main[1] + main[3]
+                     and t[2] != "≤ 0"]
+            plain = [t for t in below if "·10" not in t and not t.startswith("10")]
+            expect(below and not plain, f"steep: Q labels mix plain digits and powers: {below}")
+        given = self.draw("datum.txt", "--b", "-7.47105783365284", "--view", "loglog")
+        if given:
+            expect("H + 7.47105783365284 [m]" in given.text and "− −" not in given.text and "− -" not in given.text,
+                   "a negative b on the log-log axis")
+
+        # What is not drawn is said: a power model without b, values beyond a log axis.
+        picture = pictures.get(("exponential.txt", "hydrometric", "relative"))
+        if picture:
+            expect("power: not drawn, b is not determined by these data" in picture.text,
+                   "exponential: the missing power curve is not explained")
+        for view in ("hydrometric", "loglog"):
+            out = os.path.join(self.folder, "huge.svg")
+            status, _, err = run([self.o.plot, "huge.txt", "--b", "0", "--view", view, "--svg", out], cwd=self.folder)
+            expect(status == 1 and err.count("\n") == 1 and "cannot draw" in err and not os.path.exists(out),
+                   f"Q past 1e300 in the {view} view: status {status}: {err!r}")
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--plot")
+    options = parser.parse_args()
+    return run_check("qhfit-plot-pictures-", lambda folder: Checks(options, folder).check_pictures())
+
+
+if __name__ == "__main__":
+    sys.exit(main())
