@@ -105,6 +105,17 @@ void AddQuadraticModel(const RunResults& r, const PictureOptions& options, Repor
   if (r.quadratic_uncertainty) {
     const QuadraticUncertainty& u = *r.quadratic_uncertainty;
     AddUncertainty(model, QuadraticUncertainties(r), u.degrees_of_freedom, u.sigma, "in Q", r, std::nullopt);
+    // At a high datum the equation's own coefficients come first, and the
+    // ones about H = 0 are labelled as such: 196.7 ± 515 beside an equation
+    // that starts 42.82 would read as a contradiction.
+    if (const std::optional<CentredView> centred = CentredQuadratic(r)) {
+      ReportModel about;
+      AddUncertainty(about, centred->views, u.degrees_of_freedom, u.sigma, "in Q", r, std::nullopt);
+      for (std::size_t row = 1; row < model.parameters.size(); ++row) model.parameters[row][0] += " (about H = 0)";
+      model.parameters.insert(model.parameters.begin() + 1, about.parameters.begin() + 1, about.parameters.end());
+      model.notes.insert(model.notes.begin(), "c0, c1, c2: the equation's, about H0 = " + centred->h0_text +
+                                                  "; a0, a1, a2: the same curve about H = 0");
+    }
   } else {
     model.parameters = {
         {"parameter", "value"}, {"a0", ShortestText(q.a0)}, {"a1", ShortestText(q.a1)}, {"a2", ShortestText(q.a2)}};

@@ -85,6 +85,9 @@ std::string Warnings(const RunResults& r) {
 
 }  // namespace
 
+// h0, then value, se, lower and upper of c0, c1 and c2.
+constexpr std::size_t kCentredColumns = 13;
+
 void CsvSummary(const RunResults& r, std::string& out) {
   const Gaugings& g = *r.gaugings;
   const std::string file = CsvField(r.file);
@@ -97,7 +100,8 @@ void CsvSummary(const RunResults& r, std::string& out) {
       "rss,linear_correlation,special_correlation,variation_coefficient,"
       "log_rss,log_linear_correlation,log_special_correlation,log_variation_coefficient,"
       "b_state,b_se,b_lower,b_upper,ln_a_se,ln_a_lower,ln_a_upper,a_se,a_lower,a_upper,m_se,m_lower,m_upper,"
-      "a0_se,a0_lower,a0_upper,a1_se,a1_lower,a1_upper,a2_se,a2_lower,a2_upper,sigma,degrees_of_freedom,warnings\n";
+      "a0_se,a0_lower,a0_upper,a1_se,a1_lower,a1_upper,a2_se,a2_lower,a2_upper,sigma,degrees_of_freedom,warnings,"
+      "h0,c0,c0_se,c0_lower,c0_upper,c1,c1_se,c1_lower,c1_upper,c2,c2_se,c2_lower,c2_upper\n";
   const Range h = RangeOf(g.h);
   const Range q = RangeOf(g.q);
   const std::vector<std::string> common = {file,
@@ -130,6 +134,7 @@ void CsvSummary(const RunResults& r, std::string& out) {
     AddUncertainty(fields, PowerUncertainties(r), u ? std::optional(u->sigma) : std::nullopt,
                    u ? std::optional(u->degrees_of_freedom) : std::nullopt);
     fields.push_back(Warnings(r));
+    fields.resize(fields.size() + kCentredColumns);
     AppendRow(out, fields);
   }
   if (r.quadratic) {
@@ -141,6 +146,18 @@ void CsvSummary(const RunResults& r, std::string& out) {
     AddUncertainty(fields, QuadraticUncertainties(r), u ? std::optional(u->sigma) : std::nullopt,
                    u ? std::optional(u->degrees_of_freedom) : std::nullopt);
     fields.push_back(Warnings(r));
+    // The coefficients the picture writes at a high datum, after every
+    // older column.
+    if (const std::optional<CentredView> centred = CentredQuadratic(r)) {
+      fields.push_back(ShortestText(centred->h0));
+      for (const UncertaintyView& view : centred->views) {
+        for (double value : {view.estimate.value, view.estimate.se, view.estimate.lower, view.estimate.upper}) {
+          fields.push_back(CsvNumber(value));
+        }
+      }
+    } else {
+      fields.resize(fields.size() + kCentredColumns);
+    }
     AppendRow(out, fields);
   }
 }

@@ -5,7 +5,7 @@
 namespace plot::svg {
 
 std::string PowerEquation(const plot::PowerEquation& printed) {
-  return PowerEquationText(printed, "<tspan dy=\"-7\" font-size=\"11\">", "</tspan>");
+  return PowerEquationText(printed, "<tspan dy=\"-6\" font-size=\"13\">", "</tspan>");
 }
 
 std::string OffsetStage(const std::string& b) {

@@ -77,7 +77,8 @@ std::vector<LegendEntry> LegendEntries(std::size_t gaugings, std::size_t nonposi
 }
 
 double DrawLegend(Page& page, const std::vector<LegendEntry>& entries, const Scales& scales,
-                  const std::vector<PagePoint>& gaugings, double radius, const std::vector<PagePoint>& curve_points) {
+                  const std::vector<PagePoint>& gaugings, double radius, const std::vector<PagePoint>& curve_points,
+                  double below) {
   double width = 0;
   for (const LegendEntry& e : entries) width = std::max(width, TextWidth(e.xml));
   width += 58;
@@ -88,8 +89,8 @@ double DrawLegend(Page& page, const std::vector<LegendEntry>& entries, const Sca
   if (const auto inside = PlaceLegend(main, width, height, 10, gaugings, radius + 3, curve_points)) {
     box = *inside;
   } else {
-    box = {main.left, scales.layout.height, std::min(width, kWidth - main.left - 10), height};
-    grows = height + 16;
+    box = {main.left, below, std::min(width, kWidth - main.left - 10), height};
+    grows = below - scales.layout.height + height + 16;
   }
   page.Rect(box, "class=\"legend\" fill=\"#ffffff\" stroke=\"#bbbbbb\" rx=\"4\"");
   for (std::size_t i = 0; i < entries.size(); ++i) {

@@ -37,7 +37,9 @@ std::vector<LegendEntry> LegendEntries(std::size_t gaugings, std::size_t nonposi
 // Draws the legend clear of `gaugings` (markers of `radius`) and of as many
 // of `curve_points` as can be; returns the height the page grows by for a
 // legend beneath the panels, else 0.
+// `below` is where a legend beneath the panels may start.
 double DrawLegend(Page& page, const std::vector<LegendEntry>& entries, const Scales& scales,
-                  const std::vector<PagePoint>& gaugings, double radius, const std::vector<PagePoint>& curve_points);
+                  const std::vector<PagePoint>& gaugings, double radius, const std::vector<PagePoint>& curve_points,
+                  double below);
 
 }  // namespace plot::svg

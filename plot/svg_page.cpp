@@ -38,7 +38,7 @@ class LabelRoom {
 std::string Px(double v) { return FixedText(v, 1); }
 
 Layout LayoutOf(View view) {
-  if (view == View::kHydrometric) return {{96, 88, 590, 600}, {740, 88, 190, 600}, 770, true};
+  if (view == View::kHydrometric) return {{96, 88, 590, 500}, {740, 88, 190, 500}, 670, true};
   return {{96, 88, 834, 432}, {96, 596, 834, 148}, 820, false};
 }
 

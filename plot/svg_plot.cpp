@@ -1,5 +1,6 @@
 #include "plot/svg_plot.h"
 
+#include <algorithm>
 #include <string_view>
 
 #include "plot/equation_text.h"
@@ -86,10 +87,12 @@ std::optional<std::string> DrawRatingCurve(const std::string& file, const Gaugin
   }
   std::vector<std::string> missing;
   if (!options.power_missing.empty()) missing.push_back("power: not drawn, " + options.power_missing);
-  const double grows =
+  const double notes = DrawResidualPanel(page, g, curves, scales, options.residuals, options.threads);
+  const double below = std::max(scales.layout.height, notes + 16);
+  double grows =
       DrawLegend(page, LegendEntries(g.h.size(), gaugings.nonpositive, curves, NegativeNotes(curves), cut, missing),
-                 scales, gaugings.points, gaugings.reach, CurvePoints(curves, scales));
-  DrawResidualPanel(page, g, curves, scales, options.residuals, options.threads);
+                 scales, gaugings.points, gaugings.reach, CurvePoints(curves, scales), below);
+  if (grows == 0) grows = below - scales.layout.height;
   std::string svg = page.Finish(scales.layout.height + grows);
   if (!AllPositionsFinite(svg)) return std::nullopt;
   return svg;

@@ -65,8 +65,8 @@ std::string ResidualTitle(Residuals kind, const std::string& q_unit) {
 
 }  // namespace
 
-void DrawResidualPanel(Page& page, const Gaugings& g, const std::vector<Curve>& curves, const Scales& s, Residuals kind,
-                       unsigned threads) {
+double DrawResidualPanel(Page& page, const Gaugings& g, const std::vector<Curve>& curves, const Scales& s,
+                         Residuals kind, unsigned threads) {
   const PageBox& r = s.layout.residual;
   const double right = r.left + r.width;
   const double bottom = r.top + r.height;
@@ -97,7 +97,7 @@ void DrawResidualPanel(Page& page, const Gaugings& g, const std::vector<Curve>& 
     }
     if (clipped > 0) {
       clipped_notes.push_back("<tspan fill=\"" + std::string(curve.colour) + "\">\u25b2</tspan> " + curve.name +
-                              ": " + std::to_string(clipped) + " beyond the scale");
+                              ": " + std::to_string(clipped) + " off the scale");
     }
   }
   std::string caption;
@@ -113,18 +113,25 @@ void DrawResidualPanel(Page& page, const Gaugings& g, const std::vector<Curve>& 
                                       : std::to_string(undefined) + (undefined == 1 ? " residual" : " residuals") +
                                             " not defined (Q fitted \u2264 0)";
   const std::string title = ResidualTitle(kind, g.q_unit);
+  double lowest = 0;
   if (beside) {
     page.Text(r.left + r.width / 2, r.top - 10, caption, "text-anchor=\"middle\" fill=\"#333\"");
     page.Text(r.left + r.width / 2, bottom + 46, title, "text-anchor=\"middle\" font-size=\"14\"");
-    double line = bottom + 64;
-    if (!not_defined.empty()) {
-      page.Text(r.left + r.width / 2, line, not_defined, "text-anchor=\"middle\" fill=\"#8a2b00\" font-size=\"11\"");
-      line += 15;
+    // In the picture's smallest face, which prints at 7 pt on A4, and on
+    // lines short enough for the narrow panel.
+    double line = bottom + 66;
+    if (undefined > 0) {
+      page.Text(r.left + r.width / 2, line,
+                std::to_string(undefined) + (undefined == 1 ? " residual" : " residuals") + " not defined",
+                "text-anchor=\"middle\" fill=\"#8a2b00\"");
+      page.Text(r.left + r.width / 2, line + 16, "(Q fitted \u2264 0)", "text-anchor=\"middle\" fill=\"#8a2b00\"");
+      line += 34;
     }
     for (const std::string& note : clipped_notes) {
-      page.Text(r.left + r.width / 2, line, note, "class=\"beyond\" text-anchor=\"middle\" font-size=\"11\"");
-      line += 15;
+      page.Text(r.left + r.width / 2, line, note, "class=\"beyond\" text-anchor=\"middle\"");
+      line += 17;
     }
+    lowest = line - 12;
   } else {
     if (!not_defined.empty()) caption += "\u2003" + not_defined;
     for (const std::string& note : clipped_notes) caption += "\u2003" + note;
@@ -160,6 +167,7 @@ void DrawResidualPanel(Page& page, const Gaugings& g, const std::vector<Curve>& 
       }
     }
   }
+  return lowest;
 }
 
 }  // namespace plot::svg

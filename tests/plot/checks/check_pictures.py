@@ -5,13 +5,20 @@ printed with the digits that matter, and what the picture leaves out said
 in it. Run by CTest as plot.pictures."""
 
 import argparse
+import csv
+import html
+import io
 import math
 import os
 import re
+import shutil
 import sys
 import xml.etree.ElementTree as ET
+import zlib
 
-from check_support import HEADER, expect, run, run_check
+from fractions import Fraction
+
+from check_support import HEADER, expect, plot_json, run, run_check
 
 NS = "{http://www.w3.org/2000/svg}"
 
@@ -146,7 +153,7 @@ class Checks:
             spread = max(abs(float(c.get("cx")) - centre) for c in picture.root.iter(NS + "circle")
                          if float(c.get("cx")) >= left)
             expect(spread > width / 8, f"steep {residuals}: the power residuals reach {spread} of {width / 2} px")
-            said = re.search(r"quadratic: (\d+) beyond the scale", picture.text)
+            said = re.search(r"quadratic: (\d+) off the scale", picture.text)
             marks = len(picture.elements("path", "beyond"))
             expect(said is not None and int(said[1]) == marks > 0,
                    f"steep {residuals}: {marks} arrowheads, the caption says {said and said[0]}")
@@ -200,11 +207,169 @@ class Checks:
                    f"Q past 1e300 in the {view} view: status {status}: {err!r}")
 
 
+def centred_fit(stages, discharges, h0):
+    """c0, c1, c2 of Q on 1, H - h0, (H - h0)^2 and their standard errors,
+    by exact rational least squares."""
+    rows = [[Fraction(1), Fraction(h) - Fraction(h0), (Fraction(h) - Fraction(h0)) ** 2] for h in stages]
+    y = [Fraction(q) for q in discharges]
+    xtx = [[sum(r[i] * r[j] for r in rows) for j in range(3)] for i in range(3)]
+    xty = [sum(r[i] * v for r, v in zip(rows, y)) for i in range(3)]
+    # Gauss-Jordan on [X'X | I].
+    a = [xtx[i] + [Fraction(int(i == j)) for j in range(3)] for i in range(3)]
+    for col in range(3):
+        pivot = next(r for r in range(col, 3) if a[r][col] != 0)
+        a[col], a[pivot] = a[pivot], a[col]
+        a[col] = [v / a[col][col] for v in a[col]]
+        for r in range(3):
+            if r != col:
+                a[r] = [v - a[r][col] * w for v, w in zip(a[r], a[col])]
+    inverse = [row[3:] for row in a]
+    c = [sum(inverse[i][j] * xty[j] for j in range(3)) for i in range(3)]
+    rss = sum((v - sum(ci * xi for ci, xi in zip(c, r))) ** 2 for r, v in zip(rows, y))
+    sigma2 = rss / (len(stages) - 3)
+    return [float(v) for v in c], [math.sqrt(float(sigma2 * inverse[i][i])) for i in range(3)]
+
+
+def printed_text_sizes(pdf):
+    """The size in points of every text a PDF shows: each Tf size through its
+    text matrix and the transformations around it, from the page streams."""
+    with open(pdf, "rb") as f:
+        data = f.read()
+    sizes = []
+
+    def times(a, b):
+        return [a[0] * b[0] + a[1] * b[2], a[0] * b[1] + a[1] * b[3], a[2] * b[0] + a[3] * b[2],
+                a[2] * b[1] + a[3] * b[3], a[4] * b[0] + a[5] * b[2] + b[4], a[4] * b[1] + a[5] * b[3] + b[5]]
+
+    for stream in re.findall(rb"stream\r?\n(.*?)\r?\nendstream", data, re.S):
+        try:
+            content = zlib.decompress(stream).decode("latin-1")
+        except zlib.error:
+            continue
+        ctm, saved, operands, size, tm = [1, 0, 0, 1, 0, 0], [], [], 0.0, [1, 0, 0, 1, 0, 0]
+        for token in re.findall(r"\((?:\\.|[^\\)])*\)|<[0-9A-Fa-f\s]*>|\[|\]|/?[^\s\[\]()<>/]+", content):
+            if re.fullmatch(r"-?[0-9.]+", token):
+                operands.append(float(token))
+                continue
+            if token in ("[", "]") or token[0] in "(</":
+                continue
+            if token == "q":
+                saved.append(ctm)
+            elif token == "Q" and saved:
+                ctm = saved.pop()
+            elif token == "cm":
+                ctm = times(operands[-6:], ctm)
+            elif token == "BT":
+                tm = [1, 0, 0, 1, 0, 0]
+            elif token == "Tf":
+                size = operands[-1]
+            elif token == "Tm":
+                tm = operands[-6:]
+            elif token in ("Tj", "TJ"):
+                m = times(tm, ctm)
+                sizes.append(size * math.hypot(m[2], m[3]))
+            operands = []
+    return sizes
+
+
+class Report:
+    """The quadratic at a high datum in every output: centred coefficients
+    with their errors, the raw ones labelled."""
+
+    def __init__(self, options, folder):
+        self.o = options
+        self.folder = folder
+        with open(os.path.join(folder, "datum.txt"), "w", newline="\n") as f:
+            f.write(STATIONS["datum.txt"])
+
+    def command(self, *arguments):
+        command = [self.o.chromium, "--headless", "--disable-gpu", "--no-first-run", "--disable-background-networking",
+                   "--disable-component-update", "--disable-sync",
+                   "--user-data-dir=" + os.path.join(self.folder, "profile"), *arguments]
+        if os.geteuid() == 0:
+            command.append("--no-sandbox")
+        return command
+
+    def check(self):
+        self.check_centred()
+        self.check_printed()
+
+    def check_centred(self):
+        arguments = ["datum.txt", "--model", "quadratic"]
+        fit = plot_json(self.o.plot, arguments, self.folder)
+        centred = fit.get("quadratic", {}).get("centred")
+        expect(centred is not None, f"json: no centred quadratic: {fit.get('quadratic')}")
+        if not centred:
+            return
+        stages, discharges = zip(*[map(float, line.split()) for line in STATIONS["datum.txt"].splitlines()[6:]])
+        values, errors = centred_fit(stages, discharges, centred["h0"])
+        for name, value, se in zip(("c0", "c1", "c2"), values, errors):
+            got = centred[name]
+            expect(abs(got["value"] - value) <= 1e-9 * abs(value) and abs(got["se"] - se) <= 1e-6 * se,
+                   f"json {name}: {got}, exact {value} se {se}")
+        status, out, _ = run([self.o.plot, *arguments, "--format", "csv"], cwd=self.folder)
+        row = list(csv.DictReader(io.StringIO(out)))[0]
+        expect(float(row["h0"]) == centred["h0"] and all(
+            float(row[f"c{i}{part}"]) == centred[f"c{i}"][key] for i in range(3)
+            for part, key in (("", "value"), ("_se", "se"), ("_lower", "lower"), ("_upper", "upper"))),
+            f"csv and json differ on the centred quadratic: {row}")
+        status, text, _ = run([self.o.plot, *arguments], cwd=self.folder)
+        said = re.findall(r"\n    (c[012]) +(\S+), (.* to \S+), se (\S+)", text)
+        expect(f"about H0 = {centred['h0']!r}" in text and len(said) == 3, f"text: the centred quadratic {said}")
+        if not self.o.chromium:
+            return
+        page = os.path.join(self.folder, "datum.html")
+        status, _, err = run([self.o.plot, *arguments, "--html", page], cwd=self.folder)
+        status, dom, err = run(self.command("--dump-dom") + ["file://" + page], timeout=120)
+        expect(status == 0, f"chromium --dump-dom: {status} {err[-300:]}")
+        table = dom[dom.index('<table class="parameters"'):]
+        table = table[:table.index("</table>")]
+        rows = [[html.unescape(re.sub(r"<[^>]*>", "", c)).replace("\u00a0", " ") for c in
+                 re.findall(r"<td[^>]*>(.*?)</td>", r)] for r in re.findall(r"<tr>(.*?)</tr>", table)]
+        rows = [r for r in rows if r]
+        names = [r[0] for r in rows]
+        expect(names == ["c0", "c1", "c2", "a0 (about H = 0)", "a1 (about H = 0)", "a2 (about H = 0)"],
+               f"page: the quadratic's rows {names}")
+        for (name, value, interval, se), row in zip(said, rows):
+            expect(row == [name, value, se, interval], f"page row {row}, text {name} {value} {interval} {se}")
+        expect(f"about H0 = {centred['h0']!r}" in dom, "page: H0 not named")
+
+    def check_printed(self):
+        """Printed on A4, the picture's smallest text is 7 pt, and one
+        station with both models and a table still fills one page."""
+        if not self.o.chromium:
+            return
+        shutil.copy(os.path.join(self.o.examples, "warta.txt"), self.folder)
+        for b in ("0.3", "auto"):
+            page = os.path.join(self.folder, "warta.html")
+            pdf = os.path.join(self.folder, "warta.pdf")
+            run([self.o.plot, "warta.txt", "--b", b, "--table", "0.5", "--table-range", "0,4", "--html", page],
+                cwd=self.folder)
+            status, _, err = run(self.command("--print-to-pdf=" + pdf, "--no-pdf-header-footer") + ["file://" + page],
+                                 timeout=120)
+            expect(status == 0 and os.path.exists(pdf), f"chromium --print-to-pdf: {status} {err[-300:]}")
+            if not os.path.exists(pdf):
+                continue
+            sizes = printed_text_sizes(pdf)
+            with open(pdf, "rb") as f:
+                pages = len(re.findall(rb"/Type\s*/Page[^s]", f.read()))
+            expect(len(sizes) > 100 and min(sizes) >= 6.95, f"--b {b}: printed text down to {min(sizes or [0]):.2f} pt")
+            expect(pages == 1, f"--b {b}: one station printed on {pages} pages")
+            os.remove(pdf)
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--plot")
+    parser.add_argument("--chromium")
+    parser.add_argument("--examples")
     options = parser.parse_args()
-    return run_check("qhfit-plot-pictures-", lambda folder: Checks(options, folder).check_pictures())
+
+    def check(folder):
+        Checks(options, folder).check_pictures()
+        Report(options, folder).check()
+
+    return run_check("qhfit-plot-pictures-", check)
 
 
 if __name__ == "__main__":

@@ -153,7 +153,8 @@ class Checks:
                "log_rss,log_linear_correlation,log_special_correlation,log_variation_coefficient,"
                "b_state,b_se,b_lower,b_upper,ln_a_se,ln_a_lower,ln_a_upper,a_se,a_lower,a_upper,m_se,m_lower,m_upper,"
                "a0_se,a0_lower,a0_upper,a1_se,a1_lower,a1_upper,a2_se,a2_lower,a2_upper,"
-               "sigma,degrees_of_freedom,warnings").split(",")
+               "sigma,degrees_of_freedom,warnings,"
+               "h0,c0,c0_se,c0_lower,c0_upper,c1,c1_se,c1_lower,c1_upper,c2,c2_se,c2_lower,c2_upper").split(",")
 
     def check_formats(self):
         # Rows of two runs concatenate under one header.
