@@ -86,6 +86,10 @@ CommandResult FitStation(const Options& options, const std::string& file, const 
   picture_options.residuals = options.residuals;
   picture_options.b_given = !options.b_auto;
   picture_options.threads = options.threads;
+  if (options.table_step) {
+    picture_options.stage_from = options.table_from.value_or(picture_options.stage_from);
+    picture_options.stage_to = options.table_to.value_or(picture_options.stage_to);
+  }
   if (results.power_asked && !results.power && results.offset) {
     // The reason's first clause: the rest is the summary's to explain.
     const std::string reason = OffsetStateText(results.offset->state);

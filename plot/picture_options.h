@@ -2,6 +2,7 @@
 // residuals, and the prediction bands to shade when the analysis gives them.
 #pragma once
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,10 @@ struct PictureOptions {
   std::vector<BandSample> power_band, quadratic_band;  // empty: not shaded
   unsigned threads = 1;                                // for the residuals of many gaugings
   std::string power_missing;                           // why the power model asked for has no curve
+  // --table-range: the stages the curves are drawn over, dashed beyond the
+  // gauged ones; NaN for the gauged stages' own ends.
+  double stage_from = std::numeric_limits<double>::quiet_NaN();
+  double stage_to = std::numeric_limits<double>::quiet_NaN();
 };
 
 }  // namespace plot

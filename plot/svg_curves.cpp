@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <utility>
 
 #include "fit/power.h"
@@ -114,13 +115,21 @@ std::vector<PagePoint> ClipPolygon(std::vector<PagePoint> polygon, const PageBox
   return polygon;
 }
 
+// Whether a sample beyond the gauged stages has a place on the axes: a Q
+// (above 0 on a log axis) and, in the log-log view, H above b.
+bool Placed(const Scales& s, const Point& p) {
+  return std::isfinite(p.q) && (!s.q_log() || p.q > 0) && (s.view != View::kLogLog || p.h - s.offset > 0);
+}
+
 template <typename Fitted>
 Curve MakeCurve(std::string name, const char* colour, std::string equation, Marker marker, const Gaugings& g,
-                const std::vector<BandSample>& band, Residuals kind, unsigned threads, Fitted fitted) {
+                const std::vector<BandSample>& band, const PictureOptions& options, Fitted fitted) {
+  const Residuals kind = options.residuals;
+  const unsigned threads = options.threads;
   const auto [h_low, h_high] = std::minmax_element(g.h.begin(), g.h.end());
   const double h_min = *h_low;
   const double h_max = *h_high;
-  Curve curve{std::move(name), colour, std::move(equation), marker, {}, band, {}, 0, true, {}};
+  Curve curve{std::move(name), colour, std::move(equation), marker, {}, band, {}, 0, true, {}, {}, {}};
   for (int k = 0; k < kSamples; ++k) {
     const double h = k + 1 == kSamples ? h_max : h_min + (h_max - h_min) * k / (kSamples - 1);
     curve.samples.push_back({h, fitted(h)});
@@ -131,6 +140,19 @@ Curve MakeCurve(std::string name, const char* colour, std::string equation, Mark
   });
   for (double r : curve.residuals) curve.undefined_residuals += !std::isfinite(r);
   for (const Point& p : curve.samples) curve.defined = curve.defined && std::isfinite(p.q);
+  // Beyond the gaugings, samples as dense as within them.
+  const StageSpan span = StagesDrawn(g, options);
+  const double density = (kSamples - 1) / std::max(h_max - h_min, std::numeric_limits<double>::min());
+  auto beyond = [&](double from, double to, std::vector<Point>& points) {
+    if (!(to > from)) return;
+    const int count = std::clamp(static_cast<int>(std::ceil((to - from) * density)), 2, kSamples);
+    for (int k = 0; k <= count; ++k) {
+      const double h = k == count ? to : from + (to - from) * k / count;
+      points.push_back({h, fitted(h)});
+    }
+  };
+  beyond(span.from, h_min, curve.below);
+  beyond(h_max, span.to, curve.above);
   return curve;
 }
 
@@ -160,15 +182,23 @@ std::vector<Curve> CurvesOf(const Gaugings& g, const std::optional<PowerModel>& 
   if (power) {
     const plot::PowerEquation printed = PrintPower(*power, g.h, options.b_given, options.threads);
     curves.push_back(MakeCurve("power", kPowerColour, PowerEquation(printed), Marker::kDot, g, options.power_band,
-                               options.residuals, options.threads, [&](double h) { return PowerQ(*power, h); }));
+                               options, [&](double h) { return PowerQ(*power, h); }));
     curves.back().b = printed.b;
   }
   if (quadratic) {
     curves.push_back(MakeCurve("quadratic", kQuadraticColour, QuadraticEquation(*quadratic, g.h, options.threads),
-                               Marker::kSquare, g, options.quadratic_band, options.residuals, options.threads,
+                               Marker::kSquare, g, options.quadratic_band, options,
                                [&](double h) { return QuadraticQ(*quadratic, h); }));
   }
   return curves;
+}
+
+StageSpan StagesDrawn(const Gaugings& g, const PictureOptions& options) {
+  const auto [low, high] = std::minmax_element(g.h.begin(), g.h.end());
+  StageSpan span{*low, *high};
+  if (std::isfinite(options.stage_from)) span.from = std::min(span.from, options.stage_from);
+  if (std::isfinite(options.stage_to)) span.to = std::max(span.to, options.stage_to);
+  return span;
 }
 
 double Residual(Residuals kind, double observed, double fitted) {
@@ -271,6 +301,28 @@ std::vector<std::string> DrawCurves(Page& page, const std::vector<Curve>& curves
                  (stretch.negative ? " stroke-dasharray=\"7 5\"" : "") + "/>");
       }
     }
+    // Beyond the gauged stages: dashed, thinner, where the model gives a
+    // Q that the axis holds.
+    for (const std::vector<Point>* beyond : {&curve.below, &curve.above}) {
+      std::vector<PagePoint> points;
+      auto flush = [&] {
+        for (const std::vector<PagePoint>& piece : ClipPolyline(points, area)) {
+          page.Raw("<path class=\"curve extrapolated\" d=\"" + PathData(piece) + "\" fill=\"none\" stroke=\"" +
+                   curve.colour + "\" stroke-width=\"1.8\" stroke-dasharray=\"3 4\"/>");
+        }
+        points.clear();
+      };
+      for (const Point& p : *beyond) {
+        if (!Placed(s, p)) {
+          flush();
+          continue;
+        }
+        const PagePoint at = s.At(p.h, p.q);
+        curve_cut = curve_cut || !Inside(area, at);
+        points.push_back(at);
+      }
+      flush();
+    }
     if (curve_cut) cut.push_back(curve.name + " curve");
   }
   return cut;
@@ -281,6 +333,11 @@ std::vector<PagePoint> CurvePoints(const std::vector<Curve>& curves, const Scale
   for (const Curve& curve : curves) {
     if (!curve.defined) continue;
     for (const Point& p : curve.samples) points.push_back(s.At(p.h, p.q));
+    for (const std::vector<Point>* beyond : {&curve.below, &curve.above}) {
+      for (const Point& p : *beyond) {
+        if (Placed(s, p)) points.push_back(s.At(p.h, p.q));
+      }
+    }
   }
   return points;
 }

@@ -35,6 +35,9 @@ struct Curve {
   std::size_t undefined_residuals = 0;
   bool defined = true;  // false when the fit gave NaN or infinities
   std::string b;        // the power curve's printed b (ASCII), as in its equation
+  // Beyond the gauged stages to the options' stage_from and stage_to, drawn
+  // dashed; NaN where the model gives no Q (at or below b).
+  std::vector<Point> below, above;
 };
 
 // The power curve, then the quadratic, for those given.
@@ -60,6 +63,13 @@ std::vector<std::string> NegativeNotes(const std::vector<Curve>& curves);
 // On a linear Q axis: the H ranges where a curve gives Q <= 0, shaded
 // between Q = 0 and the panel's foot. Nothing on a log axis.
 void DrawNegativeShades(Page& page, const std::vector<Curve>& curves, const Scales& scales);
+
+// The stages the picture spans: the gauged ones, and those of the options'
+// stage_from and stage_to beyond them.
+struct StageSpan {
+  double from, to;
+};
+StageSpan StagesDrawn(const Gaugings& gaugings, const PictureOptions& options);
 
 // The bands, then each defined curve as paths, cut at the panel's data
 // area; the stretches at or below Q = 0 dashed (along the strip on a log

@@ -34,6 +34,9 @@ void DrawKey(Page& page, const LegendEntry& e, double mx, double cy) {
     case LegendKey::kBand:
       page.Rect({mx, cy - 6, 28, 12}, "fill=" + colour + " fill-opacity=\"0.14\"");
       return;
+    case LegendKey::kBeyond:
+      page.Line(mx, cy, mx + 28, cy, "stroke=" + colour + " stroke-width=\"1.8\" stroke-dasharray=\"3 4\"");
+      return;
     case LegendKey::kNote:
       page.Text(mx + 14, cy + 5, "!", "text-anchor=\"middle\" font-weight=\"bold\" fill=" + colour);
       return;
@@ -62,6 +65,9 @@ std::vector<LegendEntry> LegendEntries(std::size_t gaugings, std::size_t nonposi
   for (const std::string& note : negative_notes) {
     entries.push_back({LegendKey::kShade, kQuadraticColour, XmlText(note)});
   }
+  bool extrapolated = false;
+  for (const Curve& curve : curves) extrapolated = extrapolated || (curve.defined && (curve.below.size() + curve.above.size()) > 0);
+  if (extrapolated) entries.push_back({LegendKey::kBeyond, kPointColour, "beyond the gauged stages (--table-range)"});
   for (const Curve& curve : curves) {
     if (curve.defined && !curve.band.empty()) {
       entries.push_back({LegendKey::kBand, curve.colour, "95 % prediction band, " + curve.name});

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <limits>
 
+#include "plot/value_range.h"
+
 namespace plot::svg {
 
 namespace {
@@ -64,9 +66,10 @@ PageBox Scales::DataArea() const {
 
 std::optional<Scales> ScalesFor(const Gaugings& g, const std::vector<Curve>& curves, const PictureOptions& options,
                                 double offset) {
-  const auto [h_low, h_high] = std::minmax_element(g.h.begin(), g.h.end());
-  const double h_min = *h_low;
-  const double h_max = *h_high;
+  const StageSpan span = StagesDrawn(g, options);
+  const Range gauged = RangeOf(g.h);
+  const double h_min = span.from;
+  const double h_max = span.to;
   double q_low = *std::min_element(g.q.begin(), g.q.end());
   double q_high = *std::max_element(g.q.begin(), g.q.end());
   bool nonpositive = !(q_low > 0);
@@ -86,16 +89,30 @@ std::optional<Scales> ScalesFor(const Gaugings& g, const std::vector<Curve>& cur
   const bool log_q = options.view != View::kLinear;
   for (const Curve& curve : curves) {
     if (!curve.defined) continue;
-    auto take = [&](double q) {
+    // Beyond the gauged stages the reader asked for the curve (--table-range):
+    // it takes a linear axis where it goes, a log one ten times as far as
+    // the gaugings' Q either way.
+    auto take = [&](double q, bool asked = false) {
       if (!std::isfinite(q)) return;
       nonpositive = nonpositive || q <= 0;
-      q = std::clamp(q, reach_low, reach_high);
+      if (!asked) {
+        q = std::clamp(q, reach_low, reach_high);
+      } else if (log_q) {
+        // ... but a power curve diving to 0 towards b would take a log axis
+        // down without end.
+        q = std::clamp(q, reach_low / 5, reach_high * 5);
+      }
       if (log_q && q <= 0) return;
       q_low = std::min(q_low, q);
       q_high = std::max(q_high, q);
       if (q > 0) q_positive_low = std::min(q_positive_low, q);
     };
     for (const Point& p : curve.samples) take(p.q);
+    for (const std::vector<Point>* beyond : {&curve.below, &curve.above}) {
+      for (const Point& p : *beyond) {
+        if ((p.q > 0 || !log_q) && (options.view != View::kLogLog || p.h - offset > 0)) take(p.q, true);
+      }
+    }
     for (const BandSample& b : curve.band) {
       // A band's lower bound at or below 0 runs off a log axis: it asks
       // for no strip, which stands for gaugings and curves alone.
@@ -125,7 +142,7 @@ std::optional<Scales> ScalesFor(const Gaugings& g, const std::vector<Curve>& cur
   // at the end as if it lay there.
   auto off_log_axis = [](double v) { return v > 0 && !(v >= kLogLeast && v <= kLogMost); };
   if (options.view != View::kLinear && std::any_of(g.q.begin(), g.q.end(), off_log_axis)) return std::nullopt;
-  if (options.view == View::kLogLog && (off_log_axis(h_min - offset) || off_log_axis(h_max - offset))) {
+  if (options.view == View::kLogLog && (off_log_axis(gauged.min - offset) || off_log_axis(h_max - offset))) {
     return std::nullopt;
   }
   const double q_strip = nonpositive ? kStrip : 0.0;
@@ -156,7 +173,10 @@ std::optional<Scales> ScalesFor(const Gaugings& g, const std::vector<Curve>& cur
       ry = y;
       break;
     case View::kLogLog:
-      x = PageAxis::Log(h_min - offset, h_max - offset, m.left, m_right, h_min - offset > 0 ? 0.0 : kStrip);
+      // Stages drawn below b (a --table-range from under it) have no place
+      // on the log axis of H - b; the strip stands for gaugings alone.
+      x = PageAxis::Log(h_min - offset > 0 ? h_min - offset : (gauged.min - offset) / 4, h_max - offset, m.left,
+                        m_right, gauged.min - offset > 0 ? 0.0 : kStrip);
       y = PageAxis::Log(q_positive_low, q_high, m_bottom, m.top, q_strip);
       rx = x;
       ry = PageAxis::Linear(-residual_extent, residual_extent, 4, r.top + r.height, r.top);

@@ -195,6 +195,39 @@ class Checks:
             expect("H + 7.47105783365284 [m]" in given.text and "− −" not in given.text and "− -" not in given.text,
                    "a negative b on the log-log axis")
 
+        # Asked for beyond the gauged stages (--table-range), the curves go
+        # on there, dashed, and the stage axis holds them; not without it.
+        shutil.copy(os.path.join(self.o.examples, "warta.txt"), self.folder)
+        for view in ("hydrometric", "loglog", "linear"):
+            plain = self.draw("warta.txt", "--b", "auto", "--view", view)
+            wide = self.draw("warta.txt", "--b", "auto", "--view", view, "--table", "0.5", "--table-range", "0,4.5")
+            if not plain or not wide:
+                continue
+            expect(not [p for p in plain.root.iter(NS + "path") if "extrapolated" in (p.get("class") or "")],
+                   f"{view}: dashed stretches without --table-range")
+            dashed = [p for p in wide.root.iter(NS + "path") if "extrapolated" in (p.get("class") or "")]
+            solid = [pt for p in wide.elements("path", "curve") if "extrapolated" not in p.get("class")
+                     for pt in numbers(p.get("d"))]
+            # The stage axis: up the page in the hydrometric view, across otherwise.
+            along = 1 if view == "hydrometric" else 0
+            reach = [pt[along] for p in dashed for pt in numbers(p.get("d"))]
+            top = min(pt[along] for pt in solid) if along else max(pt[along] for pt in solid)
+            expect(len(dashed) >= 2 and any((r < top - 50) if along else (r > top + 50) for r in reach),
+                   f"{view}: the curves are not drawn on beyond the gauged stages ({len(dashed)} dashed paths)")
+            expect("beyond the gauged stages" in wide.text, f"{view}: the dashed stretches are not named")
+            self.check_geometry(f"warta {view} --table-range", wide)
+
+        # A PNG and a PDF for those who paste pictures: the conversion the
+        # manual gives, rsvg-convert, run as written there.
+        if self.o.rsvg_convert and plain:
+            svg = os.path.join(self.folder, "picture.svg")
+            for kind, magic in (("png", b"\x89PNG"), ("pdf", b"%PDF")):
+                out = os.path.join(self.folder, "picture." + kind)
+                status, _, err = run([self.o.rsvg_convert, "-f", kind, "-o", out, svg], cwd=self.folder)
+                with open(out, "rb") as f:
+                    head = f.read(4)
+                expect(status == 0 and head == magic, f"rsvg-convert -f {kind}: {status} {err} {head!r}")
+
         # What is not drawn is said: a power model without b, values beyond a log axis.
         picture = pictures.get(("exponential.txt", "hydrometric", "relative"))
         if picture:
@@ -363,6 +396,7 @@ def main():
     parser.add_argument("--plot")
     parser.add_argument("--chromium")
     parser.add_argument("--examples")
+    parser.add_argument("--rsvg-convert", dest="rsvg_convert")
     options = parser.parse_args()
 
     def check(folder):
