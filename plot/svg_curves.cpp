@@ -274,8 +274,13 @@ std::vector<std::string> DrawCurves(Page& page, const std::vector<Curve>& curves
     std::vector<PagePoint> outline;
     for (const BandSample& b : band) outline.push_back(s.At(b.h, b.high));
     for (auto it = band.rbegin(); it != band.rend(); ++it) outline.push_back(s.At(it->h, it->low));
+    // A lower bound at or below 0 has no place on a log axis by nature: it
+    // runs to the panel's low end without being cut from anything.
     bool band_cut = false;
-    for (const PagePoint& p : outline) band_cut = band_cut || !Inside(area, p);
+    for (const BandSample& b : band) {
+      band_cut = band_cut || !Inside(area, s.At(b.h, b.high)) ||
+                 (!(s.q_log() && b.low <= 0) && !Inside(area, s.At(b.h, b.low)));
+    }
     const std::vector<PagePoint> kept = ClipPolygon(outline, area);
     if (band_cut) cut.push_back(curve.name + " band");
     if (kept.size() < 3) continue;
@@ -294,7 +299,14 @@ std::vector<std::string> DrawCurves(Page& page, const std::vector<Curve>& curves
       }
       if (points.size() < 2) continue;
       const PageBox& box = stretch.negative && s.q_log() ? panel : area;
-      for (const PagePoint& p : points) curve_cut = curve_cut || !Inside(box, p);
+      // A dive towards a crossing of Q = 0 leaves a log axis at its low end
+      // by nature, and the legend names the stretch at or below 0 already.
+      const bool dives = s.q_log() && !stretch.negative &&
+                         (stretch.points.front().q <= 0 || stretch.points.back().q <= 0);
+      for (const PagePoint& p : points) {
+        const bool low_end = s.view == View::kHydrometric ? p.x < box.left : p.y > box.top + box.height;
+        curve_cut = curve_cut || (!Inside(box, p) && !(dives && low_end));
+      }
       for (const std::vector<PagePoint>& piece : ClipPolyline(points, box)) {
         page.Raw("<path class=\"curve\" d=\"" + PathData(piece) + "\" fill=\"none\" stroke=\"" + curve.colour +
                  "\" stroke-width=\"2.4\" stroke-linejoin=\"round\"" +

@@ -158,10 +158,15 @@ class Checks:
             expect(said is not None and int(said[1]) == marks > 0,
                    f"steep {residuals}: {marks} arrowheads, the caption says {said and said[0]}")
 
-        # The quadratic's wide band does not set the axis: cut and said.
+        # A quadratic that turns back beyond the gaugings does not set the
+        # axis: cut and said (a dive to Q = 0 on a log axis is no cut).
+        picture = pictures.get(("exponential.txt", "hydrometric", "relative"))
+        if picture:
+            expect("cut at the panel's edge: quadratic band, quadratic curve" in picture.text,
+                   "exponential: the cut is not said")
         picture = pictures.get(("steep.txt", "hydrometric", "relative"))
         if picture:
-            expect("cut at the panel's edge: quadratic band" in picture.text, "steep: the cut is not said")
+            expect("cut at the panel" not in picture.text, "steep: a dive to Q = 0 said to be cut")
         picture = pictures.get(("narrow.txt", "hydrometric", "relative"))
         if picture:
             expect("cut at the panel" not in picture.text, "narrow: a cut said where nothing is cut")
@@ -366,6 +371,11 @@ class Report:
         for (name, value, interval, se), row in zip(said, rows):
             expect(row == [name, value, se, interval], f"page row {row}, text {name} {value} {interval} {se}")
         expect(f"about H0 = {centred['h0']!r}" in dom, "page: H0 not named")
+        # The station's line gives its ranges to the digits that tell them,
+        # not the file's own.
+        ranges = re.search(r"H (\S+) to (\S+) \[m\], Q (\S+) to (\S+) \[m3/s\]", dom)
+        expect(ranges is not None and ranges.groups() == ("396.9", "398.5", "1.77", "155.4"),
+               f"page: the station's ranges {ranges and ranges.groups()}")
 
     def check_printed(self):
         """Printed on A4, the picture's smallest text is 7 pt, and one
