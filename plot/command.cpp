@@ -94,13 +94,23 @@ CommandResult FitStation(const Options& options, const std::string& file, const 
   picture_options.residuals = options.residuals;
   picture_options.b_given = !options.b_auto;
   picture_options.threads = options.threads;
+  if (options.table_step) {
+    picture_options.stage_from = options.table_from.value_or(picture_options.stage_from);
+    picture_options.stage_to = options.table_to.value_or(picture_options.stage_to);
+  }
+  if (results.power_asked && !results.power && results.offset) {
+    // The reason's first clause: the rest is the summary's to explain.
+    const std::string reason = OffsetStateText(results.offset->state);
+    picture_options.power_missing = reason.substr(0, reason.find(':'));
+  }
   AddPredictionBands(results, picture_options);
   if (picture || report) {
     const std::optional<std::string> svg =
         DrawRatingCurve(file, gaugings, results.power, results.quadratic, picture_options);
     if (!svg) {
       return Problem(picture ? *picture : file,
-                     "cannot draw these values: a range or a residual passes the largest number a position can take");
+                     "cannot draw these values: a log axis holds 1e-300 to 1e300, and a range or a residual "
+                     "must stay within the largest number a position can take");
     }
     // A name typed with --svg may be a device or pipe to write into; a
     // name made inside --svg-dir is always a new file renamed into place.

@@ -167,24 +167,37 @@ PowerEquation PrintPower(const PowerModel& model, std::span<const double> stages
   return equation;
 }
 
+std::optional<QuadraticCentre> CentreOf(double low, double high) {
+  const double spread = high - low;
+  if (!(low > spread)) return std::nullopt;
+  const int unit_decade = (spread > 0 ? DecadeOf(spread) : DecadeOf(std::fabs(low))) - 1;
+  const double unit = DecadeValue(unit_decade);
+  QuadraticCentre centre;
+  centre.text = FixedText(std::round((low + spread / 2) / unit) * unit, std::max(0, -unit_decade));
+  centre.h0 = Read(centre.text);
+  return centre;
+}
+
+CentredCoefficients CentredAt(const QuadraticModel& model, double h0) {
+  return {QuadraticQ(model, h0), model.a1 + 2.0 * model.a2 * h0, model.a2};
+}
+
 QuadraticEquation PrintQuadratic(const QuadraticModel& model, std::span<const double> stages, unsigned threads) {
   const CheckedStages checked(stages, threads);
   QuadraticEquation equation;
   double h0 = 0.0;
   if (!stages.empty()) {
     const auto [low, high] = std::minmax_element(stages.begin(), stages.end());
-    const double spread = *high - *low;
-    equation.centred = *low > spread;
-    if (equation.centred) {
-      const int unit_decade = (spread > 0 ? DecadeOf(spread) : DecadeOf(std::fabs(*low))) - 1;
-      const double unit = DecadeValue(unit_decade);
-      equation.h0 = FixedText(std::round((*low + spread / 2) / unit) * unit, std::max(0, -unit_decade));
-      h0 = Read(equation.h0);
+    if (const std::optional<QuadraticCentre> centre = CentreOf(*low, *high)) {
+      equation.centred = true;
+      equation.h0 = centre->text;
+      h0 = centre->h0;
     }
   }
-  const double c0 = equation.centred ? QuadraticQ(model, h0) : model.a0;
-  const double c1 = equation.centred ? model.a1 + 2.0 * model.a2 * h0 : model.a1;
-  const double c2 = model.a2;
+  const CentredCoefficients c = equation.centred ? CentredAt(model, h0) : CentredCoefficients{model.a0, model.a1, model.a2};
+  const double c0 = c.c0;
+  const double c1 = c.c1;
+  const double c2 = c.c2;
   const auto fitted = [&](double h) { return QuadraticQ(model, h); };
   const double largest = checked.Largest([&](double h) { return std::fabs(fitted(h)); });
   for (int digits = kFewestDigits; digits <= kAllDigits; ++digits) {

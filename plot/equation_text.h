@@ -6,6 +6,7 @@
 //   Q = c0 + c1·(H − H0) + c2·(H − H0)²,  c0 = Q(H0), c1 = a1 + 2·a2·H0, c2 = a2.
 #pragma once
 
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -41,6 +42,23 @@ struct QuadraticEquation {
 // `threads` threads; the texts are the same on any number.
 //   a 29.3189418612, b 0.3, m 1.7378044142 over 0.65 .. 3.23 -> "29.32", "0.3", "1.738"
 PowerEquation PrintPower(const PowerModel& model, std::span<const double> stages, bool b_given, unsigned threads = 1);
+
+// The round stage the quadratic is written about when the stages run from
+// `low` to `high`: when the smallest lies further from 0 than they spread,
+// their middle rounded to a tenth of the power of ten of their spread;
+// nothing otherwise.  396.9 .. 398.4 -> 397.6, "397.6";  0.65 .. 3.23 -> nothing
+struct QuadraticCentre {
+  double h0 = 0.0;
+  std::string text;
+};
+std::optional<QuadraticCentre> CentreOf(double low, double high);
+
+// The coefficients of Q = c0 + c1·(H − h0) + c2·(H − h0)²: c0 = Q(h0),
+// c1 = a1 + 2·a2·h0, c2 = a2.
+struct CentredCoefficients {
+  double c0, c1, c2;
+};
+CentredCoefficients CentredAt(const QuadraticModel& model, double h0);
 
 // Centred when the smallest stage lies further from 0 than the stages
 // spread (h_min > h_max - h_min): then H0 is their middle rounded to a

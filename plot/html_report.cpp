@@ -48,7 +48,8 @@ nav a, h2 a { color: inherit; }
   p.file { margin: 0 0 1.5mm; }
   ul.warnings { margin: 0 0 1.5mm; }
   figure { margin: 0 0 1.5mm; }
-  figure svg { max-height: 105mm; }
+  figure svg { max-height: none; }
+  sup { font-size: 7pt; }
   .models { flex-wrap: nowrap; gap: 0 6mm; }
   p.equation { margin: 0.5mm 0 1mm; }
   p.note { font-size: 7.5pt; margin: 0 0 0.5mm; }

@@ -5,6 +5,8 @@
 #include <cstdint>
 
 #include "fit/power.h"
+#include "plot/axis_ticks.h"
+#include "plot/figure_text.h"
 #include "textio/power_of_ten.h"
 
 namespace plot {
@@ -20,13 +22,12 @@ constexpr int kSomeMinorLabels = 3;
 constexpr int kEveryOtherDecade = 10;
 constexpr int kNoMinorTicks = 30;
 
-std::string Superscript(int k) {
-  static const char* const kDigits[] = {"\u2070", "\u00b9", "\u00b2", "\u00b3", "\u2074",
-                                        "\u2075", "\u2076", "\u2077", "\u2078", "\u2079"};
-  std::string digits;
-  for (int rest = k < 0 ? -k : k; rest > 0 || digits.empty(); rest /= 10) digits.insert(0, kDigits[rest % 10]);
-  return (k < 0 ? "\u207b" : "") + digits;
-}
+// Decades written in plain digits, 0.001 to 100000.
+constexpr int kPlainLowest = -3;
+constexpr int kPlainHighest = 5;
+
+// Axes shorter than this ratio get linear round steps.
+constexpr double kFewTicksRatio = 4.0;
 
 }  // namespace
 
@@ -48,8 +49,9 @@ int DecadeOf(double v) {
   return k;
 }
 
-std::string LogTickLabel(int mantissa, int k) {
+std::string LogTickLabel(int mantissa, int k, bool powers) {
   const std::string digit(1, static_cast<char>('0' + mantissa));
+  if (powers) return (mantissa == 1 ? "" : digit + "\u00b7") + "10" + Superscript(k);
   if (k >= 0 && k <= 5) return digit + std::string(static_cast<std::size_t>(k), '0');
   if (k < 0 && k >= -3) return "0." + std::string(static_cast<std::size_t>(-k - 1), '0') + digit;
   return (mantissa == 1 ? "" : digit + "\u00b7") + "10" + Superscript(k);
@@ -86,6 +88,8 @@ LogAxis LogScale(double low, double high) {
   axis.max = last_mantissa * DecadeValue(high_decade);
 
   const int span = high_decade - low_decade;
+  // One way of writing on one axis: 0.001 beside 10⁻⁴ reads as two scales.
+  const bool powers = low_decade < kPlainLowest || high_decade > kPlainHighest;
   for (int k = low_decade; k <= high_decade; ++k) {
     for (int m = 1; m <= 9; ++m) {
       if ((k == low_decade && m < first_mantissa) || (k == high_decade && m > last_mantissa)) continue;
@@ -95,8 +99,22 @@ LogAxis LogScale(double low, double high) {
       tick.decade = m == 1;
       const bool labelled = tick.decade ? span <= kEveryOtherDecade || (k - low_decade) % 2 == 0
                                         : span <= kAllMinorLabels || (span <= kSomeMinorLabels && (m == 2 || m == 5));
-      if (labelled) tick.label = LogTickLabel(m, k);
+      if (labelled) tick.label = LogTickLabel(m, k, powers);
       axis.ticks.push_back(std::move(tick));
+    }
+  }
+  // Within a factor of a few the 1-2-5 ticks leave the ends alone: round
+  // steps between them, as on a linear axis, so that a reader can still
+  // read a value off.
+  if (axis.max < axis.min * kFewTicksRatio) {
+    if (const std::optional<Axis> linear = NiceAxis(axis.min, axis.max, 5)) {
+      std::vector<LogTick> ticks;
+      for (double v : linear->ticks) {
+        if (v < axis.min || v > axis.max) continue;
+        const bool decade = v == DecadeValue(DecadeOf(v));
+        ticks.push_back({v, decade, Fewest(v, linear->step * 1e-6)});
+      }
+      if (ticks.size() > axis.ticks.size()) axis.ticks = std::move(ticks);
     }
   }
   return axis;

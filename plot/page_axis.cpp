@@ -1,10 +1,19 @@
 #include "plot/page_axis.h"
 
+#include <algorithm>
 #include <cmath>
 
+#include "plot/figure_text.h"
 #include "plot/output_text.h"
 
 namespace plot {
+
+namespace {
+
+constexpr int kMostDecimals = 4;
+constexpr double kPlainBelow = 1e6;
+
+}  // namespace
 
 std::optional<PageAxis> PageAxis::Linear(double low, double high, int target, double page_from, double page_to) {
   const std::optional<Axis> nice = NiceAxis(low, high, target);
@@ -14,8 +23,18 @@ std::optional<PageAxis> PageAxis::Linear(double low, double high, int target, do
   axis.page_to_ = page_to;
   axis.data_from_ = page_from;
   axis.linear_ = *nice;
-  for (double tick : axis.linear_.ticks)
-    axis.ticks_.push_back({axis(tick), FixedText(tick, axis.linear_.decimals), true});
+  // Fixed decimals line the labels up; where they would run long (stages
+  // near 1e-12, discharges of 10^7) every label has a power of ten, so
+  // that none reaches past the page's margin.
+  double largest = 0;
+  for (double tick : axis.linear_.ticks) largest = std::max(largest, std::fabs(tick));
+  const bool powers = axis.linear_.decimals > kMostDecimals || largest >= kPlainBelow;
+  for (double tick : axis.linear_.ticks) {
+    axis.ticks_.push_back({axis(tick),
+                           powers ? (tick == 0 ? std::string("0") : FewestPowers(tick, axis.linear_.step * 1e-6))
+                                  : FixedText(tick, axis.linear_.decimals),
+                           true});
+  }
   return axis;
 }
 

@@ -110,6 +110,15 @@ QuadraticUncertainty QuadraticUncertaintyFrom(const QuadraticDesign& d, double a
   return u;
 }
 
+CentredEstimates CentredUncertainty(const QuadraticUncertainty& u, double h0, double c0, double c1, double c2) {
+  // About the design's own centre: c0 = intercept + d s1 + d^2 s2,
+  // c1 = s1 + 2d s2, c2 = s2 with d = h0 - centre.
+  const double d = h0 - u.centre;
+  return {EstimateOf(c0, Spread(u.design, 1.0, d, d * d), u.sigma, u.t95),
+          EstimateOf(c1, Spread(u.design, 0.0, 1.0, 2.0 * d), u.sigma, u.t95),
+          EstimateOf(c2, Spread(u.design, 0.0, 0.0, 1.0), u.sigma, u.t95)};
+}
+
 double QuadraticSlope(const QuadraticUncertainty& u, double h) {
   return u.design.slope[0] + 2.0 * u.design.slope[1] * (h - u.centre);
 }

@@ -75,6 +75,13 @@ struct QuadraticUncertainty {
   LinearLeastSquares design;
 };
 
+// The estimates of the quadratic written about h0, Q = c0 + c1·(H − h0) +
+// c2·(H − h0)², from the same covariance: c0 is the fitted value at h0.
+struct CentredEstimates {
+  Estimate c0, c1, c2;
+};
+CentredEstimates CentredUncertainty(const QuadraticUncertainty& u, double h0, double c0, double c1, double c2);
+
 // Returns nothing with fewer than three different stages.
 std::optional<QuadraticUncertainty> QuadraticUncertaintyOf(std::span<const double> h, std::span<const double> q,
                                                            double a0, double a1, double a2);

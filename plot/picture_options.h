@@ -2,6 +2,8 @@
 // residuals, and the prediction bands to shade when the analysis gives them.
 #pragma once
 
+#include <limits>
+#include <string>
 #include <vector>
 
 namespace plot {
@@ -27,6 +29,11 @@ struct PictureOptions {
   bool b_given = true;                                 // b typed by the user, printed as typed
   std::vector<BandSample> power_band, quadratic_band;  // empty: not shaded
   unsigned threads = 1;                                // for the residuals of many gaugings
+  std::string power_missing;                           // why the power model asked for has no curve
+  // --table-range: the stages the curves are drawn over, dashed beyond the
+  // gauged ones; NaN for the gauged stages' own ends.
+  double stage_from = std::numeric_limits<double>::quiet_NaN();
+  double stage_to = std::numeric_limits<double>::quiet_NaN();
 };
 
 }  // namespace plot

@@ -1,11 +1,13 @@
 #include "plot/report_station.h"
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
 #include <utility>
 #include <vector>
 
 #include "plot/equation_text.h"
+#include "plot/figure_text.h"
 #include "plot/output_text.h"
 #include "plot/summary_uncertainty.h"
 #include "plot/summary_view.h"
@@ -105,6 +107,17 @@ void AddQuadraticModel(const RunResults& r, const PictureOptions& options, Repor
   if (r.quadratic_uncertainty) {
     const QuadraticUncertainty& u = *r.quadratic_uncertainty;
     AddUncertainty(model, QuadraticUncertainties(r), u.degrees_of_freedom, u.sigma, "in Q", r, std::nullopt);
+    // At a high datum the equation's own coefficients come first, and the
+    // ones about H = 0 are labelled as such: 196.7 ± 515 beside an equation
+    // that starts 42.82 would read as a contradiction.
+    if (const std::optional<CentredView> centred = CentredQuadratic(r)) {
+      ReportModel about;
+      AddUncertainty(about, centred->views, u.degrees_of_freedom, u.sigma, "in Q", r, std::nullopt);
+      for (std::size_t row = 1; row < model.parameters.size(); ++row) model.parameters[row][0] += " (about H = 0)";
+      model.parameters.insert(model.parameters.begin() + 1, about.parameters.begin() + 1, about.parameters.end());
+      model.notes.insert(model.notes.begin(), "c0, c1, c2: the equation's, about H0 = " + centred->h0_text +
+                                                  "; a0, a1, a2: the same curve about H = 0");
+    }
   } else {
     model.parameters = {
         {"parameter", "value"}, {"a0", ShortestText(q.a0)}, {"a1", ShortestText(q.a1)}, {"a2", ShortestText(q.a2)}};
@@ -154,9 +167,13 @@ ReportStation StationReport(const RunResults& results, const PictureOptions& opt
   station.svg = svg;
   const Range h = RangeOf(g.h);
   const Range q = RangeOf(g.q);
+  // Stages to a thousandth of their spread, discharges to a thousandth of
+  // each: the file's own seventeen digits are no reader's.
+  const double h_within = (h.max - h.min) * 1e-3;
   station.summary = std::to_string(g.h.size()) + (g.h.size() == 1 ? " gauging" : " gaugings") + ", H " +
-                    ShortestText(h.min) + " to " + ShortestText(h.max) + Unit(g.h_unit) + ", Q " + ShortestText(q.min) +
-                    " to " + ShortestText(q.max) + Unit(g.q_unit);
+                    Fewest(h.min, h_within, {h.max}) + " to " + Fewest(h.max, h_within, {h.min}) + Unit(g.h_unit) +
+                    ", Q " + Fewest(q.min, std::fabs(q.min) * 1e-3, {q.max}) + " to " +
+                    Fewest(q.max, std::fabs(q.max) * 1e-3, {q.min}) + Unit(g.q_unit);
 
   // Every warning, that b is not determined too (the power model's part
   // says it again): the index counts them.

@@ -38,7 +38,8 @@ struct RunResults {
 //   log_rss,log_linear_correlation, the standard errors and intervals,
 //   sigma,degrees_of_freedom,warnings,
 //   input,delimiter,encoding,h_field,h_name,q_field,q_name,
-//   rows_read,rows_left_out,date_field,first_date,last_date
+//   rows_read,rows_left_out,date_field,first_date,last_date,
+//   h0,c0,c0_se,c0_lower,c0_upper,c1,...,c2_upper (the centred quadratic)
 // (a field that does not belong to the row's model is empty; the log_
 // measures are the power model's in log space, the two free of Q's unit);
 // with --table the table instead, one header line and one row per stage: file,h,q_power,q_quadratic.

@@ -109,6 +109,9 @@ std::string Warnings(const RunResults& r) {
 
 }  // namespace
 
+// h0, then value, se, lower and upper of c0, c1 and c2.
+constexpr std::size_t kCentredColumns = 13;
+
 void CsvSummary(const RunResults& r, std::string& out) {
   const Gaugings& g = *r.gaugings;
   const std::string file = CsvField(r.file);
@@ -122,8 +125,8 @@ void CsvSummary(const RunResults& r, std::string& out) {
       "log_rss,log_linear_correlation,"
       "b_state,b_se,b_lower,b_upper,ln_a_se,ln_a_lower,ln_a_upper,a_se,a_lower,a_upper,m_se,m_lower,m_upper,"
       "a0_se,a0_lower,a0_upper,a1_se,a1_lower,a1_upper,a2_se,a2_lower,a2_upper,sigma,degrees_of_freedom,warnings,"
-      "input,delimiter,encoding,h_field,h_name,q_field,q_name,rows_read,rows_left_out,date_field,first_date,last_"
-      "date\n";
+      "input,delimiter,encoding,h_field,h_name,q_field,q_name,rows_read,rows_left_out,date_field,first_date,"
+      "last_date,h0,c0,c0_se,c0_lower,c0_upper,c1,c1_se,c1_lower,c1_upper,c2,c2_se,c2_lower,c2_upper\n";
   const Range h = RangeOf(g.h);
   const Range q = RangeOf(g.q);
   const std::vector<std::string> common = {file,
@@ -159,6 +162,7 @@ void CsvSummary(const RunResults& r, std::string& out) {
                    u ? std::optional(u->degrees_of_freedom) : std::nullopt);
     fields.push_back(Warnings(r));
     AddRead(fields, r);
+    fields.resize(fields.size() + kCentredColumns);
     AppendRow(out, fields);
   }
   if (r.quadratic) {
@@ -171,6 +175,18 @@ void CsvSummary(const RunResults& r, std::string& out) {
                    u ? std::optional(u->degrees_of_freedom) : std::nullopt);
     fields.push_back(Warnings(r));
     AddRead(fields, r);
+    // The coefficients the picture writes at a high datum, after every
+    // older column.
+    if (const std::optional<CentredView> centred = CentredQuadratic(r)) {
+      fields.push_back(ShortestText(centred->h0));
+      for (const UncertaintyView& view : centred->views) {
+        for (double value : {view.estimate.value, view.estimate.se, view.estimate.lower, view.estimate.upper}) {
+          fields.push_back(CsvNumber(value));
+        }
+      }
+    } else {
+      fields.resize(fields.size() + kCentredColumns);
+    }
     AppendRow(out, fields);
   }
 }

@@ -204,6 +204,22 @@ void ModelMember(std::string& out, const RunResults& r, const ModelView& model) 
   }
   MeasuresMember(out, "measures", MeasureValues(*model.on_q));
   if (model.on_log_q) MeasuresMember(out, "log_line_measures", LogMeasureValues(*model.on_log_q));
+  // The coefficients the picture writes at a high datum, after every older key.
+  if (!power) {
+    if (const std::optional<CentredView> centred = CentredQuadratic(r)) {
+      OpenMember(out, "centred");
+      NumberMember(out, "h0", centred->h0);
+      for (const UncertaintyView& view : centred->views) {
+        OpenMember(out, view.name);
+        NumberMember(out, "value", view.estimate.value);
+        NumberMember(out, "se", view.estimate.se);
+        NumberMember(out, "lower", view.estimate.lower);
+        NumberMember(out, "upper", view.estimate.upper);
+        out += '}';
+      }
+      out += '}';
+    }
+  }
   out += '}';
 }
 

@@ -132,6 +132,15 @@ void TextSummary(const RunResults& r, std::string& out) {
     if (!power && r.quadratic_uncertainty) {
       const QuadraticUncertainty& u = *r.quadratic_uncertainty;
       out += UncertaintyText(QuadraticUncertainties(r), u.degrees_of_freedom, u.sigma, "in Q", r);
+      if (const std::optional<CentredView> centred = CentredQuadratic(r)) {
+        out += "  about H0 = " + centred->h0_text + ", Q = c0 + c1*(H-H0) + c2*(H-H0)^2, as the picture writes it:\n";
+        for (const UncertaintyLine& line : UncertaintyLines(centred->views, r)) {
+          out += TextLine("    " + line.name, ShortestText(line.value) +
+                                                  (HasIntervals(u.degrees_of_freedom)
+                                                       ? ", " + line.interval + ", se " + line.se
+                                                       : ""));
+        }
+      }
     }
     out += TextMeasures(MeasureValues(*model.on_q), "Q");
     if (model.on_log_q) out += TextMeasures(LogMeasureValues(*model.on_log_q), "ln Q against ln(H-b)");

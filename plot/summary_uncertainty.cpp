@@ -2,6 +2,9 @@
 
 #include <limits>
 
+#include "plot/equation_text.h"
+#include "plot/value_range.h"
+
 namespace plot {
 
 const char* OffsetStateName(const RunResults& r) {
@@ -44,6 +47,16 @@ std::vector<UncertaintyView> QuadraticUncertainties(const RunResults& r) {
   if (!r.quadratic_uncertainty) return {};
   const QuadraticUncertainty& u = *r.quadratic_uncertainty;
   return {{"a0", u.a0}, {"a1", u.a1}, {"a2", u.a2}};
+}
+
+std::optional<CentredView> CentredQuadratic(const RunResults& r) {
+  if (!r.quadratic || !r.quadratic_uncertainty || r.gaugings->h.empty()) return std::nullopt;
+  const Range h = RangeOf(r.gaugings->h);
+  const std::optional<QuadraticCentre> centre = CentreOf(h.min, h.max);
+  if (!centre) return std::nullopt;
+  const CentredCoefficients c = CentredAt(*r.quadratic, centre->h0);
+  const CentredEstimates e = CentredUncertainty(*r.quadratic_uncertainty, centre->h0, c.c0, c.c1, c.c2);
+  return CentredView{centre->h0, centre->text, {{"c0", e.c0}, {"c1", e.c1}, {"c2", e.c2}}};
 }
 
 const char* RatingNoteName(RatingNote note) {

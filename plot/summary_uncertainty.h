@@ -2,6 +2,7 @@
 // estimate of b, gathered once like summary_view.h.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,16 @@ std::vector<UncertaintyView> PowerUncertainties(const RunResults& results);
 
 // a0, a1, a2; empty when the quadratic was not fitted.
 std::vector<UncertaintyView> QuadraticUncertainties(const RunResults& results);
+
+// The quadratic as the picture writes it at a high datum, about a round
+// stage H0 (plot/equation_text.h): c0, c1, c2 with their uncertainty;
+// nothing when it is written about H = 0 or has no uncertainty.
+struct CentredView {
+  double h0 = 0.0;
+  std::string h0_text;
+  std::vector<UncertaintyView> views;  // "c0", "c1", "c2"
+};
+std::optional<CentredView> CentredQuadratic(const RunResults& results);
 
 // The name of a table note: "", "negative", "at_or_below_b", "b_not_determined".
 const char* RatingNoteName(RatingNote note);

@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <span>
 #include <vector>
 #include <utility>
 
 #include "fit/power.h"
+#include "plot/figure_text.h"
 #include "plot/output_text.h"
 #include "plot/parallel_for.h"
 #include "plot/svg_equations.h"
@@ -30,13 +32,106 @@ std::string PathData(const std::vector<PagePoint>& points) {
   return d;
 }
 
+// Within the box, to a twentieth of a pixel (what Px keeps).
+bool Inside(const PageBox& box, PagePoint p) {
+  constexpr double kSlack = 0.05;
+  return p.x >= box.left - kSlack && p.x <= box.left + box.width + kSlack && p.y >= box.top - kSlack &&
+         p.y <= box.top + box.height + kSlack;
+}
+
+// The parts of a polyline inside the box, each segment cut where it
+// crosses the frame (Liang and Barsky's parametric clip).
+std::vector<std::vector<PagePoint>> ClipPolyline(const std::vector<PagePoint>& points, const PageBox& box) {
+  std::vector<std::vector<PagePoint>> pieces;
+  std::vector<PagePoint> piece;
+  auto close = [&] {
+    if (piece.size() >= 2) pieces.push_back(piece);
+    piece.clear();
+  };
+  const double left = box.left, right = box.left + box.width, top = box.top, bottom = box.top + box.height;
+  for (std::size_t i = 0; i + 1 < points.size(); ++i) {
+    const PagePoint a = points[i], b = points[i + 1];
+    const double dx = b.x - a.x, dy = b.y - a.y;
+    double t0 = 0, t1 = 1;
+    bool visible = true;
+    for (const auto& [p, q] : {std::pair{-dx, a.x - left}, std::pair{dx, right - a.x}, std::pair{-dy, a.y - top},
+                               std::pair{dy, bottom - a.y}}) {
+      if (p == 0) {
+        if (q < 0) visible = false;
+        continue;
+      }
+      const double t = q / p;
+      if (p < 0) {
+        t0 = std::max(t0, t);
+      } else {
+        t1 = std::min(t1, t);
+      }
+    }
+    if (!visible || t0 > t1) {
+      close();
+      continue;
+    }
+    const PagePoint from = t0 > 0 ? PagePoint{a.x + t0 * dx, a.y + t0 * dy} : a;
+    const PagePoint to = t1 < 1 ? PagePoint{a.x + t1 * dx, a.y + t1 * dy} : b;
+    if (t0 > 0) close();
+    if (piece.empty()) piece.push_back(from);
+    piece.push_back(to);
+    if (t1 < 1) close();
+  }
+  close();
+  return pieces;
+}
+
+// A polygon cut to the box, edge by edge (Sutherland and Hodgman).
+std::vector<PagePoint> ClipPolygon(std::vector<PagePoint> polygon, const PageBox& box) {
+  const double left = box.left, right = box.left + box.width, top = box.top, bottom = box.top + box.height;
+  // Each edge: which side of it is kept, and where a segment crosses it.
+  const struct {
+    bool vertical;
+    double at;
+    bool keep_above;
+  } edges[] = {{true, left, true}, {true, right, false}, {false, top, true}, {false, bottom, false}};
+  for (const auto& edge : edges) {
+    if (polygon.empty()) break;
+    auto inside = [&](PagePoint p) {
+      const double v = edge.vertical ? p.x : p.y;
+      return edge.keep_above ? v >= edge.at : v <= edge.at;
+    };
+    auto crossing = [&](PagePoint a, PagePoint b) {
+      if (edge.vertical) return PagePoint{edge.at, a.y + (b.y - a.y) * (edge.at - a.x) / (b.x - a.x)};
+      return PagePoint{a.x + (b.x - a.x) * (edge.at - a.y) / (b.y - a.y), edge.at};
+    };
+    std::vector<PagePoint> kept;
+    for (std::size_t i = 0; i < polygon.size(); ++i) {
+      const PagePoint current = polygon[i];
+      const PagePoint previous = polygon[(i + polygon.size() - 1) % polygon.size()];
+      if (inside(current)) {
+        if (!inside(previous)) kept.push_back(crossing(previous, current));
+        kept.push_back(current);
+      } else if (inside(previous)) {
+        kept.push_back(crossing(previous, current));
+      }
+    }
+    polygon = std::move(kept);
+  }
+  return polygon;
+}
+
+// Whether a sample beyond the gauged stages has a place on the axes: a Q
+// (above 0 on a log axis) and, in the log-log view, H above b.
+bool Placed(const Scales& s, const Point& p) {
+  return std::isfinite(p.q) && (!s.q_log() || p.q > 0) && (s.view != View::kLogLog || p.h - s.offset > 0);
+}
+
 template <typename Fitted>
 Curve MakeCurve(std::string name, const char* colour, std::string equation, Marker marker, const Gaugings& g,
-                const std::vector<BandSample>& band, Residuals kind, unsigned threads, Fitted fitted) {
+                const std::vector<BandSample>& band, const PictureOptions& options, Fitted fitted) {
+  const Residuals kind = options.residuals;
+  const unsigned threads = options.threads;
   const auto [h_low, h_high] = std::minmax_element(g.h.begin(), g.h.end());
   const double h_min = *h_low;
   const double h_max = *h_high;
-  Curve curve{std::move(name), colour, std::move(equation), marker, {}, band, {}, 0, true};
+  Curve curve{std::move(name), colour, std::move(equation), marker, {}, band, {}, 0, true, {}, {}, {}};
   for (int k = 0; k < kSamples; ++k) {
     const double h = k + 1 == kSamples ? h_max : h_min + (h_max - h_min) * k / (kSamples - 1);
     curve.samples.push_back({h, fitted(h)});
@@ -47,6 +142,19 @@ Curve MakeCurve(std::string name, const char* colour, std::string equation, Mark
   });
   for (double r : curve.residuals) curve.undefined_residuals += !std::isfinite(r);
   for (const Point& p : curve.samples) curve.defined = curve.defined && std::isfinite(p.q);
+  // Beyond the gaugings, samples as dense as within them.
+  const StageSpan span = StagesDrawn(g, options);
+  const double density = (kSamples - 1) / std::max(h_max - h_min, std::numeric_limits<double>::min());
+  auto beyond = [&](double from, double to, std::vector<Point>& points) {
+    if (!(to > from)) return;
+    const int count = std::clamp(static_cast<int>(std::ceil((to - from) * density)), 2, kSamples);
+    for (int k = 0; k <= count; ++k) {
+      const double h = k == count ? to : from + (to - from) * k / count;
+      points.push_back({h, fitted(h)});
+    }
+  };
+  beyond(span.from, h_min, curve.below);
+  beyond(h_max, span.to, curve.above);
   return curve;
 }
 
@@ -82,16 +190,25 @@ std::vector<Curve> CurvesOf(const Gaugings& g, const std::optional<PowerModel>& 
       if (g.q[i] > 0) flowing.push_back(g.h[i]);
     }
     const std::span<const double> stages = dry ? std::span<const double>(flowing) : std::span<const double>(g.h);
-    curves.push_back(MakeCurve("power", kPowerColour, PowerEquation(*power, stages, options.b_given, options.threads),
-                               Marker::kDot, g, options.power_band, options.residuals, options.threads,
-                               [&](double h) { return h > power->b ? PowerQ(*power, h) : 0.0; }));
+    const plot::PowerEquation printed = PrintPower(*power, stages, options.b_given, options.threads);
+    curves.push_back(MakeCurve("power", kPowerColour, PowerEquation(printed), Marker::kDot, g, options.power_band,
+                               options, [&](double h) { return h > power->b ? PowerQ(*power, h) : 0.0; }));
+    curves.back().b = printed.b;
   }
   if (quadratic) {
     curves.push_back(MakeCurve("quadratic", kQuadraticColour, QuadraticEquation(*quadratic, g.h, options.threads),
-                               Marker::kSquare, g, options.quadratic_band, options.residuals, options.threads,
+                               Marker::kSquare, g, options.quadratic_band, options,
                                [&](double h) { return QuadraticQ(*quadratic, h); }));
   }
   return curves;
+}
+
+StageSpan StagesDrawn(const Gaugings& g, const PictureOptions& options) {
+  const auto [low, high] = std::minmax_element(g.h.begin(), g.h.end());
+  StageSpan span{*low, *high};
+  if (std::isfinite(options.stage_from)) span.from = std::min(span.from, options.stage_from);
+  if (std::isfinite(options.stage_to)) span.to = std::max(span.to, options.stage_to);
+  return span;
 }
 
 double Residual(Residuals kind, double observed, double fitted) {
@@ -130,8 +247,10 @@ std::vector<Stretch> SplitAtZero(const std::vector<Point>& samples) {
 std::vector<std::string> NegativeNotes(const std::vector<Curve>& curves) {
   std::vector<std::string> notes;
   for (const NegativeRange& range : NegativeRanges(curves)) {
-    notes.push_back(range.curve->name + " gives Q \u2264 0 for H " + RoundedText(range.from, 3) + "\u2013" +
-                    RoundedText(range.to, 3));
+    // To a thousandth of the curve's stages, and the ends told apart.
+    const double within = (range.curve->samples.back().h - range.curve->samples.front().h) * 1e-3;
+    notes.push_back(range.curve->name + " gives Q \u2264 0 for H " + Fewest(range.from, within, {range.to}) +
+                    "\u2013" + Fewest(range.to, within, {range.from}));
   }
   return notes;
 }
@@ -146,14 +265,13 @@ void DrawNegativeShades(Page& page, const std::vector<Curve>& curves, const Scal
   }
 }
 
-void DrawCurves(Page& page, const std::vector<Curve>& curves, const Scales& s) {
-  // A curve's dive towards 0 on a log axis ends at the panel's data area;
-  // what lies at or below 0 is drawn along the strip, outside the clip.
+std::vector<std::string> DrawCurves(Page& page, const std::vector<Curve>& curves, const Scales& s) {
+  // Cut on the page, not by a clip path: no coordinate of a curve or a band
+  // lies outside its panel, whatever reads the picture. A curve's stretch
+  // at or below Q = 0 on a log axis runs along the strip, inside the panel.
   const PageBox area = s.DataArea();
-  page.Raw("<clipPath id=\"data-area\"><rect x=\"" + Px(area.left) + "\" y=\"" + Px(area.top) + "\" width=\"" +
-           Px(area.width) + "\" height=\"" + Px(area.height) + "\"/></clipPath>");
-  page.Raw("<g clip-path=\"url(#data-area)\">");
-  std::vector<std::string> in_strip;
+  const PageBox& panel = s.layout.main;
+  std::vector<std::string> cut;
   for (const Curve& curve : curves) {
     if (!curve.defined || curve.band.empty()) continue;
     // Stages without bounds (none at or below b, none without degrees of
@@ -166,11 +284,22 @@ void DrawCurves(Page& page, const std::vector<Curve>& curves, const Scales& s) {
     std::vector<PagePoint> outline;
     for (const BandSample& b : band) outline.push_back(s.At(b.h, b.high));
     for (auto it = band.rbegin(); it != band.rend(); ++it) outline.push_back(s.At(it->h, it->low));
-    page.Raw("<path class=\"band\" d=\"" + PathData(outline) + " Z\" fill=\"" + curve.colour +
+    // A lower bound at or below 0 has no place on a log axis by nature: it
+    // runs to the panel's low end without being cut from anything.
+    bool band_cut = false;
+    for (const BandSample& b : band) {
+      band_cut = band_cut || !Inside(area, s.At(b.h, b.high)) ||
+                 (!(s.q_log() && b.low <= 0) && !Inside(area, s.At(b.h, b.low)));
+    }
+    const std::vector<PagePoint> kept = ClipPolygon(outline, area);
+    if (band_cut) cut.push_back(curve.name + " band");
+    if (kept.size() < 3) continue;
+    page.Raw("<path class=\"band\" d=\"" + PathData(kept) + " Z\" fill=\"" + curve.colour +
              "\" fill-opacity=\"0.14\" stroke=\"none\"/>");
   }
   for (const Curve& curve : curves) {
     if (!curve.defined) continue;
+    bool curve_cut = false;
     for (const Stretch& stretch : SplitAtZero(curve.samples)) {
       std::vector<PagePoint> points;
       for (const Point& p : stretch.points) {
@@ -179,18 +308,46 @@ void DrawCurves(Page& page, const std::vector<Curve>& curves, const Scales& s) {
         points.push_back(s.At(p.h, p.q));
       }
       if (points.size() < 2) continue;
-      const std::string path = "<path class=\"curve\" d=\"" + PathData(points) + "\" fill=\"none\" stroke=\"" +
-                               curve.colour + "\" stroke-width=\"2.4\" stroke-linejoin=\"round\"" +
-                               (stretch.negative ? " stroke-dasharray=\"7 5\"" : "") + "/>";
-      if (stretch.negative && s.q_log()) {
-        in_strip.push_back(path);
-      } else {
-        page.Raw(path);
+      const PageBox& box = stretch.negative && s.q_log() ? panel : area;
+      // A dive towards a crossing of Q = 0 leaves a log axis at its low end
+      // by nature, and the legend names the stretch at or below 0 already.
+      const bool dives = s.q_log() && !stretch.negative &&
+                         (stretch.points.front().q <= 0 || stretch.points.back().q <= 0);
+      for (const PagePoint& p : points) {
+        const bool low_end = s.view == View::kHydrometric ? p.x < box.left : p.y > box.top + box.height;
+        curve_cut = curve_cut || (!Inside(box, p) && !(dives && low_end));
+      }
+      for (const std::vector<PagePoint>& piece : ClipPolyline(points, box)) {
+        page.Raw("<path class=\"curve\" d=\"" + PathData(piece) + "\" fill=\"none\" stroke=\"" + curve.colour +
+                 "\" stroke-width=\"2.4\" stroke-linejoin=\"round\"" +
+                 (stretch.negative ? " stroke-dasharray=\"7 5\"" : "") + "/>");
       }
     }
+    // Beyond the gauged stages: dashed, thinner, where the model gives a
+    // Q that the axis holds.
+    for (const std::vector<Point>* beyond : {&curve.below, &curve.above}) {
+      std::vector<PagePoint> points;
+      auto flush = [&] {
+        for (const std::vector<PagePoint>& piece : ClipPolyline(points, area)) {
+          page.Raw("<path class=\"curve extrapolated\" d=\"" + PathData(piece) + "\" fill=\"none\" stroke=\"" +
+                   curve.colour + "\" stroke-width=\"1.8\" stroke-dasharray=\"3 4\"/>");
+        }
+        points.clear();
+      };
+      for (const Point& p : *beyond) {
+        if (!Placed(s, p)) {
+          flush();
+          continue;
+        }
+        const PagePoint at = s.At(p.h, p.q);
+        curve_cut = curve_cut || !Inside(area, at);
+        points.push_back(at);
+      }
+      flush();
+    }
+    if (curve_cut) cut.push_back(curve.name + " curve");
   }
-  page.Raw("</g>");
-  for (const std::string& path : in_strip) page.Raw(path);
+  return cut;
 }
 
 std::vector<PagePoint> CurvePoints(const std::vector<Curve>& curves, const Scales& s) {
@@ -198,6 +355,11 @@ std::vector<PagePoint> CurvePoints(const std::vector<Curve>& curves, const Scale
   for (const Curve& curve : curves) {
     if (!curve.defined) continue;
     for (const Point& p : curve.samples) points.push_back(s.At(p.h, p.q));
+    for (const std::vector<Point>* beyond : {&curve.below, &curve.above}) {
+      for (const Point& p : *beyond) {
+        if (Placed(s, p)) points.push_back(s.At(p.h, p.q));
+      }
+    }
   }
   return points;
 }

@@ -34,6 +34,10 @@ struct Curve {
   std::vector<double> residuals;  // one per gauging, of the options' kind; NaN where not defined
   std::size_t undefined_residuals = 0;
   bool defined = true;  // false when the fit gave NaN or infinities
+  std::string b;        // the power curve's printed b (ASCII), as in its equation
+  // Beyond the gauged stages to the options' stage_from and stage_to, drawn
+  // dashed; NaN where the model gives no Q (at or below b).
+  std::vector<Point> below, above;
 };
 
 // The power curve, then the quadratic, for those given.
@@ -60,9 +64,18 @@ std::vector<std::string> NegativeNotes(const std::vector<Curve>& curves);
 // between Q = 0 and the panel's foot. Nothing on a log axis.
 void DrawNegativeShades(Page& page, const std::vector<Curve>& curves, const Scales& scales);
 
-// The bands, then each defined curve as paths, kept within the panel; the
-// stretches at or below Q = 0 dashed (along the strip on a log axis).
-void DrawCurves(Page& page, const std::vector<Curve>& curves, const Scales& scales);
+// The stages the picture spans: the gauged ones, and those of the options'
+// stage_from and stage_to beyond them.
+struct StageSpan {
+  double from, to;
+};
+StageSpan StagesDrawn(const Gaugings& gaugings, const PictureOptions& options);
+
+// The bands, then each defined curve as paths, cut at the panel's data
+// area; the stretches at or below Q = 0 dashed (along the strip on a log
+// axis). Returns what was cut ("quadratic curve", "quadratic band"), for
+// the legend to say.
+std::vector<std::string> DrawCurves(Page& page, const std::vector<Curve>& curves, const Scales& scales);
 
 // The curves' samples on the page, for placing the legend.
 std::vector<PagePoint> CurvePoints(const std::vector<Curve>& curves, const Scales& scales);

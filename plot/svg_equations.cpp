@@ -4,9 +4,13 @@
 
 namespace plot::svg {
 
-std::string PowerEquation(const PowerModel& model, std::span<const double> stages, bool b_given, unsigned threads) {
-  return PowerEquationText(PrintPower(model, stages, b_given, threads), "<tspan dy=\"-7\" font-size=\"11\">",
-                           "</tspan>");
+std::string PowerEquation(const plot::PowerEquation& printed) {
+  return PowerEquationText(printed, "<tspan dy=\"-6\" font-size=\"13\">", "</tspan>");
+}
+
+std::string OffsetStage(const std::string& b) {
+  if (b.starts_with('-')) return "H + " + DisplayNumber(b.substr(1));
+  return "H \u2212 " + DisplayNumber(b);
 }
 
 std::string QuadraticEquation(const QuadraticModel& model, std::span<const double> stages, unsigned threads) {

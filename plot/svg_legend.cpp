@@ -12,6 +12,7 @@ namespace plot::svg {
 namespace {
 
 constexpr double kRow = 22;
+constexpr const char* kNoteColour = "#8a2b00";
 
 void DrawKey(Page& page, const LegendEntry& e, double mx, double cy) {
   const std::string colour = std::string("\"") + e.colour + "\"";
@@ -33,13 +34,20 @@ void DrawKey(Page& page, const LegendEntry& e, double mx, double cy) {
     case LegendKey::kBand:
       page.Rect({mx, cy - 6, 28, 12}, "fill=" + colour + " fill-opacity=\"0.14\"");
       return;
+    case LegendKey::kBeyond:
+      page.Line(mx, cy, mx + 28, cy, "stroke=" + colour + " stroke-width=\"1.8\" stroke-dasharray=\"3 4\"");
+      return;
+    case LegendKey::kNote:
+      page.Text(mx + 14, cy + 5, "!", "text-anchor=\"middle\" font-weight=\"bold\" fill=" + colour);
+      return;
   }
 }
 
 }  // namespace
 
 std::vector<LegendEntry> LegendEntries(std::size_t gaugings, std::size_t nonpositive, const std::vector<Curve>& curves,
-                                       const std::vector<std::string>& negative_notes) {
+                                       const std::vector<std::string>& negative_notes,
+                                       const std::vector<std::string>& cut, const std::vector<std::string>& missing) {
   std::vector<LegendEntry> entries;
   std::string points = "gaugings (n = " + std::to_string(gaugings);
   if (Shaded(gaugings)) points += ", " + DensityNote();
@@ -57,16 +65,26 @@ std::vector<LegendEntry> LegendEntries(std::size_t gaugings, std::size_t nonposi
   for (const std::string& note : negative_notes) {
     entries.push_back({LegendKey::kShade, kQuadraticColour, XmlText(note)});
   }
+  bool extrapolated = false;
+  for (const Curve& curve : curves) extrapolated = extrapolated || (curve.defined && (curve.below.size() + curve.above.size()) > 0);
+  if (extrapolated) entries.push_back({LegendKey::kBeyond, kPointColour, "beyond the gauged stages (--table-range)"});
   for (const Curve& curve : curves) {
     if (curve.defined && !curve.band.empty()) {
       entries.push_back({LegendKey::kBand, curve.colour, "95 % prediction band, " + curve.name});
     }
   }
+  if (!cut.empty()) {
+    std::string names;
+    for (const std::string& name : cut) names += (names.empty() ? "" : ", ") + name;
+    entries.push_back({LegendKey::kNote, kNoteColour, "cut at the panel's edge: " + XmlText(names)});
+  }
+  for (const std::string& note : missing) entries.push_back({LegendKey::kNote, kNoteColour, XmlText(note)});
   return entries;
 }
 
 double DrawLegend(Page& page, const std::vector<LegendEntry>& entries, const Scales& scales,
-                  const std::vector<PagePoint>& gaugings, double radius, const std::vector<PagePoint>& curve_points) {
+                  const std::vector<PagePoint>& gaugings, double radius, const std::vector<PagePoint>& curve_points,
+                  double below) {
   double width = 0;
   for (const LegendEntry& e : entries) width = std::max(width, TextWidth(e.xml));
   width += 58;
@@ -77,15 +95,16 @@ double DrawLegend(Page& page, const std::vector<LegendEntry>& entries, const Sca
   if (const auto inside = PlaceLegend(main, width, height, 10, gaugings, radius + 3, curve_points)) {
     box = *inside;
   } else {
-    box = {main.left, scales.layout.height, std::min(width, kWidth - main.left - 10), height};
-    grows = height + 16;
+    box = {main.left, below, std::min(width, kWidth - main.left - 10), height};
+    grows = below - scales.layout.height + height + 16;
   }
   page.Rect(box, "class=\"legend\" fill=\"#ffffff\" stroke=\"#bbbbbb\" rx=\"4\"");
   for (std::size_t i = 0; i < entries.size(); ++i) {
     const double cy = box.top + 16 + kRow * static_cast<double>(i);
     const double mx = box.left + 10;
     DrawKey(page, entries[i], mx, cy);
-    page.Text(mx + 38, cy + 4.5, entries[i].xml, "");
+    page.Text(mx + 38, cy + 4.5, entries[i].xml,
+              entries[i].key == LegendKey::kNote ? "class=\"note\" fill=\"#8a2b00\"" : "");
   }
   return grows;
 }

@@ -16,7 +16,7 @@ class Page;
 struct Scales;
 
 // The symbol before a legend text.
-enum class LegendKey { kPoint, kNonPositive, kLine, kShade, kBand };
+enum class LegendKey { kPoint, kNonPositive, kLine, kShade, kBand, kBeyond, kNote };
 
 struct LegendEntry {
   LegendKey key;
@@ -25,14 +25,21 @@ struct LegendEntry {
 };
 
 // The gaugings first (and those in the strip), then the curves, then the
-// notes (plain text), then the band's key when a band is shaded.
+// notes (plain text), then the band's key when a band is shaded, then what
+// the picture leaves out: `cut`, the curves and bands cut at the panel's
+// edge (DrawCurves), and `missing`, a model asked for and not drawn, with
+// why (plain text).
 std::vector<LegendEntry> LegendEntries(std::size_t gaugings, std::size_t nonpositive, const std::vector<Curve>& curves,
-                                       const std::vector<std::string>& negative_notes);
+                                       const std::vector<std::string>& negative_notes,
+                                       const std::vector<std::string>& cut = {},
+                                       const std::vector<std::string>& missing = {});
 
 // Draws the legend clear of `gaugings` (markers of `radius`) and of as many
 // of `curve_points` as can be; returns the height the page grows by for a
 // legend beneath the panels, else 0.
+// `below` is where a legend beneath the panels may start.
 double DrawLegend(Page& page, const std::vector<LegendEntry>& entries, const Scales& scales,
-                  const std::vector<PagePoint>& gaugings, double radius, const std::vector<PagePoint>& curve_points);
+                  const std::vector<PagePoint>& gaugings, double radius, const std::vector<PagePoint>& curve_points,
+                  double below);
 
 }  // namespace plot::svg

@@ -1,5 +1,6 @@
 #include "plot/svg_page.h"
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -37,7 +38,7 @@ class LabelRoom {
 std::string Px(double v) { return FixedText(v, 1); }
 
 Layout LayoutOf(View view) {
-  if (view == View::kHydrometric) return {{96, 88, 590, 600}, {740, 88, 190, 600}, 770, true};
+  if (view == View::kHydrometric) return {{96, 88, 590, 500}, {740, 88, 190, 500}, 670, true};
   return {{96, 88, 834, 432}, {96, 596, 834, 148}, 820, false};
 }
 
@@ -91,8 +92,11 @@ void DrawPanel(Page& page, const PageBox& box, const PageAxis& x, const PageAxis
   }
   for (bool major : {true, false}) {
     for (const PageAxis::Tick& t : x.ticks()) {
-      if (x_labels && t.major == major && !t.label.empty() && x_room.Take(t.page, TextWidth(t.label))) {
-        page.Text(t.page, bottom + 20, XmlText(t.label), "text-anchor=\"middle\" " + style);
+      // A long label at the page's edge moves in rather than off the page.
+      const double half = TextWidth(t.label) / 2;
+      const double centre = std::clamp(t.page, half + 2, kWidth - half - 2);
+      if (x_labels && t.major == major && !t.label.empty() && x_room.Take(centre, 2 * half)) {
+        page.Text(centre, bottom + 20, XmlText(t.label), "text-anchor=\"middle\" " + style);
       }
     }
     for (const PageAxis::Tick& t : y.ticks()) {
@@ -101,7 +105,7 @@ void DrawPanel(Page& page, const PageBox& box, const PageAxis& x, const PageAxis
       }
     }
   }
-  page.Rect(box, std::string("fill=\"none\" stroke=\"") + kFrameColour + "\"");
+  page.Rect(box, std::string("class=\"frame\" fill=\"none\" stroke=\"") + kFrameColour + "\"");
 }
 
 void DrawYTitle(Page& page, double x, double top, double bottom, const std::string& xml) {

@@ -1,7 +1,9 @@
 #include "plot/svg_plot.h"
 
+#include <algorithm>
 #include <string_view>
 
+#include "plot/equation_text.h"
 #include "plot/output_text.h"
 #include "plot/svg_curves.h"
 #include "plot/svg_density.h"
@@ -45,7 +47,11 @@ std::optional<std::string> DrawRatingCurve(const std::string& file, const Gaugin
   const std::string title = g.title.empty() ? file : g.title;
   page.Text(kWidth / 2, 34, XmlText(title), "text-anchor=\"middle\" font-size=\"20\" font-weight=\"bold\"");
   std::string subtitle = file + " \u00b7 " + std::to_string(g.h.size()) + (g.h.size() == 1 ? " gauging" : " gaugings");
-  if (power) subtitle += " \u00b7 b = " + ShortestText(power->b) + (options.b_given ? " (given)" : " (estimated)");
+  // b as the equation prints it: the digits that keep the curve within its
+  // tolerance, not the seventeen of the estimate.
+  if (power) {
+    subtitle += " \u00b7 b = " + DisplayNumber(curves.front().b) + (options.b_given ? " (given)" : " (estimated)");
+  }
   page.Text(kWidth / 2, 58, XmlText(subtitle), "text-anchor=\"middle\" fill=\"#555\"");
 
   // The shades go first so that the grid and the curves lie over them, the
@@ -71,16 +77,22 @@ std::optional<std::string> DrawRatingCurve(const std::string& file, const Gaugin
   // A density lies under the curves, so that they stay visible; markers
   // over them.
   DrawnGaugings gaugings;
+  std::vector<std::string> cut;
   if (Shaded(g.h.size())) {
     gaugings = DrawGaugings(page, g, scales, options.threads);
-    DrawCurves(page, curves, scales);
+    cut = DrawCurves(page, curves, scales);
   } else {
-    DrawCurves(page, curves, scales);
+    cut = DrawCurves(page, curves, scales);
     gaugings = DrawGaugings(page, g, scales, options.threads);
   }
-  const double grows = DrawLegend(page, LegendEntries(g.h.size(), gaugings.nonpositive, curves, NegativeNotes(curves)),
-                                  scales, gaugings.points, gaugings.reach, CurvePoints(curves, scales));
-  DrawResidualPanel(page, g, curves, scales, options.residuals, options.threads);
+  std::vector<std::string> missing;
+  if (!options.power_missing.empty()) missing.push_back("power: not drawn, " + options.power_missing);
+  const double notes = DrawResidualPanel(page, g, curves, scales, options.residuals, options.threads);
+  const double below = std::max(scales.layout.height, notes + 16);
+  double grows =
+      DrawLegend(page, LegendEntries(g.h.size(), gaugings.nonpositive, curves, NegativeNotes(curves), cut, missing),
+                 scales, gaugings.points, gaugings.reach, CurvePoints(curves, scales), below);
+  if (grows == 0) grows = below - scales.layout.height;
   std::string svg = page.Finish(scales.layout.height + grows);
   if (!AllPositionsFinite(svg)) return std::nullopt;
   return svg;

@@ -24,7 +24,8 @@ namespace plot {
 // "gauging" (class "gauging nonpositive" in the strip). Uses no script,
 // font file or other file. Nothing when the values cannot be placed on the
 // page: a range, a margin or a residual passes the largest double, so that a
-// position would be infinite or NaN.
+// position would be infinite or NaN, or a value on a log axis lies outside
+// 1e-300 .. 1e300.
 std::optional<std::string> DrawRatingCurve(const std::string& file, const Gaugings& gaugings,
                                            const std::optional<PowerModel>& power,
                                            const std::optional<QuadraticModel>& quadratic,

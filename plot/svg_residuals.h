@@ -13,9 +13,13 @@ namespace plot::svg {
 class Page;
 struct Scales;
 
-// Residuals that are not defined (Q fitted <= 0) are counted in the caption.
-// A density of many is counted on up to `threads` threads.
-void DrawResidualPanel(Page& page, const Gaugings& gaugings, const std::vector<Curve>& curves, const Scales& scales,
-                       Residuals kind, unsigned threads = 1);
+// Residuals that are not defined (Q fitted <= 0) are counted in the caption,
+// and so are those beyond the scale (a model whose residuals reach more
+// than three times as far as the better one's), drawn as arrowheads at the
+// panel's edge. A density of many is counted on up to `threads` threads.
+// Returns the lowest point of the notes under a panel beside the main one
+// (0 when there are none).
+double DrawResidualPanel(Page& page, const Gaugings& gaugings, const std::vector<Curve>& curves, const Scales& scales,
+                         Residuals kind, unsigned threads = 1);
 
 }  // namespace plot::svg

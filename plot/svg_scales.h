@@ -34,9 +34,11 @@ struct Scales {
   PageBox DataArea() const;
 };
 
-// Curves that are not defined take no part. `offset` is b for the log-log
-// view (0 without a power model). Nothing when a range or a residual passes
-// the largest double.
+// Curves that are not defined take no part, and the others widen the Q
+// axis only a little beyond the gaugings (DrawCurves cuts them there).
+// `offset` is b for the log-log view (0 without a power model). Nothing
+// when a range or a residual passes the largest double, or a positive value
+// on a log axis lies outside 1e-300 .. 1e300.
 std::optional<Scales> ScalesFor(const Gaugings& gaugings, const std::vector<Curve>& curves,
                                 const PictureOptions& options, double offset);
 

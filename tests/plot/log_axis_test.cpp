@@ -53,8 +53,12 @@ TEST(LogAxisTest, EndsAndLabelsFollowTheSpan) {
       // A single value still gets an axis around it.
       {5, 5, 5, 10, {"5", "6", "7", "8", "9", "10"}},
       {1, 1, 1, 5, {"1", "2", "3", "4", "5"}},
-      // Twelve decades: every other decade label.
-      {1e-3, 1e9, 1e-3, 1e9, {"0.001", "0.1", "10", "1000", "100000", "10⁷", "10⁹"}},
+      // Twelve decades: every other decade label, all written as powers
+      // once one must be.
+      {1e-3, 1e9, 1e-3, 1e9, {"10⁻³", "10⁻¹", "10¹", "10³", "10⁵", "10⁷", "10⁹"}},
+      // Less than a factor of four: round steps between the ends.
+      {10.5, 19.6, 10, 20, {"10", "12", "14", "16", "18", "20"}},
+      {0.35, 0.9, 0.2, 1, {"0.2", "0.3", "0.4", "0.5", "0.6", "0.7", "0.8", "0.9", "1"}},
   };
   for (const auto& c : cases) {
     const LogAxis axis = LogScale(c.low, c.high);

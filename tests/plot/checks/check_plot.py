@@ -162,7 +162,8 @@ class Checks:
                "a0_se,a0_lower,a0_upper,a1_se,a1_lower,a1_upper,a2_se,a2_lower,a2_upper,"
                "sigma,degrees_of_freedom,warnings,"
                "input,delimiter,encoding,h_field,h_name,q_field,q_name,rows_read,rows_left_out,"
-               "date_field,first_date,last_date").split(",")
+               "date_field,first_date,last_date,"
+               "h0,c0,c0_se,c0_lower,c0_upper,c1,c1_se,c1_lower,c1_upper,c2,c2_se,c2_lower,c2_upper").split(",")
 
     def check_formats(self):
         # Rows of two runs concatenate under one header.
