@@ -15,7 +15,7 @@ namespace {
 // stages fits one A4 page: the models side by side, each as wide as its
 // figures (an interval is never broken), the tables in a smaller face.
 constexpr const char* kStyle = R"(
-@page { size: A4; margin: 12mm; }
+@page { size: A4; margin: 9mm 12mm; }
 * { box-sizing: border-box; }
 body { font-family: "DejaVu Sans", Verdana, Arial, Helvetica, sans-serif; font-size: 10.5pt; color: #1b1b1b;
   margin: 0 auto; max-width: 190mm; padding: 8mm 0; background: #ffffff; }
@@ -44,8 +44,9 @@ nav a, h2 a { color: inherit; }
 @media print {
   body { font-size: 8pt; padding: 0; max-width: none; }
   h2 { font-size: 12pt; }
-  h3 { font-size: 9.5pt; margin: 2.5mm 0 0.5mm; }
+  h3 { font-size: 9.5pt; margin: 2mm 0 0.5mm; }
   p.file { margin: 0 0 1.5mm; }
+  p.read { font-size: 7pt; }
   ul.warnings { margin: 0 0 1.5mm; }
   figure { margin: 0 0 1.5mm; }
   figure svg { max-height: none; }
@@ -139,8 +140,10 @@ std::string HtmlReport(const std::string& heading, const std::vector<ReportStati
            Escaped(StationTitle(s)) + "</h2>\n<p class=\"file\">" + Escaped(s.file) +
            (s.summary.empty() ? "" : " \u00b7 " + Escaped(s.summary)) + "</p>\n";
     if (!s.read.empty()) {
-      out += "<p class=\"file\">";
-      for (std::size_t k = 0; k < s.read.size(); ++k) out += (k ? "<br>" : "") + Escaped(s.read[k]);
+      // One run-on paragraph in small print: on paper the picture and the
+      // tables need the height.
+      out += "<p class=\"file read\">";
+      for (std::size_t k = 0; k < s.read.size(); ++k) out += (k ? " \u00b7 " : "") + Escaped(s.read[k]);
       out += "</p>\n";
     }
     if (!s.warnings.empty()) {
