@@ -652,15 +652,18 @@ class Checks:
 
     def check_control_bytes(self):
         """No byte of the file moves a cursor or ends a line in text, CSV or an error."""
-        name = "esc.txt"
-        with open(os.path.join(self.folder, name), "wb") as f:
-            f.write(b"T\x1b[2J\x00\x07\r\nH [m\x1b]\n\n\n\n\n1 2\n2 3\n3 5\n")
+        # C1 controls too: CSI (U+009B) in a UTF-8 title and as a byte of a file name.
+        name = b"esc\x9b1m.txt"
+        with open(os.path.join(os.fsencode(self.folder), name), "wb") as f:
+            f.write(b"T\x1b[2J\x00\x07\xc2\x9b2J\r\nH [m\x1b]\n\n\n\n\n1 2\n2 3\n3 5\n")
         for form in ("text", "csv"):
             result = subprocess.run([self.o.plot, name, "--model", "quadratic", "--format", form],
                                     capture_output=True, cwd=self.folder, timeout=60)
             expect(result.returncode == 0, f"{form}: {result.returncode} {result.stderr!r}")
             expect(not any(b < 0x20 and b not in b"\n\t" for b in result.stdout), f"{form}: {result.stdout!r}")
-            expect(b"T\\x1b[2J\\x00\\x07" in result.stdout, f"{form}: {result.stdout!r}")
+            expect(not any(0x80 <= ord(c) <= 0x9F for c in result.stdout.decode("utf-8")), f"{form}: {result.stdout!r}")
+            expect(b"T\\x1b[2J\\x00\\x07\\x9b2J" in result.stdout and b"esc\\x9b1m.txt" in result.stdout,
+                   f"{form}: {result.stdout!r}")
         with open(os.path.join(self.folder, "bad_esc.txt"), "wb") as f:
             f.write(HEADER.encode() + b"1 2\x1b[31m\n")
         status, _, err = self.plot("bad_esc.txt", "--model", "quadratic")
