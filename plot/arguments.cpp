@@ -5,6 +5,7 @@
 #include <iterator>
 #include <string_view>
 
+#include "plot/output_text.h"
 #include "plot/parallel_for.h"
 #include "plot/picture_names.h"
 #include "plot/plain_number.h"
@@ -12,8 +13,6 @@
 namespace plot {
 
 namespace {
-
-std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
 
 // The values of an option that names one of a few choices.
 template <typename Choice>

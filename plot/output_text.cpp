@@ -105,6 +105,8 @@ void AppendFixedText(std::string& out, double value, int decimals) {
   out.append(minus_zero ? text.substr(1) : text);
 }
 
+std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
+
 std::string AsUtf8(std::string_view bytes) { return Utf8Of(bytes, true); }
 
 std::string JsonString(std::string_view text) {

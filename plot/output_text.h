@@ -32,6 +32,9 @@ void AppendFixedText(std::string& out, double value, int decimals);
 //   "T\x1B[2J" -> "T\\x1b[2J";  "a\0b" -> "a\\x00b";  "\xC2\x9B" and "\x9B" -> "\\x9b"
 std::string AsUtf8(std::string_view bytes);
 
+// `text` between double quotes, as messages name what they quote.  a -> "a"
+std::string Quoted(std::string_view text);
+
 // A JSON string literal, quotes included, C0 and C1 control characters as
 // \u00HH.
 //   a"b -> "a\"b"

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "plot/output_text.h"
 #include "plot/plain_number.h"
 
 namespace plot {
@@ -17,8 +18,6 @@ constexpr char kDelimiters[] = {'\t', ';', ','};
 constexpr int kLastLineOfFirstRow = 6;
 
 constexpr int kMaxColumnNumber = 100000;
-
-std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
 
 bool IsBlank(char c, char delimiter) { return c == ' ' || (c == '\t' && delimiter != '\t'); }
 

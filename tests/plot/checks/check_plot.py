@@ -27,6 +27,7 @@ import shutil
 import struct
 import subprocess
 import sys
+import time
 import zlib
 
 from check_support import HEADER, expect, parse_json, plot_json, run, run_check
@@ -546,11 +547,27 @@ class Checks:
             (["warta.txt", "--b", "0.3", "--threads", "0"], '--threads needs a whole number from 1 to 1024, not "0"'),
             (["warta.txt", "--b", "0.3", "--svg", "x.svg", "--", "--help"],
              "--svg draws the picture of one FILE; for 2 use --svg-dir DIR"),
+            # One output over another: the same file, whether it is there yet or not.
+            (["warta.txt", "--b", "0.3", "--svg", "./x.out", "--html", "x.out"],
+             '--svg "./x.out" and --html "x.out" name the same file'),
+            (["warta.txt", "--b", "0.3", "--svg", "new.svg", "--html", "sub/../new.svg"],
+             '--svg "new.svg" and --html "sub/../new.svg" name the same file'),
+            (["warta.txt", "dips.txt", "--b", "0.1", "--svg-dir", "d", "--html", "d/dips.svg"],
+             '--html "d/dips.svg" is the picture "d/dips.svg" of "dips.txt" in --svg-dir'),
+            (["warta.txt", "--b", "0.3", "--svg-dir", "sub", "--html", "./sub/Warta.SVG"],
+             '--html "./sub/Warta.SVG" is the picture "sub/warta.svg" of "warta.txt" in --svg-dir'),
         ]
+        with open(os.path.join(self.folder, "x.out"), "w") as f:
+            f.write("kept")
+        os.mkdir(os.path.join(self.folder, "sub"))
+        before = sorted(os.listdir(self.folder))
         for arguments, message in bad:
             status, out, err = self.plot(*arguments)
             expect((status, out, err) == (2, "", f"qhfit-plot: {message}\n{usage}"),
                    f"{arguments}: status {status}, stderr {err!r}")
+        expect(sorted(os.listdir(self.folder)) == before, f"a bad command line wrote: {sorted(os.listdir(self.folder))}")
+        with open(os.path.join(self.folder, "x.out")) as f:
+            expect(f.read() == "kept", "a bad command line overwrote x.out")
 
         status, out, _ = self.plot("--help")
         expect(status == 0 and out.startswith(usage), f"--help: {status} {out!r}")
@@ -628,12 +645,21 @@ class Checks:
         with open(os.path.join(self.folder, "kept.svg"), "rb") as f:
             expect(f.read() == good, "the old picture was damaged by a failed write")
         expect(sorted(os.listdir(self.folder)) == before, f"left behind: {sorted(os.listdir(self.folder))}")
+        # Standard output into a file past the limit: reported as a full disk, not ended by SIGXFSZ.
+        for arguments in (["warta.txt", "--b", "0.3", "--table", "0.01"],
+                          ["warta.txt", "--b", "0.3", "--table", "0.01", "--format", "json"]):
+            with open(os.path.join(self.folder, "out.txt"), "wb") as out:
+                result = subprocess.run([self.o.plot, *arguments], stdout=out, stderr=subprocess.PIPE,
+                                        cwd=self.folder, timeout=60, preexec_fn=small_files)
+            os.remove(os.path.join(self.folder, "out.txt"))
+            err = result.stderr.decode("utf-8")
+            expect((result.returncode, err) == (1, "qhfit-plot: cannot write to standard output: "
+                                                   "There is not enough space on the disk.\n"),
+                   f"{arguments} past the file size limit: {result.returncode} {err!r}")
 
         # The sanitizers reserve more address space than any limit leaves.
-        with open(self.o.plot, "rb") as f:
-            program = f.read()
-            if b"__asan_init" in program or b"__tsan_init" in program:
-                return
+        if self.sanitized():
+            return
         big = os.path.join(self.folder, "big.txt")
         with open(big, "w") as f:
             # The gaugings alone (16 bytes each) must pass the limit: the file
@@ -643,12 +669,25 @@ class Checks:
         def little_memory():
             resource.setrlimit(resource.RLIMIT_AS, (20 << 20, 20 << 20))
 
-        result = subprocess.run([self.o.plot, "big.txt", "--model", "quadratic", "--svg", "big.svg"],
-                                capture_output=True, cwd=self.folder, timeout=60, preexec_fn=little_memory)
-        err = result.stderr.decode("utf-8")
-        expect((result.returncode, err) == (1, "qhfit-plot: out of memory\n"),
-               f"out of memory: {result.returncode} {err!r}")
+        # The FILE that ran out is named, and the others are done, their pictures drawn.
+        for files, done in ((["big.txt"], []), (["warta.txt", "big.txt", "quadratic_exact.txt"], ["warta.txt", "quadratic_exact.txt"])):
+            shutil.rmtree(os.path.join(self.folder, "memory"), ignore_errors=True)
+            result = subprocess.run([self.o.plot, *files, "--model", "quadratic", "--svg-dir", "memory",
+                                     "--threads", "1"],
+                                    capture_output=True, cwd=self.folder, timeout=60, preexec_fn=little_memory)
+            err = result.stderr.decode("utf-8")
+            out = result.stdout.decode("utf-8")
+            expect((result.returncode, err) == (1, "qhfit-plot: big.txt: out of memory\n"),
+                   f"out of memory, {files}: {result.returncode} {err!r}")
+            expect(re.findall(r"^file +(\S+)$", out, re.M) == done, f"out of memory, {files}: {out!r}")
+            expect(sorted(os.listdir(os.path.join(self.folder, "memory"))) ==
+                   sorted(name.replace(".txt", ".svg") for name in done), f"out of memory, {files}: pictures")
         os.remove(big)
+
+    def sanitized(self):
+        with open(self.o.plot, "rb") as f:
+            program = f.read()
+            return b"__asan_init" in program or b"__tsan_init" in program
 
     def check_control_bytes(self):
         """No byte of the file moves a cursor or ends a line in text, CSV or an error."""
@@ -670,6 +709,27 @@ class Checks:
         expect(status == 1 and err == 'qhfit-plot: bad_esc.txt:7: not a number: "2\\x1b[31m" (in "1 2\\x1b[31m")\n',
                f"error with ESC: {status} {err!r}")
 
+
+    def check_many_pictures(self):
+        """A picture each for thousands of FILEs costs each FILE its own, not a look at every other FILE."""
+        if self.sanitized():
+            return  # the sanitizers' costs are not the program's
+        os.mkdir(os.path.join(self.folder, "many"))
+        names = [os.path.join("many", f"s{i:04}.txt") for i in range(3000)]
+        for i, name in enumerate(names):
+            self.write(name, (HEADER + "".join(f"{h / 10} {h * (1 + i % 7) / 10 + h * h / 50}\n"
+                                               for h in range(5, 17))).encode())
+        seconds = []
+        for pictures in ([], ["--svg-dir", "many-pictures"]):
+            start = time.monotonic()
+            status, _, err = run([self.o.plot, *names, "--model", "quadratic", "--threads", "1", *pictures], cwd=self.folder,
+                                 timeout=600)
+            seconds.append(time.monotonic() - start)
+            expect(status == 0, f"many pictures: {status} {err[:200]!r}")
+        expect(len(os.listdir(os.path.join(self.folder, "many-pictures"))) == len(names), "many pictures: count")
+        expect(seconds[1] < 5 * seconds[0], f"{len(names)} FILEs: {seconds[0]:.2f} s, with pictures {seconds[1]:.2f} s")
+        shutil.rmtree(os.path.join(self.folder, "many"))
+        shutil.rmtree(os.path.join(self.folder, "many-pictures"))
 
     # ---- platforms
 
@@ -850,6 +910,7 @@ class Checks:
                ["warta.txt", "excel.csv"], f"many files, json: {out!r}")
         status, out, err = self.plot("warta.txt", "excel.csv", "--b", "0.3")
         expect(status == 0 and out.count("\nfile ") == 1 and "\n\nfile" in out, f"many files, text: {out!r}")
+        self.check_many_pictures()
 
         # On any number of threads the same bytes: several FILEs, good and bad, and a file large enough to be
         # read in slices, with warnings and a bad value near its end.
