@@ -78,13 +78,18 @@ CommandResult FitStation(const Options& options, const RunFiles& run_files, cons
   results.file = file;
   results.gaugings = &gaugings;
   RunProblem unfit;
-  if (!AnalyseRun(options, gaugings, results, unfit)) {
+  const bool analysed = AnalyseRun(options, gaugings, results, unfit);
+  if (!analysed && (unfit.usage || unfit.unfit_models.empty())) {
     if (unfit.usage) return Usage(unfit.reason);
     return Problem(unfit.gauging ? LineOf(file, station, *unfit.gauging) : file, unfit.reason);
   }
   for (const std::string& warning : results.warnings) {
     result.err += AsUtf8("qhfit-plot: " + file + ": warning: " + warning) + "\n";
   }
+  // A model that gave no finite fit fails; the other, when there is one, stands.
+  for (const std::string& reason : unfit.unfit_models) result.err += Problem(file, reason).err;
+  if (!unfit.unfit_models.empty()) result.status = kProblem;
+  if (!analysed) return result;
   std::optional<std::string> picture = options.svg;
   if (options.svg_dir) picture = PicturePath(*options.svg_dir, file);
   PictureOptions picture_options;
@@ -211,7 +216,8 @@ CommandResult Run(const Options& options) {
     CommandResult& one = results[i];
     all.status = std::max(all.status, one.status);
     all.err += one.err;
-    if (one.status == kDone) out.Add(std::move(one.out));
+    // A FILE that failed has no results; one with a model that failed has the other's.
+    if (!one.out.empty()) out.Add(std::move(one.out));
     for (ReportStation& station : reports[i]) report.push_back(std::move(station));
   }
   // The page holds the FILEs that were done; those that failed are reported.

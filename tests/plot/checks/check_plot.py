@@ -386,10 +386,12 @@ class Checks:
                                                   ("hydrometric", "loglog", "linear")):
                 out = os.path.join(self.folder, "hostile.svg")
                 status, _, err = self.plot(name, *model, "--view", view, "--svg", "hostile.svg")
-                if status == 1:
-                    expect(err.count("\n") == 1 and not os.path.exists(out), f"{name} {model} {view}: {err!r}")
+                # A failure is a line of its own after the warnings; a model that stands is drawn.
+                errors = [line for line in err.splitlines() if ": warning: " not in line]
+                if status == 1 and not os.path.exists(out):
+                    expect(1 <= len(errors) <= 2, f"{name} {model} {view}: {err!r}")
                     continue
-                expect(status == 0, f"{name} {model} {view}: status {status}: {err}")
+                expect(status == 0 or (status == 1 and len(errors) == 1), f"{name} {model} {view}: status {status}: {err}")
                 status, _, err = run([self.o.xmllint, "--noout", out])
                 expect(status == 0, f"{name} {model} {view}: xmllint: {err}")
                 with open(out, encoding="utf-8") as f:
@@ -601,6 +603,31 @@ class Checks:
             status, out, err = self.plot(*arguments)
             expect((status, out, err) == (1, "", f"qhfit-plot: {message}\n"),
                    f"{arguments}: status {status}, stderr {err!r}")
+        # A model whose fit is not finite fails, named; the other model stands.
+        with open(os.path.join(self.folder, "warta.txt")) as f:
+            lines = f.read().splitlines()
+        for name, scale in (("e80.txt", 1e80), ("e-300.txt", 1e-300)):
+            with open(os.path.join(self.folder, name), "w") as f:
+                f.write("\n".join(lines[:6]) + "\n" + "".join(f"{float(line.split()[0]) * scale!r} {line.split()[1]}\n"
+                                                         for line in lines[6:]))
+        unfit = "model cannot be fitted to these values in doubles"
+        for arguments, failures, standing in (
+                (["warta.txt", "--b", "-1e15", "--model", "power"],
+                 [f"warta.txt: the power {unfit}: the upper 95 % bound of a is Inf"], []),
+                (["warta.txt", "--b", "-1e15"], [f"warta.txt: the power {unfit}: the upper 95 % bound of a is Inf"],
+                 ["quadratic"]),
+                (["e80.txt", "--b", "0"], [f"e80.txt: the quadratic {unfit}: a0 = NaN"], ["power"]),
+                (["e-300.txt", "--b", "0"],
+                 [f"e-300.txt: the power {unfit}: a = Inf", f"e-300.txt: the quadratic {unfit}: a0 = NaN"], []),
+                (["e-300.txt", "warta.txt", "--b", "0"],
+                 [f"e-300.txt: the power {unfit}: a = Inf", f"e-300.txt: the quadratic {unfit}: a0 = NaN"],
+                 ["power", "quadratic"])):
+            status, out, err = self.plot(*arguments, "--format", "json")
+            errors = [line[len("qhfit-plot: "):] for line in err.splitlines() if ": warning: " not in line]
+            fitted = [model for line in out.splitlines() for model in ("power", "quadratic") if model in parse_json(line)]
+            expect((status, errors, fitted) == (1, failures, standing), f"{arguments}: {status} {err!r} {fitted}")
+        os.remove(os.path.join(self.folder, "e80.txt"))
+        os.remove(os.path.join(self.folder, "e-300.txt"))
         # A read-only file is read; nothing is created, not even a missing file.
         status, _, err = self.plot("warta.txt", "--b", "0.3", "--table", "0.1")
         expect(status == 0, f"read-only file: {status} {err}")
