@@ -1,7 +1,8 @@
 // qhfit-plot's analysis over arbitrary observation files and options: no
 // crash, no hang, and estimates that keep their own order: b^ below the
 // smallest stage and inside its profile interval, every interval and
-// prediction band around its value, every table row where its step puts it.
+// prediction band around its value, every table row where its step puts it;
+// a model left in the results has finite parameters, one left out its reason.
 //
 // Input: one byte of options (bit 0: --b auto, else --b from the next 8
 // bytes; bits 1-2: the models; bits 3-4: the format; bit 5: a table, with
@@ -16,6 +17,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <string>
 #include <string_view>
 
 #include "harness.h"
@@ -39,7 +41,14 @@ double TakeDouble(std::string_view& bytes) {
 // a <= b allowing for NaN (no figure) on either side.
 bool InOrder(double a, double b) { return std::isnan(a) || std::isnan(b) || a <= b; }
 
-void CheckResults(const plot::RunResults& r, double h_min) {
+void CheckResults(const plot::RunResults& r, const plot::RunProblem& problem, double h_min) {
+  const bool power_finite = !r.power || (std::isfinite(r.power->a) && std::isfinite(r.power->m));
+  const bool quadratic_finite =
+      !r.quadratic || (std::isfinite(r.quadratic->a0) && std::isfinite(r.quadratic->a1) && std::isfinite(r.quadratic->a2));
+  if (!power_finite || !quadratic_finite) fuzz::Fail("a model without a finite fit is in the results");
+  for (const std::string& reason : problem.unfit_models) {
+    if (reason.empty()) fuzz::Fail("a model left out without a reason");
+  }
   if (r.offset && r.offset->state == plot::OffsetState::kEstimated) {
     if (!(r.offset->b < h_min)) fuzz::Fail("b^ is not below the smallest stage");
     if (r.offset->has_interval && !(r.offset->lower <= r.offset->b && r.offset->b <= r.offset->upper)) {
@@ -93,12 +102,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   results.gaugings = &gaugings;
   plot::RunProblem problem;
   if (!plot::AnalyseRun(options, gaugings, results, problem)) {
-    if (problem.reason.empty()) fuzz::Fail("a refused run without a reason");
+    if (problem.reason.empty() && problem.unfit_models.empty()) fuzz::Fail("a refused run without a reason");
     return 0;
   }
   double h_min = INFINITY;
   for (double h : gaugings.h) h_min = std::fmin(h_min, h);
-  CheckResults(results, h_min);
+  CheckResults(results, problem, h_min);
   if (plot::FormatResults(results, options.format).empty()) fuzz::Fail("no output");
   return 0;
 }
