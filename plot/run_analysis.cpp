@@ -135,7 +135,9 @@ void FitQuadraticModel(const Gaugings& g, const StageRange& range, unsigned thre
 
 // The first number of a fitted model that is not finite, as "a = Inf";
 // none when every one is. Without degrees of freedom the uncertainty is NaN
-// by its nature, and an open side of b's profile interval is infinite.
+// by its nature, and an open side of b's profile interval is infinite; the
+// correlations and the variation coefficient are ratios that are not
+// defined (0 / 0) for discharges that do not vary, a fit all the same.
 std::optional<std::string> FirstNotFinite(const ModelView& model, const std::vector<UncertaintyView>& estimates,
                                           double degrees_of_freedom, double sigma) {
   const auto named = [](const std::string& name, double value) -> std::optional<std::string> {
@@ -145,15 +147,10 @@ std::optional<std::string> FirstNotFinite(const ModelView& model, const std::vec
   for (const auto& [name, value] : model.parameters) {
     if (!std::isfinite(value)) return name + std::string(" = ") + ShortestText(value);
   }
-  const char* const measures[kMeasureCount] = {"the residual sum of squares", "the linear correlation",
-                                               "the special correlation", "the variation coefficient"};
   for (const fit::AgreementMeasures* on : {model.on_q, model.on_log_q}) {
-    if (!on) continue;
-    const std::vector<double> values = MeasureValues(*on);
     const std::string where = on == model.on_log_q ? " in log space" : "";
-    for (int i = 0; i < kMeasureCount; ++i) {
-      if (auto found = named(measures[i] + where, values[i])) return found;
-    }
+    if (!on) continue;
+    if (auto found = named("the residual sum of squares" + where, on->residual_sum_of_squares)) return found;
   }
   if (!(degrees_of_freedom > 0.0)) return std::nullopt;
   if (auto found = named("the residual standard error", sigma)) return found;

@@ -27,8 +27,8 @@ struct RunProblem {
 // gaugings already set). Returns false with `problem` when a model cannot
 // be fitted at all (one gauging, all stages equal, b not below the smallest
 // stage, a Q not above 0 for the power model) or the table would have more
-// than kMaxTableRows rows. A model whose parameters, measures, standard
-// errors or intervals are not all finite is not a fit: it is left out of
+// than kMaxTableRows rows. A model whose parameters, residual sums of
+// squares, standard errors or intervals are not all finite is not a fit: it is left out of
 // `results`, its reason in `problem.unfit_models`, and the other model
 // stands; false when no model is left.
 //   stages near 1e-300, --b 0 -> false, "the power model cannot be fitted to these values in doubles: a = Inf", and

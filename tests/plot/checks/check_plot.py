@@ -603,13 +603,16 @@ class Checks:
             status, out, err = self.plot(*arguments)
             expect((status, out, err) == (1, "", f"qhfit-plot: {message}\n"),
                    f"{arguments}: status {status}, stderr {err!r}")
-        # A model whose fit is not finite fails, named; the other model stands.
+        # A model whose fit is not finite fails, named; the other model stands. Discharges that do not vary
+        # are fitted, though their linear correlation is not defined.
         with open(os.path.join(self.folder, "warta.txt")) as f:
             lines = f.read().splitlines()
         for name, scale in (("e80.txt", 1e80), ("e-300.txt", 1e-300)):
             with open(os.path.join(self.folder, name), "w") as f:
                 f.write("\n".join(lines[:6]) + "\n" + "".join(f"{float(line.split()[0]) * scale!r} {line.split()[1]}\n"
                                                          for line in lines[6:]))
+        with open(os.path.join(self.folder, "flat.txt"), "w") as f:
+            f.write(HEADER + "1 5\n2 5\n3 5\n4 5\n")
         unfit = "model cannot be fitted to these values in doubles"
         for arguments, failures, standing in (
                 (["warta.txt", "--b", "-1e15", "--model", "power"],
@@ -621,11 +624,14 @@ class Checks:
                  [f"e-300.txt: the power {unfit}: a = Inf", f"e-300.txt: the quadratic {unfit}: a0 = NaN"], []),
                 (["e-300.txt", "warta.txt", "--b", "0"],
                  [f"e-300.txt: the power {unfit}: a = Inf", f"e-300.txt: the quadratic {unfit}: a0 = NaN"],
-                 ["power", "quadratic"])):
+                 ["power", "quadratic"]),
+                (["flat.txt", "--b", "0"], [], ["power", "quadratic"])):
             status, out, err = self.plot(*arguments, "--format", "json")
             errors = [line[len("qhfit-plot: "):] for line in err.splitlines() if ": warning: " not in line]
             fitted = [model for line in out.splitlines() for model in ("power", "quadratic") if model in parse_json(line)]
-            expect((status, errors, fitted) == (1, failures, standing), f"{arguments}: {status} {err!r} {fitted}")
+            expect((status, errors, fitted) == (1 if failures else 0, failures, standing),
+                   f"{arguments}: {status} {err!r} {fitted}")
+        os.remove(os.path.join(self.folder, "flat.txt"))
         os.remove(os.path.join(self.folder, "e80.txt"))
         os.remove(os.path.join(self.folder, "e-300.txt"))
         # A read-only file is read; nothing is created, not even a missing file.
