@@ -5,6 +5,7 @@
 #include <iterator>
 #include <string_view>
 
+#include "plot/output_text.h"
 #include "plot/parallel_for.h"
 #include "plot/picture_names.h"
 #include "plot/plain_number.h"
@@ -12,8 +13,6 @@
 namespace plot {
 
 namespace {
-
-std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
 
 // The values of an option that names one of a few choices.
 template <typename Choice>
@@ -253,8 +252,13 @@ class Parser {
       error_ = "--svg draws the picture of one FILE; for " + std::to_string(files.size()) + " use --svg-dir DIR";
     } else if (options_.svg_dir) {
       if (const auto same = SamePictureName(files)) {
-        error_ = Quoted(files[same->first]) + " and " + Quoted(files[same->second]) + " would both draw " +
-                 Quoted(PicturePath(*options_.svg_dir, files[same->second])) + " in --svg-dir";
+        // Each picture as its FILE spells it: they may differ in case alone.
+        const std::string first = PicturePath(*options_.svg_dir, files[same->first]);
+        const std::string second = PicturePath(*options_.svg_dir, files[same->second]);
+        error_ = Quoted(files[same->first]) + " and " + Quoted(files[same->second]) +
+                 (first == second ? " would both draw " + Quoted(first)
+                                  : " would draw " + Quoted(first) + " and " + Quoted(second) + ", one name in other case,") +
+                 " in --svg-dir";
       }
     }
   }

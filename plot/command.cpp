@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <filesystem>
+#include <new>
 #include <optional>
 #include <string>
 #include <system_error>
@@ -12,6 +13,7 @@
 #include "plot/html_report.h"
 #include "plot/joined_output.h"
 #include "plot/models.h"
+#include "plot/output_files.h"
 #include "plot/output_text.h"
 #include "plot/parallel_for.h"
 #include "plot/picture_bands.h"
@@ -41,18 +43,22 @@ std::string LineOf(const std::string& file, const Station& station, std::size_t 
   return file + ":" + std::to_string(GaugingLine(station, gauging));
 }
 
+// What a run needs to know of its files while it writes.
+struct RunFiles {
+  const std::vector<std::string>& files;
+  FileIdentities identities;
+};
+
 // The picture or the page, whole or not at all; no FILE of the run is
 // overwritten, not only the one drawn.
-bool WriteOutput(const std::string& path, const std::string& file, const std::vector<std::string>& files,
-                 const std::string& text, AtAStream at_a_stream, CommandResult& result) {
-  for (const std::string& data_file : files) {
-    std::error_code error;
-    if (std::filesystem::equivalent(path, data_file, error)) {
-      result = Problem(path, (data_file == file ? std::string("is the observation file itself")
-                                                : "is the observation file " + data_file) +
-                                 "; it is never overwritten");
-      return false;
-    }
+bool WriteOutput(const std::string& path, const std::string& file, const RunFiles& run_files, const std::string& text,
+                 AtAStream at_a_stream, CommandResult& result) {
+  if (const std::optional<std::size_t> same = run_files.identities.Find(path)) {
+    const std::string& data_file = run_files.files[*same];
+    result = Problem(path, (data_file == file ? std::string("is the observation file itself")
+                                              : "is the observation file " + data_file) +
+                               "; it is never overwritten");
+    return false;
   }
   std::string reason;
   if (!WriteWholeFile(path, text, reason, at_a_stream)) {
@@ -64,8 +70,8 @@ bool WriteOutput(const std::string& path, const std::string& file, const std::ve
 
 // The fits, the table and the picture of one FILE's gaugings, and its part
 // of the report page when there is one.
-CommandResult FitStation(const Options& options, const std::string& file, const Station& station,
-                         std::vector<ReportStation>* report) {
+CommandResult FitStation(const Options& options, const RunFiles& run_files, const std::string& file,
+                         const Station& station, std::vector<ReportStation>* report) {
   const Gaugings& gaugings = station.gaugings;
   CommandResult result;
   RunResults results;
@@ -73,13 +79,18 @@ CommandResult FitStation(const Options& options, const std::string& file, const 
   results.gaugings = &gaugings;
   results.read = &station.read;
   RunProblem unfit;
-  if (!AnalyseRun(options, gaugings, results, unfit)) {
+  const bool analysed = AnalyseRun(options, gaugings, results, unfit);
+  if (!analysed && (unfit.usage || unfit.unfit_models.empty())) {
     if (unfit.usage) return Usage(unfit.reason);
     return Problem(unfit.gauging ? LineOf(file, station, *unfit.gauging) : file, unfit.reason);
   }
   for (const std::string& warning : results.warnings) {
     result.err += AsUtf8("qhfit-plot: " + file + ": warning: " + warning) + "\n";
   }
+  // A model that gave no finite fit fails; the other, when there is one, stands.
+  for (const std::string& reason : unfit.unfit_models) result.err += Problem(file, reason).err;
+  if (!unfit.unfit_models.empty()) result.status = kProblem;
+  if (!analysed) return result;
   // The reader's warnings went to standard error with their lines before
   // the fit; every other output has them first among the run's.
   std::vector<std::string> read_warnings;
@@ -117,7 +128,7 @@ CommandResult FitStation(const Options& options, const std::string& file, const 
     const AtAStream at_a_stream = options.svg_dir ? AtAStream::kReplace : AtAStream::kWriteInto;
     if (picture) {
       CommandResult failed;
-      if (!WriteOutput(*picture, file, options.files, *svg, at_a_stream, failed)) {
+      if (!WriteOutput(*picture, file, run_files, *svg, at_a_stream, failed)) {
         failed.err = result.err + failed.err;
         return failed;
       }
@@ -134,7 +145,8 @@ CommandResult FitStation(const Options& options, const std::string& file, const 
 
 // One FILE from its reading to its results; `err` keeps the reader's
 // warnings also when the FILE then fails.
-CommandResult RunFile(const Options& options, const std::string& file, std::vector<ReportStation>* report) {
+CommandResult RunFile(const Options& options, const RunFiles& run_files, const std::string& file,
+                      std::vector<ReportStation>* report) {
   StationSettings settings;
   // Columns are chosen only in a table: naming them says the files are tables.
   settings.table = options.csv || options.columns.has_value();
@@ -151,7 +163,7 @@ CommandResult RunFile(const Options& options, const std::string& file, std::vect
   }
   CommandResult result;
   if (loaded) {
-    result = FitStation(options, file, station, report);
+    result = FitStation(options, run_files, file, station, report);
   } else {
     result = Problem(file + (problem.line > 0 ? ":" + std::to_string(problem.line) : ""), problem.reason);
   }
@@ -159,9 +171,30 @@ CommandResult RunFile(const Options& options, const std::string& file, std::vect
   return result;
 }
 
+// The report page written over a picture of the same run, or --svg and
+// --html naming one file in two spellings: the one would replace the other.
+std::optional<std::string> SameOutputs(const Options& options) {
+  if (!options.html) return std::nullopt;
+  const OutputFile page = OutputFileOf(*options.html);
+  if (options.svg && OutputFileOf(*options.svg) == page) {
+    return "--svg " + Quoted(*options.svg) + " and --html " + Quoted(*options.html) + " name the same file";
+  }
+  if (options.svg_dir) {
+    for (const std::string& file : options.files) {
+      const std::string picture = PicturePath(*options.svg_dir, file);
+      if (OutputFileOf(picture) == page) {
+        return "--html " + Quoted(*options.html) + " is the picture " + Quoted(picture) + " of " + Quoted(file) +
+               " in --svg-dir";
+      }
+    }
+  }
+  return std::nullopt;
+}
+
 // Each FILE on its own: one that fails is reported and the others go on;
 // the status is the worst of theirs.
 CommandResult Run(const Options& options) {
+  if (const std::optional<std::string> same = SameOutputs(options)) return Usage(*same);
   if (options.svg_dir) {
     std::error_code error;
     std::filesystem::create_directories(*options.svg_dir, error);
@@ -174,12 +207,20 @@ CommandResult Run(const Options& options) {
   const std::size_t workers = std::min<std::size_t>(options.threads, files);
   Options each = options;
   each.threads = static_cast<unsigned>(std::max<std::size_t>(1, options.threads / workers));
+  const RunFiles run_files{options.files, FileIdentities(options.files)};
   std::vector<CommandResult> results(files);
   std::vector<std::vector<ReportStation>> reports(files);
   std::atomic<std::size_t> next{0};
   RunParts(workers, [&](std::size_t) {
     for (std::size_t i; (i = next++) < files;) {
-      results[i] = RunFile(each, options.files[i], options.html ? &reports[i] : nullptr);
+      // The memory of one FILE's work is free again once it has failed: the
+      // others are done all the same.
+      try {
+        results[i] = RunFile(each, run_files, options.files[i], options.html ? &reports[i] : nullptr);
+      } catch (const std::bad_alloc&) {
+        reports[i].clear();
+        results[i] = Problem(options.files[i], "out of memory");
+      }
     }
   });
   CommandResult all;
@@ -189,14 +230,15 @@ CommandResult Run(const Options& options) {
     CommandResult& one = results[i];
     all.status = std::max(all.status, one.status);
     all.err += one.err;
-    if (one.status == kDone) out.Add(std::move(one.out));
+    // A FILE that failed has no results; one with a model that failed has the other's.
+    if (!one.out.empty()) out.Add(std::move(one.out));
     for (ReportStation& station : reports[i]) report.push_back(std::move(station));
   }
   // The page holds the FILEs that were done; those that failed are reported.
   if (options.html && !report.empty()) {
     const std::string heading = std::to_string(report.size()) + " stations";
     CommandResult written;
-    if (!WriteOutput(*options.html, "", options.files, HtmlReport(heading, report), AtAStream::kWriteInto, written)) {
+    if (!WriteOutput(*options.html, "", run_files, HtmlReport(heading, report), AtAStream::kWriteInto, written)) {
       all.status = std::max(all.status, written.status);
       all.err += written.err;
     }

@@ -46,6 +46,9 @@ int Run(int argc, char** argv) {
 
 int main(int argc, char** argv) {
   os::SetFloatingPointMode();
+  // A standard output redirected into a file past `ulimit -f` is then
+  // reported like a full disk, as the pictures are.
+  os::FailWritesPastFileSizeLimit();
   try {
     return Run(argc, argv);
   } catch (const std::bad_alloc&) {

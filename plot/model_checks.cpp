@@ -68,7 +68,10 @@ std::optional<std::string> TooFewForIntervals(const std::string& model, std::siz
 
 std::optional<std::string> UnusualExponent(double m) {
   if (m >= 0.5 && m <= 5.0) return std::nullopt;
-  return "the exponent m = " + RoundedText(m, 4) +
+  // The minus of the messages, the one of the numbers they quote.
+  std::string rounded = RoundedText(m, 4);
+  if (rounded.starts_with("\u2212")) rounded.replace(0, std::string_view("\u2212").size(), "-");
+  return "the exponent m = " + rounded +
          " is outside 0.5 to 5, where rating curves lie: check the gaugings and b";
 }
 

@@ -3,12 +3,11 @@
 #include <cmath>
 
 #include "plot/header_text.h"
+#include "plot/output_text.h"
 
 namespace plot {
 
 namespace {
-
-std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
 
 bool IsBlankLine(std::string_view line) { return line.find_first_not_of(" \t") == std::string_view::npos; }
 

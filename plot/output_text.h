@@ -25,18 +25,25 @@ void AppendFixedText(std::string& out, double value, int decimals);
 
 // Text for people and for CSV: bytes that are not UTF-8 (an observation
 // file may be in an 8-bit code page) taken as Latin-1 characters, so that the
-// result is valid UTF-8, and control characters (C0 but TAB, and DEL) shown
-// as \xHH, so that no byte of a file can move a cursor or end a line.
+// result is valid UTF-8, and control characters (C0 but TAB, DEL, and the C1
+// ones U+0080 to U+009F) shown as \xHH of their code, so that no byte of a
+// file can move a cursor or end a line.
 //   "a\xB3" -> "a\xC2\xB3";  "\xC5\x82" (already UTF-8) -> unchanged
-//   "T\x1B[2J" -> "T\\x1b[2J";  "a\0b" -> "a\\x00b"
+//   "T\x1B[2J" -> "T\\x1b[2J";  "a\0b" -> "a\\x00b";  "\xC2\x9B" and "\x9B" -> "\\x9b"
 std::string AsUtf8(std::string_view bytes);
 
-// A JSON string literal, quotes included, control characters as \u00HH.
+// `text` between double quotes, as messages name what they quote.  a -> "a"
+std::string Quoted(std::string_view text);
+
+// A JSON string literal, quotes included, C0 and C1 control characters as
+// \u00HH.
 //   a"b -> "a\"b"
 std::string JsonString(std::string_view text);
 
-// A CSV field, in AsUtf8's text: quoted, with doubled quotes, when it holds
-// a comma or a quote.  a,b -> "a,b"
+// A CSV text field, in AsUtf8's text: quoted, with doubled quotes, when it
+// holds a comma or a quote; one that a spreadsheet would run as a formula
+// (starting with = + - @, a tab or CR) quoted with an apostrophe in front.
+//   a,b -> "a,b";  =1+2 -> "'=1+2"
 std::string CsvField(std::string_view text);
 
 // Character data for XML in AsUtf8's text: & < > " escaped, and the

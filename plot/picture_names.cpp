@@ -15,7 +15,7 @@ std::string Lowered(std::string_view text) {
 }
 
 // Windows opens a device for these names, whatever the extension; the
-// digits of a port include the superscripts 1 to 3, in UTF-8 or in the
+// digits of a port are 0 to 9 and the superscripts 1 to 3, in UTF-8 or in the
 // Windows code page the name reaches the system in.
 bool IsDeviceName(std::string_view stem) {
   const std::string name = Lowered(stem.substr(0, stem.find('.')));
@@ -24,7 +24,7 @@ bool IsDeviceName(std::string_view stem) {
   }
   if (name.compare(0, 3, "com") != 0 && name.compare(0, 3, "lpt") != 0) return false;
   const std::string_view digit = std::string_view(name).substr(3);
-  return (digit.size() == 1 && digit[0] >= '1' && digit[0] <= '9') || digit == "\xB9" || digit == "\xB2" ||
+  return (digit.size() == 1 && digit[0] >= '0' && digit[0] <= '9') || digit == "\xB9" || digit == "\xB2" ||
          digit == "\xB3" || digit == "\xC2\xB9" || digit == "\xC2\xB2" || digit == "\xC2\xB3";
 }
 

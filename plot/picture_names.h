@@ -15,7 +15,7 @@ namespace plot {
 // folders (after / or \) and the last extension dropped; the characters
 // that Windows refuses in names (< > : " | ? *) and control bytes made "_";
 // a name of dots only, or none, "station"; a device name of Windows (CON,
-// NUL, COM1, ...) given a "_". Cannot fail.
+// NUL, COM0 to COM9, LPT0 to LPT9, ...) given a "_". Cannot fail.
 //   "data/Biala.csv" -> "Biala.svg";  "..\\x.y.txt" -> "x.y.svg";  "a:b?" -> "a_b_.svg"
 //   ".." -> "station.svg";  "nul.txt" -> "nul_.svg";  ".wisla" -> ".wisla.svg"
 std::string PictureName(std::string_view file);

@@ -39,8 +39,8 @@ std::pair<double, double> MultipleRange(double from, double to, double step) {
 namespace {
 
 // The value is the double nearest its decimal, and the scaling rounds once
-// more: a few units in the last place of the scaled value, relative to it,
-// so that a value far below 1 (a step of 1e-16) is not taken for 0.
+// more: a few units in the last place of the scaled value, relative to it
+// however small (1e-16 is not a whole number of units, 0 is).
 bool NearlyWhole(double scaled) {
   return std::fabs(scaled - std::nearbyint(scaled)) <= 8.0 * kEpsilon * std::fabs(scaled);
 }

@@ -1,17 +1,20 @@
 #include "plot/run_analysis.h"
 
 #include <algorithm>
-#include <span>
-#include <string>
-#include <vector>
+#include <cmath>
 #include <mutex>
 #include <optional>
+#include <span>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "plot/model_checks.h"
 #include "plot/output_text.h"
 #include "plot/parallel_for.h"
 #include "plot/round_stages.h"
+#include "plot/summary_uncertainty.h"
+#include "plot/summary_view.h"
 
 namespace plot {
 
@@ -45,7 +48,8 @@ StageRange RangeOfStages(std::span<const double> h, unsigned threads) {
 }
 
 bool Fail(RunProblem& problem, std::optional<std::size_t> gauging, std::string reason) {
-  problem = {gauging, std::move(reason), false};
+  problem.gauging = gauging;
+  problem.reason = std::move(reason);
   return false;
 }
 
@@ -193,6 +197,68 @@ void FitQuadraticModel(const Gaugings& g, const StageRange& range, unsigned thre
   }
 }
 
+// The first number of a fitted model that is not finite, as "a = Inf";
+// none when every one is. Without degrees of freedom the uncertainty is NaN
+// by its nature, and an open side of b's profile interval is infinite; the
+// correlations and the variation coefficient are ratios that are not
+// defined (0 / 0) for discharges that do not vary, a fit all the same.
+std::optional<std::string> FirstNotFinite(const ModelView& model, const std::vector<UncertaintyView>& estimates,
+                                          double degrees_of_freedom, double sigma) {
+  const auto named = [](const std::string& name, double value) -> std::optional<std::string> {
+    if (std::isfinite(value)) return std::nullopt;
+    return name + " is " + ShortestText(value);
+  };
+  for (const auto& [name, value] : model.parameters) {
+    if (!std::isfinite(value)) return name + std::string(" = ") + ShortestText(value);
+  }
+  for (const fit::AgreementMeasures* on : {model.on_q, model.on_log_q}) {
+    const std::string where = on == model.on_log_q ? " in log space" : "";
+    if (!on) continue;
+    if (auto found = named("the residual sum of squares" + where, on->residual_sum_of_squares)) return found;
+  }
+  if (!(degrees_of_freedom > 0.0)) return std::nullopt;
+  if (auto found = named("the residual standard error", sigma)) return found;
+  for (const UncertaintyView& view : estimates) {
+    const std::string name = view.name == std::string("ln_a") ? "ln a" : view.name;
+    if (auto found = named("the standard error of " + name, view.estimate.se)) return found;
+    if (name == "b") continue;
+    if (auto found = named("the lower 95 % bound of " + name, view.estimate.lower)) return found;
+    if (auto found = named("the upper 95 % bound of " + name, view.estimate.upper)) return found;
+  }
+  return std::nullopt;
+}
+
+// Leaves out of `r` each model whose fit is not finite, with its reason.
+void DropUnfitModels(RunResults& r, std::vector<std::string>& reasons) {
+  bool power_unfit = false;
+  bool quadratic_unfit = false;
+  for (const ModelView& model : ModelsOf(r)) {
+    const bool power = model.on_log_q != nullptr;
+    std::optional<std::string> found;
+    if (power) {
+      const auto& u = r.power_uncertainty;
+      found = FirstNotFinite(model, PowerUncertainties(r), u ? u->degrees_of_freedom : 0.0, u ? u->sigma : 0.0);
+    } else {
+      const auto& u = r.quadratic_uncertainty;
+      found = FirstNotFinite(model, QuadraticUncertainties(r), u ? u->degrees_of_freedom : 0.0, u ? u->sigma : 0.0);
+    }
+    if (!found) continue;
+    reasons.push_back(std::string("the ") + model.name + " model cannot be fitted to these values in doubles: " +
+                      *found);
+    (power ? power_unfit : quadratic_unfit) = true;
+  }
+  if (power_unfit) {
+    r.power_asked = false;
+    r.offset.reset();
+    r.power.reset();
+    r.power_uncertainty.reset();
+  }
+  if (quadratic_unfit) {
+    r.quadratic.reset();
+    r.quadratic_uncertainty.reset();
+  }
+}
+
 }  // namespace
 
 bool AnalyseRun(const Options& options, const Gaugings& g, RunResults& r, RunProblem& problem) {
@@ -220,21 +286,22 @@ bool AnalyseRun(const Options& options, const Gaugings& g, RunResults& r, RunPro
     r.quadratic_uncertainty = std::move(quadratic.quadratic_uncertainty);
     r.warnings.insert(r.warnings.end(), quadratic.warnings.begin(), quadratic.warnings.end());
   }
+  DropUnfitModels(r, problem.unfit_models);
+  if (!problem.unfit_models.empty() && !r.power_asked && !r.quadratic) return false;
   if (!options.table_step) return true;
 
   const double step = *options.table_step;
   const double from = options.table_from.value_or(range.low);
   const double to = options.table_to.value_or(range.high);
   if (RoundStageCount(from, to, step, range.low, range.high) > kMaxTableRows) {
-    problem = {std::nullopt,
-               "--table " + ShortestText(step) + " gives more than 1000000 stages between " + ShortestText(from) +
-                   " and " + ShortestText(to),
-               true};
+    problem.reason = "--table " + ShortestText(step) + " gives more than 1000000 stages between " +
+                     ShortestText(from) + " and " + ShortestText(to);
+    problem.usage = true;
     return false;
   }
   r.table_step = step;
   TableModels models;
-  models.power_without_b = options.power && !r.power;
+  models.power_without_b = r.power_asked && !r.power;
   if (r.power) {
     models.power = &*r.power;
     if (r.power_uncertainty) models.power_uncertainty = &*r.power_uncertainty;

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "plot/arguments.h"
 #include "plot/observation_file.h"
@@ -17,6 +18,9 @@ struct RunProblem {
   std::optional<std::size_t> gauging;  // the gauging (0-based) that rules a model out; none: the file as a whole
   std::string reason;
   bool usage = false;  // a table too long to be meant: a command-line error
+  // The models whose fit is not finite (values beyond what doubles can
+  // fit: a = Inf, a0 = NaN), a reason each; set also when the others stand.
+  std::vector<std::string> unfit_models;
 };
 
 // Fits the models of `options` to `gaugings` into `results` (file and
@@ -26,7 +30,13 @@ struct RunProblem {
 // warned of). Returns false with `problem` when a model cannot be fitted at
 // all (one gauging, all stages equal, fewer than two stages with Q > 0 for
 // the power model, b not below the smallest stage with Q > 0) or the table
-// would have more than kMaxTableRows rows.
+// would have more than kMaxTableRows rows. A model whose parameters,
+// residual sums of squares, standard errors or intervals are not all finite
+// is not a fit: it is left out of `results`, its reason in
+// `problem.unfit_models`, and the other model stands; false when no model is
+// left.
+//   stages near 1e-300, --b 0 -> false, "the power model cannot be fitted to these values in doubles: a = Inf", and
+//   the quadratic's "... a0 = NaN"
 bool AnalyseRun(const Options& options, const Gaugings& gaugings, RunResults& results, RunProblem& problem);
 
 }  // namespace plot

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "plot/column_names.h"
+#include "plot/output_text.h"
 #include "plot/plain_number.h"
 #include "plot/table_dates.h"
 
@@ -19,8 +20,6 @@ constexpr char kDelimiters[] = {'\t', ';', ','};
 constexpr int kLastLineOfFirstRow = 6;
 
 constexpr int kMaxColumnNumber = 100000;
-
-std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
 
 bool IsBlank(char c, char delimiter) { return c == ' ' || (c == '\t' && delimiter != '\t'); }
 

@@ -16,13 +16,10 @@ int DecimalsOfError(double se) {
   return std::clamp(1 - DecimalExponent(se), 0, 15);
 }
 
-// "lower to upper" with the decimals of the standard error; -inf for an open side.
+// "lower to upper" with the decimals of the standard error; -Inf for an open side.
 std::string IntervalText(const Estimate& e) {
   const int decimals = DecimalsOfError(e.se);
-  const auto number = [decimals](double v) {
-    return std::isinf(v) ? std::string(v < 0 ? "-inf" : "inf") : FixedText(v, decimals);
-  };
-  return number(e.lower) + " to " + number(e.upper);
+  return FixedText(e.lower, decimals) + " to " + FixedText(e.upper, decimals);
 }
 
 }  // namespace

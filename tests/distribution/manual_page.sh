@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Every manual page renders without a single warning, through groff directly
-# and through man, and names the project's version; the changelog's newest
+# Every manual page renders without a single warning, through groff directly,
+# through man and under mandoc's lint, and names the project's version; the changelog's newest
 # entry is that version too.
 #
 # Usage: manual_page.sh <source folder> <version>
@@ -10,6 +10,7 @@ source "$(dirname "$0")/common.sh"
 source_dir=$1 version=$2
 need groff
 need man
+need mandoc
 make_work_folder
 
 for each in "$source_dir"/man/*.1; do
@@ -18,6 +19,12 @@ for each in "$source_dir"/man/*.1; do
   [ ! -s "$work/groff.err" ] || { cat "$work/groff.err" >&2; fail "groff warns about $name.1"; }
   MANWIDTH=80 man --warnings -l "$each" >"$work/$name.txt" 2>"$work/man.err" || fail "man -l failed on $name.1"
   [ ! -s "$work/man.err" ] || { cat "$work/man.err" >&2; fail "man -l warns about $name.1"; }
+  # Each option of the synopsis has a tagged paragraph of its own: a lost .TP
+  # runs an option's text into the paragraph before, which no linter notices.
+  for option in $(sed -n '/^\.SH SYNOPSIS/,/^\.SH /p' "$each" | grep -o '\\-\\-[a-z\\-]*' | sed 's/\\-/-/g' | sort -u); do
+    grep -q -e "^       $option\( \|$\)" "$work/$name.txt" || fail "$option of $name.1 has no paragraph of its own"
+  done
+  mandoc -T lint -W warning "$each" >"$work/mandoc.err" 2>&1 || { cat "$work/mandoc.err" >&2; fail "mandoc finds fault with $name.1"; }
   upper=$(echo "$name" | tr a-z A-Z)
   grep -q "^\.TH $upper 1 [0-9-]* \"qhfit $version\"" "$each" ||
     fail "the .TH line of $name.1 does not name qhfit $version"

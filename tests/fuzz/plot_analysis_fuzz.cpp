@@ -1,8 +1,9 @@
 // qhfit-plot's analysis over arbitrary observation files and options: no
 // crash, no hang, and estimates that keep their own order: b^ below the
 // smallest stage with Q > 0, at or above every stage with Q = 0, and inside
-// its profile interval, every interval and
-// prediction band around its value, every table row where its step puts it.
+// its profile interval, every interval and prediction band around its value,
+// every table row where its step puts it; a model left in the results has
+// finite parameters, one left out its reason.
 //
 // Input: one byte of options (bit 0: --b auto, else --b from the next 8
 // bytes; bits 1-2: the models; bits 3-4: the format; bit 5: a table, with
@@ -17,6 +18,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <string>
 #include <string_view>
 
 #include "harness.h"
@@ -40,7 +42,14 @@ double TakeDouble(std::string_view& bytes) {
 // a <= b allowing for NaN (no figure) on either side.
 bool InOrder(double a, double b) { return std::isnan(a) || std::isnan(b) || a <= b; }
 
-void CheckResults(const plot::RunResults& r, double h_min, double highest_dry) {
+void CheckResults(const plot::RunResults& r, const plot::RunProblem& problem, double h_min, double highest_dry) {
+  const bool power_finite = !r.power || (std::isfinite(r.power->a) && std::isfinite(r.power->m));
+  const bool quadratic_finite =
+      !r.quadratic || (std::isfinite(r.quadratic->a0) && std::isfinite(r.quadratic->a1) && std::isfinite(r.quadratic->a2));
+  if (!power_finite || !quadratic_finite) fuzz::Fail("a model without a finite fit is in the results");
+  for (const std::string& reason : problem.unfit_models) {
+    if (reason.empty()) fuzz::Fail("a model left out without a reason");
+  }
   if (r.offset && r.offset->state == plot::OffsetState::kEstimated) {
     if (!(r.offset->b < h_min)) fuzz::Fail("b^ is not below the smallest stage with flow");
     if (r.offset->b < highest_dry) fuzz::Fail("b^ is below a stage with no flow");
@@ -95,7 +104,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   results.gaugings = &gaugings;
   plot::RunProblem problem;
   if (!plot::AnalyseRun(options, gaugings, results, problem)) {
-    if (problem.reason.empty()) fuzz::Fail("a refused run without a reason");
+    if (problem.reason.empty() && problem.unfit_models.empty()) fuzz::Fail("a refused run without a reason");
     return 0;
   }
   double h_min = INFINITY;
@@ -104,7 +113,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (gaugings.q[i] > 0) h_min = std::fmin(h_min, gaugings.h[i]);
     if (gaugings.q[i] == 0) highest_dry = std::fmax(highest_dry, gaugings.h[i]);
   }
-  CheckResults(results, h_min, highest_dry);
+  CheckResults(results, problem, h_min, highest_dry);
   if (plot::FormatResults(results, options.format).empty()) fuzz::Fail("no output");
   return 0;
 }

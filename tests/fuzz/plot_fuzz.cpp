@@ -3,10 +3,12 @@
 // dialogue's on every file both accept (the same count, the same bits) and
 // accepts none that the dialogue refuses; every run ends with status 0 and
 // nothing on standard error but warnings, or 1 and a report for each FILE
-// that failed, or 2 and two lines; and every form of its output is sound:
-// UTF-8 text without control characters, strict JSON, CSV rows of one field
-// count, an SVG that expat accepts, a report page of UTF-8 that names
-// nothing outside itself, and a picture that a failed run leaves unwritten.
+// that failed (with the other model's results when one model's fit is not
+// finite), or 2 and two lines; and every form of its output is sound:
+// UTF-8 text without control characters (C0, DEL, C1), strict JSON, CSV
+// rows of one field count, an SVG that expat accepts, a report page of
+// UTF-8 that loads nothing from outside itself, and a picture that a failed
+// run leaves unwritten.
 //
 // Input: the arguments after FILE, one a line, up to the first NUL; the rest
 // is the observation file. FILE is always the file; the values of --svg and
@@ -17,9 +19,11 @@
 #include <expat.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -71,15 +75,34 @@ void CompareLoaders(std::string_view bytes) {
 
 // ---- the forms of the output
 
-bool IsUtf8(std::string_view s) {
-  for (std::size_t i = 0; i < s.size();) {
+// The checks below read every byte of an output, up to a hundred megabytes
+// for a table of a million rows: traced for coverage and checked by the
+// address sanitizer, their comparisons and loads would cost several times
+// the run itself and tell nothing about the program.
+#pragma clang attribute push(__attribute__((no_sanitize("coverage", "address"))), apply_to = function)
+
+// Raw pointers throughout: the library's inline accessors of string_view
+// would be traced all the same.
+bool IsUtf8(std::string_view text) {
+  const char* const s = text.data();
+  const std::size_t n = text.size();
+  for (std::size_t i = 0; i < n;) {
+    // Eight ASCII bytes at once: nearly all of a table.
+    std::uint64_t word = 0;
+    if (i + sizeof word <= n) {
+      std::memcpy(&word, s + i, sizeof word);
+      if ((word & 0x8080808080808080u) == 0) {
+        i += sizeof word;
+        continue;
+      }
+    }
     const unsigned char c = static_cast<unsigned char>(s[i]);
     std::size_t length = c < 0x80                 ? 1
                          : c >= 0xC2 && c <= 0xDF ? 2
                          : c >= 0xE0 && c <= 0xEF ? 3
                          : c >= 0xF0 && c <= 0xF4 ? 4
                                                   : 0;
-    if (length == 0 || i + length > s.size()) return false;
+    if (length == 0 || i + length > n) return false;
     std::uint32_t code = length == 1 ? c : c & (0x7F >> length);
     for (std::size_t k = 1; k < length; ++k) {
       const unsigned char t = static_cast<unsigned char>(s[i + k]);
@@ -93,12 +116,16 @@ bool IsUtf8(std::string_view s) {
   return true;
 }
 
-// Lines for people: nothing below U+0020 but TAB and the line ends.
-bool IsPlainText(std::string_view s) {
-  if (!IsUtf8(s)) return false;
-  for (char c : s) {
-    const unsigned char u = static_cast<unsigned char>(c);
-    if ((u < 0x20 && c != '\t' && c != '\n') || u == 0x7F) return false;
+// Lines for people: no control character, nothing below U+0020 but TAB and
+// the line ends, no DEL, no C1 (U+0080 to U+009F, C2 80 to C2 9F in UTF-8).
+bool IsPlainText(std::string_view text) {
+  if (!IsUtf8(text)) return false;
+  const char* const s = text.data();
+  const std::size_t n = text.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    const unsigned char u = static_cast<unsigned char>(s[i]);
+    if ((u < 0x20 && u != '\t' && u != '\n') || u == 0x7F) return false;
+    if (u == 0xC2 && i + 1 < n && static_cast<unsigned char>(s[i + 1]) <= 0x9F) return false;
   }
   return true;
 }
@@ -107,16 +134,16 @@ bool IsPlainText(std::string_view s) {
 // zeros, nothing after the value but the one line end.
 class Json {
  public:
-  explicit Json(std::string_view s) : s_(s) {}
+  explicit Json(std::string_view s) : s_(s.data()), size_(s.size()) {}
 
   bool Document() {
     if (!Value(0)) return false;
-    return s_.substr(at_) == "\n";
+    return at_ + 1 == size_ && s_[at_] == '\n';
   }
 
  private:
   bool Value(int depth) {
-    if (depth > 64 || at_ >= s_.size()) return false;
+    if (depth > 64 || at_ >= size_) return false;
     const char c = s_[at_];
     if (c == '{') return Members(depth);
     if (c == '[') return Elements(depth);
@@ -145,21 +172,20 @@ class Json {
 
   bool String() {
     if (!Take('"')) return false;
-    while (at_ < s_.size()) {
+    while (at_ < size_) {
       const unsigned char c = static_cast<unsigned char>(s_[at_++]);
       if (c == '"') return true;
       if (c < 0x20) return false;
       if (c != '\\') continue;
-      if (at_ >= s_.size()) return false;
+      if (at_ >= size_) return false;
       const char e = s_[at_++];
       if (e == 'u') {
         for (int k = 0; k < 4; ++k) {
-          if (at_ >= s_.size() ||
-              std::string_view("0123456789abcdefABCDEF").find(s_[at_++]) == std::string_view::npos) {
-            return false;
-          }
+          if (at_ >= size_) return false;
+          const char h = s_[at_++];
+          if (!((h >= '0' && h <= '9') || (h >= 'a' && h <= 'f') || (h >= 'A' && h <= 'F'))) return false;
         }
-      } else if (std::string_view("\"\\/bfnrt").find(e) == std::string_view::npos) {
+      } else if (e == '\0' || std::strchr("\"\\/bfnrt", e) == nullptr) {
         return false;
       }
     }
@@ -183,41 +209,45 @@ class Json {
 
   bool Digits() {
     const std::size_t from = at_;
-    while (at_ < s_.size() && s_[at_] >= '0' && s_[at_] <= '9') ++at_;
+    while (at_ < size_ && s_[at_] >= '0' && s_[at_] <= '9') ++at_;
     return at_ > from;
   }
 
-  bool Word(std::string_view word) {
-    if (s_.substr(at_, word.size()) != word) return false;
-    at_ += word.size();
+  bool Word(const char* word) {
+    const std::size_t length = std::strlen(word);
+    if (size_ - at_ < length || std::memcmp(s_ + at_, word, length) != 0) return false;
+    at_ += length;
     return true;
   }
 
   bool Take(char c) {
-    if (at_ < s_.size() && s_[at_] == c) {
+    if (at_ < size_ && s_[at_] == c) {
       ++at_;
       return true;
     }
     return false;
   }
 
-  std::string_view s_;
+  const char* s_;
+  std::size_t size_;
   std::size_t at_ = 0;
 };
 
 // Every line holds the same number of fields, quotes counted as RFC 4180
 // has them; no field runs across a line end.
-bool IsCsv(std::string_view s) {
-  if (s.empty() || s.back() != '\n') return false;
+bool IsCsv(std::string_view text) {
+  if (text.empty() || text.back() != '\n') return false;
+  const char* const s = text.data();
+  const std::size_t n = text.size();
   std::size_t expected = 0;
   std::size_t fields = 1;
   bool quoted = false;
   bool at_field_start = true;
-  for (std::size_t i = 0; i < s.size(); ++i) {
+  for (std::size_t i = 0; i < n; ++i) {
     const char c = s[i];
     if (quoted) {
       if (c == '"') {
-        if (i + 1 < s.size() && s[i + 1] == '"') {
+        if (i + 1 < n && s[i + 1] == '"') {
           ++i;
         } else {
           quoted = false;
@@ -246,6 +276,41 @@ bool IsCsv(std::string_view s) {
   return !quoted;
 }
 
+// The report page fetches nothing: no element that loads a file, no link
+// or source but into the page itself (#...), no style that imports or loads.
+// Text of the FILE (a title naming a web address) is no tag: its < and "
+// are escaped, so every < opens one of the page's own tags.
+bool LoadsNothing(std::string_view page) {
+  std::string lowered(page);
+  for (char& c : lowered) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+  const auto points_inside = [](std::string_view text, std::string_view opening) {
+    for (std::size_t at = text.find(opening); at != std::string_view::npos; at = text.find(opening, at + 1)) {
+      if (at + opening.size() >= text.size() || text[at + opening.size()] != '#') return false;
+    }
+    return true;
+  };
+  for (std::size_t at = lowered.find('<'); at != std::string::npos; at = lowered.find('<', at + 1)) {
+    const std::size_t end = lowered.find('>', at);
+    if (end == std::string::npos) return false;
+    const std::string_view tag = std::string_view(lowered).substr(at, end + 1 - at);
+    for (std::string_view loads : {"<script", "<link", "<img", "<iframe", "<frame", "<object", "<embed", "<base",
+                                   "<audio", "<video", "<source", "<track", "<form"}) {
+      if (tag.starts_with(loads) && !std::isalnum(static_cast<unsigned char>(tag[loads.size()]))) return false;
+    }
+    if (tag.find("http-equiv") != std::string_view::npos) return false;
+    for (std::string_view attribute : {" href=\"", ":href=\"", " src=\"", " srcset=\"", " action=\"", " data=\"",
+                                       " poster=\"", "url("}) {
+      if (!points_inside(tag, attribute)) return false;
+    }
+    if (tag.starts_with("<style")) {
+      const std::size_t close = lowered.find("</style", end);
+      const std::string_view sheet = std::string_view(lowered).substr(end, close - end);
+      if (sheet.find("@import") != std::string_view::npos || !points_inside(sheet, "url(")) return false;
+    }
+  }
+  return true;
+}
+
 bool IsXml(const std::string& svg) {
   XML_Parser parser = XML_ParserCreate("UTF-8");
   if (parser == nullptr) fuzz::Fail("expat has no memory");
@@ -253,6 +318,8 @@ bool IsXml(const std::string& svg) {
   XML_ParserFree(parser);
   return parsed;
 }
+
+#pragma clang attribute pop
 
 // What a run may have written, removed, so that the next run's are its own.
 void RemoveOutputs() {
@@ -343,11 +410,19 @@ void CheckRun(const std::vector<std::string>& arguments) {
       if (parsed.action == plot::Parsed::Action::kUsageError && err_lines != 2) {
         fuzz::Fail("a bad command line without its two lines");
       }
-      if ((one_file || parsed.action != plot::Parsed::Action::kRun) && !result.out.empty()) {
-        fuzz::Fail("a failure with bytes on standard output");
+      {
+        // A model that gives no finite fit fails alone: the other's results and picture stand.
+        const bool other_model_stands =
+            result.status == plot::kProblem && !result.out.empty() &&
+            result.err.find(" model cannot be fitted to these values in doubles: ") != std::string::npos;
+        if ((one_file || parsed.action != plot::Parsed::Action::kRun) && !result.out.empty() && !other_model_stands) {
+          fuzz::Fail("a failure with bytes on standard output");
+        }
+        if (drew && !other_model_stands) fuzz::Fail("a failed run wrote the picture");
+        if (!other_model_stands && (one_file || parsed.action != plot::Parsed::Action::kRun || result.out.empty())) {
+          return;
+        }
       }
-      if (drew) fuzz::Fail("a failed run wrote the picture");
-      if (one_file || parsed.action != plot::Parsed::Action::kRun || result.out.empty()) return;
       break;
     default:
       fuzz::Fail("an exit status outside 0, 1, 2");
@@ -357,8 +432,7 @@ void CheckRun(const std::vector<std::string>& arguments) {
     return;
   }
   if (parsed.options.svg && (picture.empty() || !IsXml(picture))) fuzz::Fail("the picture is not well-formed XML");
-  if (parsed.options.html && (page.empty() || !IsUtf8(page) || page.find("<script") != std::string::npos ||
-                              page.find("http") != std::string::npos))
+  if (parsed.options.html && (page.empty() || !IsUtf8(page) || !LoadsNothing(page)))
     fuzz::Fail("the report page is not self-contained UTF-8");
   if (parsed.options.svg_dir) {
     std::error_code error;

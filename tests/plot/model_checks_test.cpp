@@ -42,6 +42,8 @@ TEST(ModelChecksTest, Warnings) {
   } resolutions[] = {
       {{0.65, 0.68, 1.2}, 0.01}, {{131, 132}, 1.0},           {{1.2, 3, 0.65, 2.5}, 0.01}, {{2, 0.5, 0.125, 7}, 0.001},
       {{0.1 / 3}, 0.0},          {{0.5, 0.25, 0.1 / 3}, 0.0}, {{1e-9, 2}, 1e-9},           {{1e-10, 2}, 0.0},
+      // Stages near 0 have the decimals of their size, not none.
+      {{1e-16, 2}, 0.0},         {{6.5e-301, 3.23e-300}, 0.0}, {{0, 0.5}, 0.1},
   };
   for (const auto& c : resolutions) EXPECT_EQ(StageResolution(c.h), c.resolution) << c.h.back();
 
@@ -54,6 +56,8 @@ TEST(ModelChecksTest, Warnings) {
   EXPECT_TRUE(UnusualExponent(0.005));
   EXPECT_TRUE(UnusualExponent(7.2));
   EXPECT_TRUE(UnusualExponent(NAN));
+  EXPECT_EQ(UnusualExponent(-0.123456).value_or(""),
+            "the exponent m = -0.1235 is outside 0.5 to 5, where rating curves lie: check the gaugings and b");
 
   EXPECT_FALSE(OffsetNearSmallestStage(0.64, 0.65, 3.0, 0.01));
   EXPECT_TRUE(OffsetNearSmallestStage(0.645, 0.65, 3.0, 0.01));

@@ -39,16 +39,21 @@ TEST(OutputTextTest, StringsForEachFormat) {
       {"\xC5\x81" "eba", "\xC5\x81" "eba", "\"\xC5\x81" "eba\"", "\xC5\x81" "eba", "\xC5\x81" "eba"},
       // An 8-bit code page byte becomes the Latin-1 character of its code.
       {"\xA3" "eba", "\xC2\xA3" "eba", "\"\xC2\xA3" "eba\"", "\xC2\xA3" "eba", "\xC2\xA3" "eba"},
-      {"\xE2\x82", "\xC3\xA2\xC2\x82", "\"\xC3\xA2\xC2\x82\"", "\xC3\xA2\xC2\x82", "\xC3\xA2\xC2\x82"},
+      {"\xE2\x82", "\xC3\xA2\\x82", "\"\xC3\xA2\\u0082\"", "\xC3\xA2\\x82", "\xC3\xA2\\x82"},
       // Control bytes shown as \xHH wherever people read them; JSON has its own escape.
       {"a\x01" "b\\", "a\\x01b\\", "\"a\\u0001b\\\\\"", "a\\x01b\\", "a\\x01b\\"},
       {"T\x1B[2J\x7F", "T\\x1b[2J\\x7f", "\"T\\u001b[2J\x7F\"", "T\\x1b[2J\\x7f", "T\\x1b[2J\\x7f"},
       {"a\rb\tc", "a\\x0db\tc", "\"a\\u000db\\u0009c\"", "a\\x0db\tc", "a\\x0db\tc"},
+      // C1 controls too (CSI, U+009B), written in UTF-8 or as a byte of a code page.
+      {"T\xC2\x9B" "2J\xC2\x85", "T\\x9b2J\\x85", "\"T\\u009b2J\\u0085\"", "T\\x9b2J\\x85", "T\\x9b2J\\x85"},
+      {"T\x9B" "31m", "T\\x9b31m", "\"T\\u009b31m\"", "T\\x9b31m", "T\\x9b31m"},
+      {"\xC2\xA0\xC2\x9F\xC2\xA9", "\xC2\xA0\\x9f\xC2\xA9", "\"\xC2\xA0\\u009f\xC2\xA9\"", "\xC2\xA0\\x9f\xC2\xA9",
+       "\xC2\xA0\\x9f\xC2\xA9"},
       // Non-characters are valid UTF-8 but not XML; a surrogate is not UTF-8.
       {"T \xEF\xBF\xBE" "\xEF\xBF\xBF", "T \xEF\xBF\xBE" "\xEF\xBF\xBF", "\"T \xEF\xBF\xBE" "\xEF\xBF\xBF\"",
        "T \xEF\xBF\xBE" "\xEF\xBF\xBF", "T \xEF\xBF\xBD" "\xEF\xBF\xBD"},
-      {"\xED\xA0\x80", "\xC3\xAD\xC2\xA0\xC2\x80", "\"\xC3\xAD\xC2\xA0\xC2\x80\"", "\xC3\xAD\xC2\xA0\xC2\x80",
-       "\xC3\xAD\xC2\xA0\xC2\x80"},
+      {"\xED\xA0\x80", "\xC3\xAD\xC2\xA0\\x80", "\"\xC3\xAD\xC2\xA0\\u0080\"", "\xC3\xAD\xC2\xA0\\x80",
+       "\xC3\xAD\xC2\xA0\\x80"},
   };
   // clang-format on
   for (const auto& c : cases) {
@@ -59,6 +64,25 @@ TEST(OutputTextTest, StringsForEachFormat) {
   }
   EXPECT_EQ(AsUtf8(std::string_view("a\0b", 3)), "a\\x00b");
   EXPECT_EQ(JsonString(std::string_view("a\0b", 3)), "\"a\\u0000b\"");
+}
+
+// A spreadsheet runs a cell that starts with = + - @ (or a tab or CR) as a
+// formula: such a text cell is quoted and starts with an apostrophe.
+TEST(OutputTextTest, CsvTextThatStartsLikeAFormula) {
+  const struct {
+    const char* text;
+    const char* csv;
+  } cases[] = {
+      {"=HYPERLINK(\"http://x\")", "\"'=HYPERLINK(\"\"http://x\"\")\""},
+      {"+48 Warta", "\"'+48 Warta\""},
+      {"-1.5", "\"'-1.5\""},
+      {"@SUM(A1)", "\"'@SUM(A1)\""},
+      {"\tx", "\"'\tx\""},
+      {"=a,b", "\"'=a,b\""},
+      {"a=b-c", "a=b-c"},
+      {"", ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(CsvField(c.text), c.csv) << c.text;
 }
 
 }  // namespace

@@ -59,5 +59,26 @@ TEST(TextSummaryTest, TheTableShowsRoundStagesFourDigitsAndItsMarks) {
   }
 }
 
+// An interval that the data do not bound shows its open side as every
+// output does: -Inf, as in CSV (JSON has null).
+TEST(TextSummaryTest, AnOpenSideOfAnIntervalIsMinusInf) {
+  Gaugings g;
+  g.h = {1, 1.5, 2, 2.5, 3, 3.5};
+  g.q = {2.0, 3.9, 3.1, 7.0, 5.2, 8.9};
+  Options options;
+  options.b_auto = true;
+  options.quadratic = false;
+  RunResults results;
+  results.file = "open.txt";
+  results.gaugings = &g;
+  RunProblem problem;
+  ASSERT_TRUE(AnalyseRun(options, g, results, problem)) << problem.reason;
+  const std::string text = FormatResults(results, Format::kText);
+  EXPECT_NE(text.find("\n    b                       -Inf to 1.0 (profile likelihood; not bounded below"),
+            std::string::npos)
+      << text;
+  EXPECT_NE(FormatResults(results, Format::kCsv).find(",estimated,4.781627000352274,-Inf,"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace plot

@@ -57,6 +57,25 @@ Handle OpenForReading(const char* name, std::uint32_t* error);
 // the process.
 Handle CreateNewFile(const char* name, std::uint32_t* error);
 
+// What tells one file from every other on the machine: the same for every
+// name of the file (another spelling of its path, a link, a hard link).
+struct FileIdentity {
+  std::uint64_t volume = 0;
+  std::uint64_t index = 0;  // the file's number on its volume
+  bool operator==(const FileIdentity&) const = default;
+};
+
+// The identity of the file that `name` refers to, a link followed, in
+// *identity. Returns false, *identity untouched, when there is no such file
+// or the system will not tell (no permission to look into its folder, a
+// device that has no number).
+bool GetFileIdentity(const char* name, FileIdentity* identity);
+
+// From now on a write past the process's limit on file size (POSIX's
+// RLIMIT_FSIZE, `ulimit -f`) fails like a full disk, on every handle,
+// instead of ending the process without a word. Windows has no such limit.
+void FailWritesPastFileSizeLimit();
+
 // Renames the file `from` to `to`, replacing a file `to` in the same step, so
 // that `to` is always either the old file or the new one. On failure returns
 // false, stores the error code in *error, and both files are as they were.

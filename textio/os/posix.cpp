@@ -139,6 +139,16 @@ Handle CreateNewFile(const char* name, std::uint32_t* error) {
   return OpenWithFlags(name, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, error);
 }
 
+bool GetFileIdentity(const char* name, FileIdentity* identity) {
+  struct stat status;
+  if (stat(name, &status) != 0) return false;
+  identity->volume = static_cast<std::uint64_t>(status.st_dev);
+  identity->index = static_cast<std::uint64_t>(status.st_ino);
+  return true;
+}
+
+void FailWritesPastFileSizeLimit() { signal(SIGXFSZ, SIG_IGN); }
+
 bool ReplaceFile(const char* from, const char* to, std::uint32_t* error) {
   if (rename(from, to) != 0) {
     *error = ErrorCodeOf(errno);

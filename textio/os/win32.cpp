@@ -112,6 +112,24 @@ Handle CreateNewFile(const char* name, std::uint32_t* error) {
   return Create(name, GENERIC_WRITE, CREATE_NEW, error);
 }
 
+bool GetFileIdentity(const char* name, FileIdentity* identity) {
+  // No access asked for and every sharing allowed: the file's attributes
+  // can be read even while another process holds it open; a folder needs
+  // FILE_FLAG_BACKUP_SEMANTICS to be opened at all.
+  HANDLE native = ::CreateFileA(name, 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (native == INVALID_HANDLE_VALUE) return false;
+  BY_HANDLE_FILE_INFORMATION information;
+  const bool known = ::GetFileInformationByHandle(native, &information) != 0;
+  ::CloseHandle(native);
+  if (!known) return false;
+  identity->volume = information.dwVolumeSerialNumber;
+  identity->index = (static_cast<std::uint64_t>(information.nFileIndexHigh) << 32) | information.nFileIndexLow;
+  return true;
+}
+
+void FailWritesPastFileSizeLimit() {}
+
 bool ReplaceFile(const char* from, const char* to, std::uint32_t* error) {
   if (!::MoveFileExA(from, to, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
     *error = ::GetLastError();

@@ -29,6 +29,7 @@ import shutil
 import struct
 import subprocess
 import sys
+import time
 import zlib
 
 import table_layouts
@@ -410,10 +411,12 @@ class Checks:
                                                   ("hydrometric", "loglog", "linear")):
                 out = os.path.join(self.folder, "hostile.svg")
                 status, _, err = self.plot(name, *model, "--view", view, "--svg", "hostile.svg")
-                if status == 1:
-                    expect(err.count("\n") == 1 and not os.path.exists(out), f"{name} {model} {view}: {err!r}")
+                # A failure is a line of its own after the warnings; a model that stands is drawn.
+                errors = [line for line in err.splitlines() if ": warning: " not in line]
+                if status == 1 and not os.path.exists(out):
+                    expect(1 <= len(errors) <= 2, f"{name} {model} {view}: {err!r}")
                     continue
-                expect(status == 0, f"{name} {model} {view}: status {status}: {err}")
+                expect(status == 0 or (status == 1 and len(errors) == 1), f"{name} {model} {view}: status {status}: {err}")
                 status, _, err = run([self.o.xmllint, "--noout", out])
                 expect(status == 0, f"{name} {model} {view}: xmllint: {err}")
                 with open(out, encoding="utf-8") as f:
@@ -569,11 +572,27 @@ class Checks:
             (["warta.txt", "--b", "0.3", "--threads", "0"], '--threads needs a whole number from 1 to 1024, not "0"'),
             (["warta.txt", "--b", "0.3", "--svg", "x.svg", "--", "--help"],
              "--svg draws the picture of one FILE; for 2 use --svg-dir DIR"),
+            # One output over another: the same file, whether it is there yet or not.
+            (["warta.txt", "--b", "0.3", "--svg", "./x.out", "--html", "x.out"],
+             '--svg "./x.out" and --html "x.out" name the same file'),
+            (["warta.txt", "--b", "0.3", "--svg", "new.svg", "--html", "sub/../new.svg"],
+             '--svg "new.svg" and --html "sub/../new.svg" name the same file'),
+            (["warta.txt", "dips.txt", "--b", "0.1", "--svg-dir", "d", "--html", "d/dips.svg"],
+             '--html "d/dips.svg" is the picture "d/dips.svg" of "dips.txt" in --svg-dir'),
+            (["warta.txt", "--b", "0.3", "--svg-dir", "sub", "--html", "./sub/Warta.SVG"],
+             '--html "./sub/Warta.SVG" is the picture "sub/warta.svg" of "warta.txt" in --svg-dir'),
         ]
+        with open(os.path.join(self.folder, "x.out"), "w") as f:
+            f.write("kept")
+        os.mkdir(os.path.join(self.folder, "sub"))
+        before = sorted(os.listdir(self.folder))
         for arguments, message in bad:
             status, out, err = self.plot(*arguments)
             expect((status, out, err) == (2, "", f"qhfit-plot: {message}\n{usage}"),
                    f"{arguments}: status {status}, stderr {err!r}")
+        expect(sorted(os.listdir(self.folder)) == before, f"a bad command line wrote: {sorted(os.listdir(self.folder))}")
+        with open(os.path.join(self.folder, "x.out")) as f:
+            expect(f.read() == "kept", "a bad command line overwrote x.out")
 
         status, out, _ = self.plot("--help")
         expect(status == 0 and out.startswith(usage), f"--help: {status} {out!r}")
@@ -607,6 +626,37 @@ class Checks:
             status, out, err = self.plot(*arguments)
             expect((status, out, err) == (1, "", f"qhfit-plot: {message}\n"),
                    f"{arguments}: status {status}, stderr {err!r}")
+        # A model whose fit is not finite fails, named; the other model stands. Discharges that do not vary
+        # are fitted, though their linear correlation is not defined.
+        with open(os.path.join(self.folder, "warta.txt")) as f:
+            lines = f.read().splitlines()
+        for name, scale in (("e80.txt", 1e80), ("e-300.txt", 1e-300)):
+            with open(os.path.join(self.folder, name), "w") as f:
+                f.write("\n".join(lines[:6]) + "\n" + "".join(f"{float(line.split()[0]) * scale!r} {line.split()[1]}\n"
+                                                         for line in lines[6:]))
+        with open(os.path.join(self.folder, "flat.txt"), "w") as f:
+            f.write(HEADER + "1 5\n2 5\n3 5\n4 5\n")
+        unfit = "model cannot be fitted to these values in doubles"
+        for arguments, failures, standing in (
+                (["warta.txt", "--b", "-1e15", "--model", "power"],
+                 [f"warta.txt: the power {unfit}: the upper 95 % bound of a is Inf"], []),
+                (["warta.txt", "--b", "-1e15"], [f"warta.txt: the power {unfit}: the upper 95 % bound of a is Inf"],
+                 ["quadratic"]),
+                (["e80.txt", "--b", "0"], [f"e80.txt: the quadratic {unfit}: a0 = NaN"], ["power"]),
+                (["e-300.txt", "--b", "0"],
+                 [f"e-300.txt: the power {unfit}: a = Inf", f"e-300.txt: the quadratic {unfit}: a0 = NaN"], []),
+                (["e-300.txt", "warta.txt", "--b", "0"],
+                 [f"e-300.txt: the power {unfit}: a = Inf", f"e-300.txt: the quadratic {unfit}: a0 = NaN"],
+                 ["power", "quadratic"]),
+                (["flat.txt", "--b", "0"], [], ["power", "quadratic"])):
+            status, out, err = self.plot(*arguments, "--format", "json")
+            errors = [line[len("qhfit-plot: "):] for line in err.splitlines() if ": warning: " not in line]
+            fitted = [model for line in out.splitlines() for model in ("power", "quadratic") if model in parse_json(line)]
+            expect((status, errors, fitted) == (1 if failures else 0, failures, standing),
+                   f"{arguments}: {status} {err!r} {fitted}")
+        os.remove(os.path.join(self.folder, "flat.txt"))
+        os.remove(os.path.join(self.folder, "e80.txt"))
+        os.remove(os.path.join(self.folder, "e-300.txt"))
         # A read-only file is read; nothing is created, not even a missing file.
         status, _, err = self.plot("warta.txt", "--b", "0.3", "--table", "0.1")
         expect(status == 0, f"read-only file: {status} {err}")
@@ -651,12 +701,21 @@ class Checks:
         with open(os.path.join(self.folder, "kept.svg"), "rb") as f:
             expect(f.read() == good, "the old picture was damaged by a failed write")
         expect(sorted(os.listdir(self.folder)) == before, f"left behind: {sorted(os.listdir(self.folder))}")
+        # Standard output into a file past the limit: reported as a full disk, not ended by SIGXFSZ.
+        for arguments in (["warta.txt", "--b", "0.3", "--table", "0.01"],
+                          ["warta.txt", "--b", "0.3", "--table", "0.01", "--format", "json"]):
+            with open(os.path.join(self.folder, "out.txt"), "wb") as out:
+                result = subprocess.run([self.o.plot, *arguments], stdout=out, stderr=subprocess.PIPE,
+                                        cwd=self.folder, timeout=60, preexec_fn=small_files)
+            os.remove(os.path.join(self.folder, "out.txt"))
+            err = result.stderr.decode("utf-8")
+            expect((result.returncode, err) == (1, "qhfit-plot: cannot write to standard output: "
+                                                   "There is not enough space on the disk.\n"),
+                   f"{arguments} past the file size limit: {result.returncode} {err!r}")
 
         # The sanitizers reserve more address space than any limit leaves.
-        with open(self.o.plot, "rb") as f:
-            program = f.read()
-            if b"__asan_init" in program or b"__tsan_init" in program:
-                return
+        if self.sanitized():
+            return
         big = os.path.join(self.folder, "big.txt")
         with open(big, "w") as f:
             # The gaugings alone (16 bytes each) must pass the limit: the file
@@ -666,30 +725,67 @@ class Checks:
         def little_memory():
             resource.setrlimit(resource.RLIMIT_AS, (20 << 20, 20 << 20))
 
-        result = subprocess.run([self.o.plot, "big.txt", "--model", "quadratic", "--svg", "big.svg"],
-                                capture_output=True, cwd=self.folder, timeout=60, preexec_fn=little_memory)
-        err = result.stderr.decode("utf-8")
-        expect((result.returncode, err) == (1, "qhfit-plot: out of memory\n"),
-               f"out of memory: {result.returncode} {err!r}")
+        # The FILE that ran out is named, and the others are done, their pictures drawn.
+        for files, done in ((["big.txt"], []), (["warta.txt", "big.txt", "quadratic_exact.txt"], ["warta.txt", "quadratic_exact.txt"])):
+            shutil.rmtree(os.path.join(self.folder, "memory"), ignore_errors=True)
+            result = subprocess.run([self.o.plot, *files, "--model", "quadratic", "--svg-dir", "memory",
+                                     "--threads", "1"],
+                                    capture_output=True, cwd=self.folder, timeout=60, preexec_fn=little_memory)
+            err = result.stderr.decode("utf-8")
+            out = result.stdout.decode("utf-8")
+            expect((result.returncode, err) == (1, "qhfit-plot: big.txt: out of memory\n"),
+                   f"out of memory, {files}: {result.returncode} {err!r}")
+            expect(re.findall(r"^file +(\S+)$", out, re.M) == done, f"out of memory, {files}: {out!r}")
+            expect(sorted(os.listdir(os.path.join(self.folder, "memory"))) ==
+                   sorted(name.replace(".txt", ".svg") for name in done), f"out of memory, {files}: pictures")
         os.remove(big)
+
+    def sanitized(self):
+        with open(self.o.plot, "rb") as f:
+            program = f.read()
+            return b"__asan_init" in program or b"__tsan_init" in program
 
     def check_control_bytes(self):
         """No byte of the file moves a cursor or ends a line in text, CSV or an error."""
-        name = "esc.txt"
-        with open(os.path.join(self.folder, name), "wb") as f:
-            f.write(b"T\x1b[2J\x00\x07\r\nH [m\x1b]\n\n\n\n\n1 2\n2 3\n3 5\n")
+        # C1 controls too: CSI (U+009B) in a UTF-8 title and as a byte of a file name.
+        name = b"esc\x9b1m.txt"
+        with open(os.path.join(os.fsencode(self.folder), name), "wb") as f:
+            f.write(b"T\x1b[2J\x00\x07\xc2\x9b2J\r\nH [m\x1b]\n\n\n\n\n1 2\n2 3\n3 5\n")
         for form in ("text", "csv"):
             result = subprocess.run([self.o.plot, name, "--model", "quadratic", "--format", form],
                                     capture_output=True, cwd=self.folder, timeout=60)
             expect(result.returncode == 0, f"{form}: {result.returncode} {result.stderr!r}")
             expect(not any(b < 0x20 and b not in b"\n\t" for b in result.stdout), f"{form}: {result.stdout!r}")
-            expect(b"T\\x1b[2J\\x00\\x07" in result.stdout, f"{form}: {result.stdout!r}")
+            expect(not any(0x80 <= ord(c) <= 0x9F for c in result.stdout.decode("utf-8")), f"{form}: {result.stdout!r}")
+            expect(b"T\\x1b[2J\\x00\\x07\\x9b2J" in result.stdout and b"esc\\x9b1m.txt" in result.stdout,
+                   f"{form}: {result.stdout!r}")
         with open(os.path.join(self.folder, "bad_esc.txt"), "wb") as f:
             f.write(HEADER.encode() + b"1 2\x1b[31m\n")
         status, _, err = self.plot("bad_esc.txt", "--model", "quadratic")
         expect(status == 1 and err == 'qhfit-plot: bad_esc.txt:7: not a number: "2\\x1b[31m" (in "1 2\\x1b[31m")\n',
                f"error with ESC: {status} {err!r}")
 
+
+    def check_many_pictures(self):
+        """A picture each for thousands of FILEs costs each FILE its own, not a look at every other FILE."""
+        if self.sanitized():
+            return  # the sanitizers' costs are not the program's
+        os.mkdir(os.path.join(self.folder, "many"))
+        names = [os.path.join("many", f"s{i:04}.txt") for i in range(3000)]
+        for i, name in enumerate(names):
+            self.write(name, (HEADER + "".join(f"{h / 10} {h * (1 + i % 7) / 10 + h * h / 50}\n"
+                                               for h in range(5, 17))).encode())
+        seconds = []
+        for pictures in ([], ["--svg-dir", "many-pictures"]):
+            start = time.monotonic()
+            status, _, err = run([self.o.plot, *names, "--model", "quadratic", "--threads", "1", *pictures], cwd=self.folder,
+                                 timeout=600)
+            seconds.append(time.monotonic() - start)
+            expect(status == 0, f"many pictures: {status} {err[:200]!r}")
+        expect(len(os.listdir(os.path.join(self.folder, "many-pictures"))) == len(names), "many pictures: count")
+        expect(seconds[1] < 5 * seconds[0], f"{len(names)} FILEs: {seconds[0]:.2f} s, with pictures {seconds[1]:.2f} s")
+        shutil.rmtree(os.path.join(self.folder, "many"))
+        shutil.rmtree(os.path.join(self.folder, "many-pictures"))
 
     # ---- platforms
 
@@ -926,6 +1022,7 @@ class Checks:
                ["warta.txt", "excel.csv"], f"many files, json: {out!r}")
         status, out, err = self.plot("warta.txt", "excel.csv", "--b", "0.3")
         expect(status == 0 and out.count("\nfile ") == 1 and "\n\nfile" in out, f"many files, text: {out!r}")
+        self.check_many_pictures()
 
         # On any number of threads the same bytes: several FILEs, good and bad, and a file large enough to be
         # read in slices, with warnings and a bad value near its end.
