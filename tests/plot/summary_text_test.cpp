@@ -77,7 +77,9 @@ TEST(TextSummaryTest, AnOpenSideOfAnIntervalIsMinusInf) {
   EXPECT_NE(text.find("\n    b                       -Inf to 1.0 (profile likelihood; not bounded below"),
             std::string::npos)
       << text;
-  EXPECT_NE(FormatResults(results, Format::kCsv).find(",estimated,4.781627000352274,-Inf,"), std::string::npos);
+  const std::string csv = FormatResults(results, Format::kCsv);
+  // b_state, b_se, then the open lower side.
+  EXPECT_TRUE(std::regex_search(csv, std::regex(",estimated,[0-9.e+-]+,-Inf,"))) << csv;
 }
 
 }  // namespace

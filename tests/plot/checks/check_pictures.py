@@ -43,6 +43,8 @@ STATIONS = {
     "exponential.txt": station([(1, 1), (2, 1.6487), (3, 2.7183), (4, 4.4817), (5, 7.389), (6, 20.1)]),
     # Discharges past 1e300, which a log axis does not reach.
     "huge.txt": station([(1, 1e301), (2, 5e302), (3, 2e303), (4, 9e303)]),
+    # Discharges below 1e-300, whose fits are finite but beyond a log axis.
+    "minute.txt": station([(1, 1e-305), (2, 5e-304), (3, 2e-303), (4, 9e-303)]),
 }
 
 
@@ -195,7 +197,7 @@ class Checks:
                      and t[2] != "≤ 0"]
             plain = [t for t in below if "·10" not in t and not t.startswith("10")]
             expect(below and not plain, f"steep: Q labels mix plain digits and powers: {below}")
-        given = self.draw("datum.txt", "--b", "-7.47105783365284", "--view", "loglog")
+        given = self.draw("narrow.txt", "--b", "-7.47105783365284", "--view", "loglog")
         if given:
             expect("H + 7.47105783365284 [m]" in given.text and "− −" not in given.text and "− -" not in given.text,
                    "a negative b on the log-log axis")
@@ -238,11 +240,15 @@ class Checks:
         if picture:
             expect("power: not drawn, b is not determined by these data" in picture.text,
                    "exponential: the missing power curve is not explained")
+        # Past 1e300 the sums of squares on Q overflow, so the fits fail
+        # before any picture; below 1e-300 the fits stand and the picture
+        # is refused.
         for view in ("hydrometric", "loglog"):
-            out = os.path.join(self.folder, "huge.svg")
-            status, _, err = run([self.o.plot, "huge.txt", "--b", "0", "--view", view, "--svg", out], cwd=self.folder)
-            expect(status == 1 and err.count("\n") == 1 and "cannot draw" in err and not os.path.exists(out),
-                   f"Q past 1e300 in the {view} view: status {status}: {err!r}")
+            for data, said, lines in (("huge.txt", "cannot be fitted", 2), ("minute.txt", "cannot draw", 1)):
+                out = os.path.join(self.folder, "beyond.svg")
+                status, _, err = run([self.o.plot, data, "--b", "0", "--view", view, "--svg", out], cwd=self.folder)
+                expect(status == 1 and err.count("\n") == lines and said in err and not os.path.exists(out),
+                       f"{data} in the {view} view: status {status}: {err!r}")
 
 
 def centred_fit(stages, discharges, h0):
