@@ -14,7 +14,15 @@
 # add the folder to PATH.
 include(GNUInstallDirs)
 
-set(QHFIT_PROGRAMS qhfit qhfit-plot)
+set(QHFIT_PROGRAMS qhfit)
+if(TARGET qhfit-plot)
+  list(APPEND QHFIT_PROGRAMS qhfit-plot)
+else()
+  # Every install and package holds both programs: without qhfit-plot
+  # (plot/CMakeLists.txt) the first install rule refuses, before any file is
+  # copied.
+  install(CODE [[message(FATAL_ERROR "qhfit-plot was not built, as it needs the Boost.Math headers: install libboost-math-dev and configure again")]])
+endif()
 set(QHFIT_MANUALS ${PROJECT_SOURCE_DIR}/man/qhfit.1 ${PROJECT_SOURCE_DIR}/man/qhfit-plot.1)
 set(QHFIT_MAINTAINER "qhfit developers <qhfit@example.org>"
     CACHE STRING "Maintainer of the packages, as Name <address>")

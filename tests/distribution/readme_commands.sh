@@ -4,11 +4,14 @@
 # any new ones not ignored). Each ```sh block is one step; it starts in the
 # folder where the previous one left the user, runs under bash -e with
 # HOME in a temporary folder and standard input holding the answers
-# "warta.txt", "2" and the final empty line, and must end with status 0.
-# A ```text block that follows a ```sh block directly is that block's
-# standard output, compared line by line with trailing blanks ignored (they
-# are invisible on the screen). Finally the run command must not have looked
-# for GoogleTest, and every package the README names must have been made.
+# "warta.txt", "2" and the final empty line, and must end with status 0,
+# leaving the copy as git sees it unchanged (what it writes goes to build/
+# or a temporary folder). A ```text block that follows a ```sh block
+# directly is that block's standard output, byte for byte, trailing blanks
+# included. Finally the run command must not have looked for GoogleTest,
+# every package the README names must have been made, the README's line of
+# packages must be tools/install-packages' list, and its test command the
+# one CI runs.
 #
 # Usage: readme_commands.sh <source folder>
 set -euo pipefail
@@ -23,6 +26,7 @@ fi
 export QHFIT_README_CHECK=1
 need cmake
 need g++
+need git
 need x86_64-w64-mingw32-g++-posix x86_64-w64-mingw32-g++
 need i686-w64-mingw32-g++-posix i686-w64-mingw32-g++
 need groff
@@ -38,6 +42,15 @@ else
   (cd "$source_dir" && tar --exclude=./build -cf - .) | tar -xf - -C "$copy"
 fi
 
+# The copy as git sees it: nothing a command of the README does may show
+# up in git status.
+git -C "$copy" -c init.defaultBranch=main init -q
+git -C "$copy" add -A
+changes() {
+  git -C "$copy" diff --name-only
+  git -C "$copy" ls-files --others --exclude-standard
+}
+
 # Cut the README into block files: 1.sh, 1.out (when shown), 2.sh, ...
 awk -v dir="$work" '
   /^```sh$/   { n++; file = dir "/" n ".sh"; inside = 1; last = "sh"; next }
@@ -48,6 +61,14 @@ awk -v dir="$work" '
 ' "$copy/README.md"
 blocks=$(ls "$work" | grep -c '\.sh$' || true)
 [ "$blocks" -gt 0 ] || fail "README.md holds no \`\`\`sh block"
+
+# The README's line of packages is the one list's, and CI runs its test
+# command as it stands.
+packages=$("$copy/tools/install-packages" --list)
+grep -qxF "    apt-get install --no-install-recommends $packages" "$copy/README.md" ||
+  fail "README.md does not hold the line 'apt-get install --no-install-recommends $packages' (tools/install-packages --list)"
+test_command=$(grep -h -- '--workflow --preset ci$' "$work"/*.sh) || fail "README.md shows no test command"
+grep -qxF -- "$test_command" "$copy/.ci/run" || fail "CI (.ci/run) does not run the README's test command: $test_command"
 
 printf 'warta.txt\n2\n\n' >"$work/answers"
 folder=$copy
@@ -61,8 +82,13 @@ for ((i = 1; i <= blocks; i++)); do
     fail "README block $i ended with a failure"
   fi
   folder=$(cat "$work/folder")
-  if [ -f "$work/$i.out" ] &&
-     ! diff -u <(sed 's/[ ]*$//' "$work/$i.out") <(sed 's/[ ]*$//' "$work/$i.stdout") >&2; then
+  changed=$(changes)
+  if [ -n "$changed" ]; then
+    echo "--- block $i:" >&2; cat "$block" >&2
+    echo "--- the files it changed or left in the source tree:" >&2; echo "$changed" >&2
+    fail "README block $i changes the source tree (git status is not clean)"
+  fi
+  if [ -f "$work/$i.out" ] && ! diff -u "$work/$i.out" "$work/$i.stdout" >&2; then
     echo "--- block $i:" >&2; cat "$block" >&2
     fail "README block $i writes other output than the README shows (diff above: README, then actual)"
   fi

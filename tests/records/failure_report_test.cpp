@@ -2,6 +2,7 @@
 // exactly the report's bytes on standard error and exit status -1 (255).
 
 #include <fcntl.h>
+#include <grp.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -120,12 +121,36 @@ bool CanWriteDespitePermissions(const std::string& path) {
   return std::ofstream(path, std::ios::binary | std::ios::app).is_open();
 }
 
+// Root may write any file, so as root the open runs in the death-test child
+// as an unprivileged user who owns the file (the one the end-to-end cases
+// use); the folder is that user's too.
+constexpr uid_t kUnprivilegedId = 65534;
+
+void BecomeUnprivileged() {
+  if (setgroups(0, nullptr) != 0 || setgid(kUnprivilegedId) != 0 || setuid(kUnprivilegedId) != 0) {
+    std::perror("dropping root");
+    std::_Exit(3);
+  }
+}
+
 TEST_F(RecordsDeathTest, ReadOnlyFileIsRefused) {
   std::string path = WriteFile("data.txt", "x\n");
   std::filesystem::permissions(path, std::filesystem::perms::owner_read);
-  if (CanWriteDespitePermissions(path)) GTEST_SKIP() << "permissions are not enforced here";
-  EXPECT_FAILURE_REPORT(textio::OpenUnit(kDataUnit, NameText(path)),
-                        SystemError("Access Denied.") + UnitLine("OPEN", "1011"));
+  const bool as_root = geteuid() == 0;
+  if (as_root) {
+    ASSERT_EQ(chown(folder_.c_str(), kUnprivilegedId, kUnprivilegedId), 0);
+    ASSERT_EQ(chown(path.c_str(), kUnprivilegedId, kUnprivilegedId), 0);
+  } else if (CanWriteDespitePermissions(path)) {
+    GTEST_SKIP() << "permissions are not enforced here";
+  }
+  EXPECT_FAILURE_REPORT(
+      {
+        // The file is readable, so what is refused is the open for writing.
+        if (as_root) BecomeUnprivileged();
+        if (access(path.c_str(), R_OK) != 0) std::_Exit(4);
+        textio::OpenUnit(kDataUnit, NameText(path));
+      },
+      SystemError("Access Denied.") + UnitLine("OPEN", "1011"));
 }
 
 TEST_F(RecordsDeathTest, WriteOnlyFileIsNeverEmptied) {

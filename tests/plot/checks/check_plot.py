@@ -354,7 +354,7 @@ class Checks:
                              cwd=top)
         with open(drawn, encoding="utf-8") as a, open(os.path.join(self.o.examples, "warta.svg"), encoding="utf-8") as b:
             expect(status == 0 and a.read() == b.read(),
-                   "examples/warta.svg is not what the README's command draws: run it and commit the picture")
+                   "examples/warta.svg is not what the README's command draws: copy its build/warta.svg there")
 
         # The default is the hydrometric view: stage up the page, Q on a log
         # axis with decade labels.
