@@ -1,11 +1,6 @@
-// The command line of qhfit-plot:
-//   qhfit-plot FILE... [--model power|quadratic|both] [--b B|auto]
-//              [--svg OUT.svg | --svg-dir DIR] [--html OUT.html]
-//              [--view hydrometric|loglog|linear]
-//              [--residuals relative|log|absolute] [--table STEP] [--table-range H1,H2]
-//              [--format text|csv|json] [--csv] [--columns H,Q]
-//              [--encoding utf-8|windows-1250|iso-8859-2] [--threads N]
-// Each option with a value also takes the form --name=value.
+// The command line of qhfit-plot: FILE... and the options of the table in
+// option_table.cpp, which UsageLine and UsageText show. Each option with a
+// value also takes the form --name=value.
 #pragma once
 
 #include <optional>
@@ -52,7 +47,8 @@ struct Parsed {
 };
 
 // --help or --version anywhere before "--" wins over everything else; after
-// "--" every argument is a FILE. Errors name the argument: unknown options,
+// "--" every argument is a FILE. Errors name the argument: unknown options
+// (names are the table's, in full), a value given to an option without one,
 // missing values, a B or STEP that is not a plain decimal number (digits with
 // an optional sign, point and exponent), B out of range, STEP not above 0, no
 // FILE, a bad --columns or --encoding, --svg

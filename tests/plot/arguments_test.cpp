@@ -78,6 +78,13 @@ TEST(ParseArgumentsTest, RejectsEveryMalformedCommandLine) {
        "--threads needs a whole number from 1 to 1024, not \"99999999999999999999\""},
       {{"a.txt", "--b", "0", "--threads="}, "--threads needs a whole number from 1 to 1024, not \"\""},
       {{"a.txt", "--b", "0", "--threads"}, "--threads needs a value"},
+      // Only the table's names, spelt in full and in lower case.
+      {{"d.txt", "--tabl", "1"}, "unknown option \"--tabl\""},
+      {{"d.txt", "--Model", "power"}, "unknown option \"--Model\""},
+      {{"d.txt", "---model", "power"}, "unknown option \"---model\""},
+      {{"d.txt", "--=power"}, "unknown option \"--\""},
+      {{"d.txt", "--help=yes"}, "--help takes no value, not \"yes\""},
+      {{"d.txt", "--version="}, "--version takes no value, not \"\""},
   };
   for (const auto& c : cases) {
     const Parsed parsed = ParseArguments(c.arguments);
@@ -148,6 +155,27 @@ TEST(ParseArgumentsTest, TakesOptionsInAnyOrderAndBothForms) {
   const Parsed after_end = ParseArguments({"--model", "quadratic", "--", "--help"});
   ASSERT_EQ(after_end.action, Parsed::Action::kRun) << after_end.error;
   EXPECT_EQ(after_end.options.files, std::vector<std::string>{"--help"});
+}
+
+TEST(ParseArgumentsTest, HelpSetsEveryOptionsTextInOneColumn) {
+  const std::string help = UsageText();
+  EXPECT_TRUE(help.starts_with(UsageLine() + "\n\n")) << help;
+  for (const char* rows : {
+           "\n  --model M            power (Q = a*(H-b)^m, the default), quadratic\n"
+           "                       (Q = a0 + a1*H + a2*H^2) or both; with --b and no --model\n",
+           "\n  --b B                the offset b of the power model, below the smallest stage\n"
+           "  --b auto             b estimated by least squares in log space, with its 95 %\n"
+           "                       profile-likelihood interval (the default)\n"
+           "  --svg OUT.svg        draw",
+           "\n  --table-range H1,H2  the table from H1 to H2 instead; rows outside the\n"
+           "                       observed stages are marked as extrapolated\n"
+           "  --format F           text (the default), csv or json\n"
+           "  --csv                read every FILE as a table\n",
+           "\n  --help               print this text\n"
+           "  --version            print the version\n\nWarnings",
+       }) {
+    EXPECT_NE(help.find(rows), std::string::npos) << rows;
+  }
 }
 
 TEST(ParseArgumentsTest, WithoutModelOrBThePowerModelWithBEstimated) {
