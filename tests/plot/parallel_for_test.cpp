@@ -1,7 +1,10 @@
 #include "plot/parallel_for.h"
 
 #include <gtest/gtest.h>
+
+#ifdef __linux__
 #include <pthread.h>
+#endif
 
 #include <algorithm>
 #include <atomic>
@@ -19,7 +22,7 @@
 namespace plot {
 namespace {
 
-// The threads of this process now, as the kernel counts them.
+// The threads of this process now, as Linux counts them; 0 elsewhere.
 int LiveThreads() {
   std::ifstream status("/proc/self/status");
   std::string word;
@@ -85,6 +88,9 @@ TEST(ParallelForTest, ExceptionOfTheLowestPartComesAfterEveryPart) {
 }
 
 TEST(ParallelForTest, PartsOfAThreadThatCannotStartRunOnTheOthers) {
+#ifndef __linux__
+  GTEST_SKIP() << "the threads' stacks are made too large to have through glibc";
+#else
   // No stack can be had for a thread of this size: every start fails.
   pthread_attr_t usual;
   pthread_attr_t huge;
@@ -105,6 +111,7 @@ TEST(ParallelForTest, PartsOfAThreadThatCannotStartRunOnTheOthers) {
   std::vector<char> met(2);
   RunParts(met.size(), [&](std::size_t k) { met[k] = both.Meet(); });
   EXPECT_EQ(met, std::vector<char>(2, 1));
+#endif
 }
 
 TEST(ParallelForTest, ReduceCombinesThePartsInOrder) {
@@ -121,6 +128,7 @@ TEST(ParallelForTest, ReduceCombinesThePartsInOrder) {
 }
 
 TEST(ParallelForTest, NestedPartsStayWithinTheBudget) {
+  if (LiveThreads() == 0) GTEST_SKIP() << "threads are counted through Linux's /proc";
   for (const unsigned budget : {1u, 2u, 4u, 8u}) {
     const int most = MostLiveThreads([budget] {
       const ThreadBudget threads(budget);
@@ -142,6 +150,7 @@ TEST(ParallelForTest, NestedPartsStayWithinTheBudget) {
 class ThreadBudgetRunTest : public test_support::TempFolderTest {};
 
 TEST_F(ThreadBudgetRunTest, RunOfALargeFileStaysWithinItsThreads) {
+  if (LiveThreads() == 0) GTEST_SKIP() << "threads are counted through Linux's /proc";
   // Enough gaugings for every step to be cut into parts on 8 threads and for
   // the models to be fitted beside each other; b given, as its search is a
   // step on one thread.
