@@ -1,7 +1,6 @@
 #include "plot/command.h"
 
 #include <algorithm>
-#include <atomic>
 #include <filesystem>
 #include <new>
 #include <optional>
@@ -201,26 +200,24 @@ CommandResult Run(const Options& options) {
     if (error) return Problem(*options.svg_dir, "cannot make the folder: " + error.message());
   }
   // The FILEs on up to `threads` threads, the threads shared out among
-  // them; each FILE's results wait for the ones before, so that every byte
-  // comes in the order of a run on one thread.
+  // them and bounded by one budget however the steps of a FILE nest; each
+  // FILE's results wait for the ones before, so that every byte comes in
+  // the order of a run on one thread.
+  const ThreadBudget budget(options.threads);
   const std::size_t files = options.files.size();
-  const std::size_t workers = std::min<std::size_t>(options.threads, files);
   Options each = options;
-  each.threads = static_cast<unsigned>(std::max<std::size_t>(1, options.threads / workers));
+  each.threads = static_cast<unsigned>(std::max<std::size_t>(1, options.threads / std::max<std::size_t>(1, files)));
   const RunFiles run_files{options.files, FileIdentities(options.files)};
   std::vector<CommandResult> results(files);
   std::vector<std::vector<ReportStation>> reports(files);
-  std::atomic<std::size_t> next{0};
-  RunParts(workers, [&](std::size_t) {
-    for (std::size_t i; (i = next++) < files;) {
-      // The memory of one FILE's work is free again once it has failed: the
-      // others are done all the same.
-      try {
-        results[i] = RunFile(each, run_files, options.files[i], options.html ? &reports[i] : nullptr);
-      } catch (const std::bad_alloc&) {
-        reports[i].clear();
-        results[i] = Problem(options.files[i], "out of memory");
-      }
+  RunParts(files, [&](std::size_t i) {
+    // The memory of one FILE's work is free again once it has failed: the
+    // others are done all the same.
+    try {
+      results[i] = RunFile(each, run_files, options.files[i], options.html ? &reports[i] : nullptr);
+    } catch (const std::bad_alloc&) {
+      reports[i].clear();
+      results[i] = Problem(options.files[i], "out of memory");
     }
   });
   CommandResult all;

@@ -4,7 +4,6 @@
 #include <atomic>
 #include <charconv>
 #include <cmath>
-#include <mutex>
 
 #include "fit/power.h"
 #include "plot/log_axis.h"
@@ -67,14 +66,14 @@ class CheckedStages {
   // The largest of value(h) over the stages; NaN values are passed over.
   template <typename Value>
   double Largest(Value value) const {
-    double largest = 0.0;
-    std::mutex combining;
-    ParallelFor(stages_.size(), threads_, [&](std::size_t from, std::size_t to) {
-      double part = 0.0;
-      for (std::size_t i = from; i < to; ++i) part = std::max(part, value(stages_[i]));
-      const std::lock_guard<std::mutex> lock(combining);
-      largest = std::max(largest, part);
-    });
+    double largest = ParallelReduce(
+        stages_.size(), threads_, 0.0,
+        [&](std::size_t from, std::size_t to) {
+          double part = 0.0;
+          for (std::size_t i = from; i < to; ++i) part = std::max(part, value(stages_[i]));
+          return part;
+        },
+        [](double largest, double part) { return std::max(largest, part); });
     for (double h : even_) largest = std::max(largest, value(h));
     return largest;
   }

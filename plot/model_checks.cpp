@@ -1,7 +1,6 @@
 #include "plot/model_checks.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 
 #include "plot/distinct_values.h"
@@ -37,27 +36,26 @@ std::optional<std::string> PowerUnfittable(std::span<const double> h) { return U
 std::optional<std::string> QuadraticUnfittable(std::span<const double> h) { return Unfittable("quadratic", h, 3); }
 
 double StageResolution(std::span<const double> h, unsigned threads) {
-  // The most decimals of any part; too many in any part ends them all.
-  std::atomic<int> most{0};
-  std::atomic<bool> too_many{false};
-  ParallelFor(h.size(), threads, [&](std::size_t from, std::size_t to) {
-    int decimals = 0;
-    for (std::size_t i = from; i < to && !too_many; ++i) {
-      // Nearly every stage has no more decimals than one before it: one
-      // scaling tells, instead of a search through the decimals.
-      if (WrittenInDecimals(h[i], decimals)) continue;
-      const std::optional<int> d = DecimalPlaces(h[i]);
-      if (!d || *d > 9) {
-        too_many = true;
-        return;
-      }
-      decimals = std::max(decimals, *d);
-    }
-    int seen = most;
-    while (decimals > seen && !most.compare_exchange_weak(seen, decimals)) {
-    }
-  });
-  return too_many ? 0.0 : TenTo(-most);
+  // The most decimals of any part; none when a part has too many.
+  const std::optional<int> most = ParallelReduce(
+      h.size(), threads, std::optional<int>(0),
+      [h](std::size_t from, std::size_t to) -> std::optional<int> {
+        int decimals = 0;
+        for (std::size_t i = from; i < to; ++i) {
+          // Nearly every stage has no more decimals than one before it: one
+          // scaling tells, instead of a search through the decimals.
+          if (WrittenInDecimals(h[i], decimals)) continue;
+          const std::optional<int> d = DecimalPlaces(h[i]);
+          if (!d || *d > 9) return std::nullopt;
+          decimals = std::max(decimals, *d);
+        }
+        return decimals;
+      },
+      [](std::optional<int> most, std::optional<int> part) -> std::optional<int> {
+        if (!most || !part) return std::nullopt;
+        return std::max(*most, *part);
+      });
+  return most ? TenTo(-*most) : 0.0;
 }
 
 std::optional<std::string> TooFewForIntervals(const std::string& model, std::size_t n, int parameters) {

@@ -1,7 +1,6 @@
 #include "plot/observation_slices.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cstdint>
 #include <limits>
 #include <memory>
@@ -103,6 +102,8 @@ struct Slice {
   std::uint64_t from = 0;
   std::uint64_t to = 0;
   std::size_t line_ends = 0;
+  bool counted = false;
+  bool whole = false;  // read as counted
   int first_line = 1;
   RecordsRead read;
   ObservationWarnings warnings;
@@ -146,16 +147,14 @@ std::optional<bool> ReadObservationSlices(ByteSource& source, std::size_t slice_
     slices[k].to = (*starts)[k + 1];
   }
 
-  std::atomic<bool> failed{false};
   RunParts(slices.size(), [&](std::size_t k) {
     const auto count = LineEndsIn(source, slices[k].from, slices[k].to);
-    if (count) {
-      slices[k].line_ends = *count;
-    } else {
-      failed = true;
-    }
+    slices[k].counted = count.has_value();
+    slices[k].line_ends = count.value_or(0);
   });
-  if (failed) return std::nullopt;
+  if (!std::all_of(slices.begin(), slices.end(), [](const Slice& slice) { return slice.counted; })) {
+    return std::nullopt;
+  }
   // The lines counted are a bound the dialogue's count would not exceed;
   // lines past the sixth are gaugings or a problem.
   std::size_t line_ends = 0;
@@ -170,11 +169,12 @@ std::optional<bool> ReadObservationSlices(ByteSource& source, std::size_t slice_
   read_gaugings.q.resize(places);
 
   RunParts(slices.size(), [&](std::size_t k) {
-    if (!ReadSlice(source, slices[k], warnings != nullptr, read_gaugings.h, read_gaugings.q)) failed = true;
+    slices[k].whole = ReadSlice(source, slices[k], warnings != nullptr, read_gaugings.h, read_gaugings.q);
   });
   // A file that grew since its size was taken has more to read in turn.
   char past_end = 0;
-  if (failed || source.ReadAt(*size, &past_end, 1) != 0) return std::nullopt;
+  const bool whole = std::all_of(slices.begin(), slices.end(), [](const Slice& slice) { return slice.whole; });
+  if (!whole || source.ReadAt(*size, &past_end, 1) != 0) return std::nullopt;
 
   // The slices in order, up to the one whose end ended the reading.
   RecordsRead all;

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <mutex>
 #include <optional>
 #include <span>
 #include <string>
@@ -20,9 +19,6 @@ namespace plot {
 
 namespace {
 
-// Fewer gaugings than this are fitted quicker than a thread starts.
-constexpr std::size_t kBesideFrom = 65536;
-
 // The smallest and largest stage, and the first gauging at the smallest.
 struct StageRange {
   std::size_t lowest = 0;
@@ -30,21 +26,21 @@ struct StageRange {
   double high = 0.0;
 };
 
-// Found in parts on up to `threads` threads: a minimum and a maximum are
-// the same whatever the order (the stages are finite).
+// Found in parts on up to `threads` threads, combined in the parts' order:
+// the first gauging at the smallest stage is the earliest part's.
 StageRange RangeOfStages(std::span<const double> h, unsigned threads) {
-  StageRange range;
-  if (h.empty()) return range;
-  range = {0, h[0], h[0]};
-  std::mutex combining;
-  ParallelFor(h.size(), threads, [&](std::size_t from, std::size_t to) {
-    const auto [low, high] = std::minmax_element(h.begin() + from, h.begin() + to);
-    const std::lock_guard<std::mutex> lock(combining);
-    const std::size_t lowest = static_cast<std::size_t>(low - h.begin());
-    if (*low < range.low || (*low == range.low && lowest < range.lowest)) range = {lowest, *low, range.high};
-    range.high = std::max(range.high, *high);
-  });
-  return range;
+  if (h.empty()) return {};
+  return ParallelReduce(
+      h.size(), threads, StageRange{0, h[0], h[0]},
+      [h](std::size_t from, std::size_t to) {
+        const auto [low, high] = std::minmax_element(h.begin() + from, h.begin() + to);
+        return StageRange{static_cast<std::size_t>(low - h.begin()), *low, *high};
+      },
+      [](StageRange range, const StageRange& part) {
+        if (part.low < range.low) range = {part.lowest, part.low, range.high};
+        range.high = std::max(range.high, part.high);
+        return range;
+      });
 }
 
 bool Fail(RunProblem& problem, std::optional<std::size_t> gauging, std::string reason) {
@@ -159,15 +155,13 @@ void FitPowerModel(const Options& options, const FlowingGaugings& g, RunResults&
   // dialogue's line and its measures, the least squares behind the
   // intervals, the stages' resolution; each one's sums in order. Then the
   // fitted values take the logarithms' storage for the measures against Q.
-  const bool beside = threads > 1 && g.h.size() >= kBesideFrom;
   PowerModel line;
   std::optional<PowerDesign> design;
   double resolution = 0.0;
-  RunParts(beside ? 3 : 1, [&](std::size_t part) {
-    if (part == 0) line = FitPowerLine(logs, b);
-    if (part == 1 || !beside) design = PowerDesignOf(g.h, logs.first(), logs.second(), b, options.b_auto);
-    if (part == 2 || !beside) resolution = StageResolution(g.h, threads);
-  });
+  RunSteps(
+      threads > 1 && g.h.size() >= kLeastPart, [&] { line = FitPowerLine(logs, b); },
+      [&] { design = PowerDesignOf(g.h, logs.first(), logs.second(), b, options.b_auto); },
+      [&] { resolution = StageResolution(g.h, threads); });
   PowerModel& model = r.power.emplace(std::move(line));
   if (design) r.power_uncertainty = PowerUncertaintyFrom(*design, b, model.a, model.m);
   MeasurePowerOnQ(g.h, g.q, threads, std::move(logs), model);
@@ -181,13 +175,11 @@ void FitPowerModel(const Options& options, const FlowingGaugings& g, RunResults&
 // dialogue's fit beside the least squares behind the intervals, each one's
 // sums in order on its own thread, the regressors formed where they are used.
 void FitQuadraticModel(const Gaugings& g, const StageRange& range, unsigned threads, RunResults& r) {
-  const bool beside = threads > 1 && g.h.size() >= kBesideFrom;
   QuadraticModel fit;
   std::optional<QuadraticDesign> design;
-  RunParts(beside ? 2 : 1, [&](std::size_t part) {
-    if (part == 0) fit = FitQuadratic(g.h, g.q);
-    if (part == 1 || !beside) design = QuadraticDesignOf(g.h, g.q);
-  });
+  RunSteps(
+      threads > 1 && g.h.size() >= kLeastPart, [&] { fit = FitQuadratic(g.h, g.q); },
+      [&] { design = QuadraticDesignOf(g.h, g.q); });
   const QuadraticModel& m = r.quadratic.emplace(fit);
   if (design) r.quadratic_uncertainty = QuadraticUncertaintyFrom(*design, m.a0, m.a1, m.a2);
   Warn(r, TooFewForIntervals("quadratic model", g.h.size(), 3));
@@ -275,12 +267,15 @@ bool AnalyseRun(const Options& options, const Gaugings& g, RunResults& r, RunPro
   // The quadratic model, sums in order on one thread, runs beside the power
   // model's steps into results of its own: its warnings follow the power
   // model's, as they would in turn.
-  const bool beside = options.power && options.quadratic && options.threads > 1 && g.h.size() >= kBesideFrom;
   RunResults quadratic;
-  RunParts(beside ? 2 : 1, [&](std::size_t part) {
-    if (part == 0 && options.power) FitPowerModel(options, flowing, r);
-    if ((part == 1 || !beside) && options.quadratic) FitQuadraticModel(g, range, options.threads, quadratic);
-  });
+  RunSteps(
+      options.power && options.quadratic && options.threads > 1 && g.h.size() >= kLeastPart,
+      [&] {
+        if (options.power) FitPowerModel(options, flowing, r);
+      },
+      [&] {
+        if (options.quadratic) FitQuadraticModel(g, range, options.threads, quadratic);
+      });
   if (options.quadratic) {
     r.quadratic = std::move(quadratic.quadratic);
     r.quadratic_uncertainty = std::move(quadratic.quadratic_uncertainty);

@@ -5,7 +5,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -30,20 +29,23 @@ class DensityGrid {
   void Add(double x, double y);
 
   // Add(point(i)) for each i in [0, n), counted in parts on up to `threads`
-  // threads into grids of their own, then added up: counts are sums, so
-  // they are the same as one Add after another. `point` must be safe to
-  // call from several threads at once.
+  // threads into grids of their own, then added up in the parts' order.
+  // `point` must be safe to call from several threads at once.
   template <typename PointOf>
   void AddEach(std::size_t n, unsigned threads, PointOf point) {
-    std::mutex joining;
-    ParallelFor(n, threads, [&](std::size_t from, std::size_t to) {
-      DensityGrid part = Empty();
-      for (std::size_t i = from; i < to; ++i) {
-        if (const std::optional<PagePoint> p = point(i)) part.Add(p->x, p->y);
-      }
-      const std::lock_guard<std::mutex> lock(joining);
-      Join(part);
-    });
+    ParallelReduce(
+        n, threads, this,
+        [&](std::size_t from, std::size_t to) {
+          DensityGrid part = Empty();
+          for (std::size_t i = from; i < to; ++i) {
+            if (const std::optional<PagePoint> p = point(i)) part.Add(p->x, p->y);
+          }
+          return part;
+        },
+        [](DensityGrid* all, const DensityGrid& part) {
+          all->Join(part);
+          return all;
+        });
   }
 
   // The occupied cells, row by row, in `colour`: the opacity grows by one
