@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "fit/observations.h"
+#include "fit/observation_format.h"
 #include "plot/plain_number.h"
 
 namespace plot {
