@@ -4,12 +4,12 @@
 #include <cstdint>
 #include <string_view>
 
+#include "fit/observation_format.h"
 #include "textio/arrays.h"
 
 namespace fit {
 
 inline constexpr std::int32_t DATA_UNIT = 1011;
-inline constexpr int HEADER_RECORDS = 6;
 
 struct Observations {
   std::int32_t n = 0;

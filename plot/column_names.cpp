@@ -1,5 +1,6 @@
 #include "plot/column_names.h"
 
+#include "plot/ascii_text.h"
 #include "plot/text_encoding.h"
 
 namespace plot {
@@ -23,14 +24,6 @@ constexpr struct {
     {"French", "hauteur|hauteur d eau|niveau|cote", "debit"},
 };
 
-constexpr char kBlank[] = " \t";
-
-std::string_view TrimmedBlanks(std::string_view text) {
-  const std::size_t first = text.find_first_not_of(kBlank);
-  if (first == std::string_view::npos) return {};
-  return text.substr(first, text.find_last_not_of(kBlank) - first + 1);
-}
-
 // The letters of Latin-1 from U+00C0 and of Latin Extended-A from U+0100
 // without their accents, small; '*' where the character is no letter.
 constexpr char kLatin1Letters[] = "aaaaaa*ceeeeiiiidnooooo*ouuuuyt*aaaaaa*ceeeeiiiidnooooo*ouuuuyty";
@@ -41,8 +34,7 @@ constexpr char kExtendedA[] =
 // False for a character that has no plain form: it stays as it is.
 bool AppendFolded(std::string& key, char32_t c) {
   if (c < 0x80) {
-    char a = static_cast<char>(c);
-    if (a >= 'A' && a <= 'Z') a = static_cast<char>(a - 'A' + 'a');
+    char a = AsciiLower(static_cast<char>(c));
     if (a == '_' || a == '-' || a == '.' || a == '\t') a = ' ';
     if (a == ' ' && (key.empty() || key.back() == ' ')) return true;
     key += a;

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "fit/power.h"
+#include "plot/figure_text.h"
 #include "plot/log_axis.h"
 #include "plot/output_text.h"
 #include "plot/parallel_for.h"
@@ -124,17 +125,6 @@ std::string Signed(const std::string& ascii, bool first) {
   const std::string magnitude = DisplayNumber(negative ? ascii.substr(1) : ascii);
   if (first) return negative ? "\u2212" + magnitude : magnitude;
   return (negative ? " \u2212 " : " + ") + magnitude;
-}
-
-std::string Superscript(std::string_view digits) {
-  static const char* const kDigits[] = {"\u2070", "\u00b9", "\u00b2", "\u00b3", "\u2074",
-                                        "\u2075", "\u2076", "\u2077", "\u2078", "\u2079"};
-  std::string text;
-  for (char c : digits) {
-    if (c == '-') text += "\u207b";
-    if (c >= '0' && c <= '9') text += kDigits[c - '0'];
-  }
-  return text;
 }
 
 }  // namespace

@@ -63,12 +63,17 @@ std::string FewestText(double value, double within, std::initializer_list<double
 
 }  // namespace
 
-std::string Superscript(int k) {
+std::string Superscript(int k) { return Superscript(std::to_string(k)); }
+
+std::string Superscript(std::string_view digits) {
   static const char* const kDigits[] = {"\u2070", "\u00b9", "\u00b2", "\u00b3", "\u2074",
                                         "\u2075", "\u2076", "\u2077", "\u2078", "\u2079"};
-  std::string digits;
-  for (int rest = k < 0 ? -k : k; rest > 0 || digits.empty(); rest /= 10) digits.insert(0, kDigits[rest % 10]);
-  return (k < 0 ? "\u207b" : "") + digits;
+  std::string text;
+  for (char c : digits) {
+    if (c == '-') text += "\u207b";
+    if (c >= '0' && c <= '9') text += kDigits[c - '0'];
+  }
+  return text;
 }
 
 namespace {

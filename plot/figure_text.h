@@ -4,6 +4,7 @@
 
 #include <initializer_list>
 #include <string>
+#include <string_view>
 
 namespace plot {
 
@@ -27,5 +28,8 @@ std::string FewestPowers(double value, double within);
 
 // A superscript power of ten as Fewest writes it.  -4 -> "⁻⁴"
 std::string Superscript(int k);
+// The minus signs and digits of `digits` as superscripts; other characters
+// are left out.  "-12" -> "⁻¹²"
+std::string Superscript(std::string_view digits);
 
 }  // namespace plot

@@ -13,8 +13,6 @@ bool IsBlankLine(std::string_view line) { return line.find_first_not_of(" \t") =
 
 }  // namespace
 
-PairReader::PairReader() : reader_(textio::FreeFormReader::OneRecordEach{}, fit::DATA_UNIT) {}
-
 bool PairReader::ReadByRules(textio::ReadAheadText line, double& h, double& q, std::string& reason) {
   reader_.Begin(line);
   const std::string_view record = line.view();

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "fit/observations.h"
+#include "fit/observation_format.h"
 #include "plot/observation_file.h"
 #include "plot/observation_warnings.h"
 #include "plot/record_stream.h"
@@ -24,10 +24,8 @@ inline constexpr int kHeaderLines = fit::HEADER_RECORDS;
 // The pair of one record after the header, read as one READ of the dialogue.
 class PairReader {
  public:
-  PairReader();
-
   // False with the reason when the dialogue's READ would fail or a value is
-  // not finite.
+  // not finite. Throws std::bad_alloc when memory runs out.
   bool Read(textio::ReadAheadText line, double& h, double& q, std::string& reason) {
     // Nearly every record is a plain pair, whose values are finite and read
     // as the READ reads them: taken here, in the loop of the records.
@@ -41,7 +39,7 @@ class PairReader {
   // Every other record, by the free-form READ.
   bool ReadByRules(textio::ReadAheadText line, double& h, double& q, std::string& reason);
 
-  textio::FreeFormReader reader_;
+  textio::FreeFormRecordReader reader_;
 };
 
 // What a run of records held.

@@ -2,20 +2,13 @@
 
 #include <cmath>
 
-#include "fit/observations.h"
+#include "fit/observation_format.h"
+#include "plot/ascii_text.h"
 #include "plot/plain_number.h"
 
 namespace plot {
 
 namespace {
-
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
-std::string_view Trimmed(std::string_view text) {
-  const std::size_t first = text.find_first_not_of(" \t");
-  if (first == std::string_view::npos) return {};
-  return text.substr(first, text.find_last_not_of(" \t") - first + 1);
-}
 
 // Whether the first two items of `text`, cut at any of `separators`, are
 // finite numbers.
@@ -38,7 +31,7 @@ bool StartsWithTwoNumbers(std::string_view text, std::string_view separators) {
 void ObservationWarnings::HeaderLine(int line, std::string_view text) {
   // The separators of the dialogue's reader.
   if (!StartsWithTwoNumbers(text, " \t,")) return;
-  header_.push_back({line, "the header line \"" + std::string(Trimmed(text)) + "\" reads as a gauging, but the " +
+  header_.push_back({line, "the header line \"" + std::string(TrimmedBlanks(text)) + "\" reads as a gauging, but the " +
                                std::to_string(fit::HEADER_RECORDS) +
                                " header lines are skipped unread: is a gauging lost?"});
 }
@@ -59,7 +52,7 @@ void ObservationWarnings::DataLine(int line, std::string_view text) {
   if (!decimal_comma || !StartsWithTwoNumbers(points, " \t,;")) return;
   if (comma_lines_++ == 0) {
     first_comma_line_ = line;
-    comma_text_ = Trimmed(text);
+    comma_text_ = TrimmedBlanks(text);
   }
 }
 

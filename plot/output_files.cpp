@@ -4,6 +4,8 @@
 #include <functional>
 #include <system_error>
 
+#include "plot/ascii_text.h"
+
 namespace plot {
 
 FileIdentities::FileIdentities(const std::vector<std::string>& paths) {
@@ -38,9 +40,7 @@ OutputFile OutputFileOf(const std::string& path) {
   std::filesystem::path canonical = std::filesystem::absolute(path, error);
   if (!error) canonical = std::filesystem::weakly_canonical(canonical, error);
   file.canonical = error ? path : canonical.lexically_normal().generic_string();
-  for (char& c : file.canonical) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
+  for (char& c : file.canonical) c = AsciiLower(c);
   return file;
 }
 

@@ -1,7 +1,6 @@
 #include "plot/parameter_uncertainty.h"
 
 #include <cmath>
-#include <limits>
 #include <vector>
 
 #include "plot/filled_columns.h"
@@ -11,8 +10,6 @@
 namespace plot {
 
 namespace {
-
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 // se from the variance in units of sigma^2, the interval from t.
 Estimate EstimateOf(double value, double spread, double sigma, double t95) {

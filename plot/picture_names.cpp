@@ -2,11 +2,11 @@
 
 #include <map>
 
+#include "plot/ascii_text.h"
+
 namespace plot {
 
 namespace {
-
-char AsciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
 std::string Lowered(std::string_view text) {
   std::string lowered(text);

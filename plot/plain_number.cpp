@@ -2,13 +2,12 @@
 
 #include <cstddef>
 
+#include "plot/ascii_text.h"
 #include "textio/numbers.h"
 
 namespace plot {
 
 namespace {
-
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 std::size_t SkipDigits(std::string_view text, std::size_t i) {
   while (i < text.size() && IsDigit(text[i])) ++i;

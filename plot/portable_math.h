@@ -5,7 +5,12 @@
 // powers of ten textio's.
 #pragma once
 
+#include <limits>
+
 namespace plot {
+
+// The value of a number that is not there.
+inline constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 // ln v; -infinity for 0, NaN below 0.  Log(1.0) -> 0.0
 double Log(double v);

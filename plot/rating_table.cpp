@@ -1,15 +1,13 @@
 #include "plot/rating_table.h"
 
 #include <algorithm>
-#include <limits>
 
+#include "plot/portable_math.h"
 #include "plot/prediction_band.h"
 
 namespace plot {
 
 namespace {
-
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 RatingQ PowerRow(const TableModels& m, double h) {
   if (!(h > m.power->b)) return {kNaN, kNaN, kNaN, RatingNote::kAtOrBelowB};

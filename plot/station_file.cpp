@@ -5,7 +5,7 @@
 #include <cstring>
 #include <memory>
 
-#include "fit/observations.h"
+#include "fit/observation_format.h"
 #include "plot/byte_source.h"
 #include "plot/observation_warnings.h"
 #include "plot/plain_number.h"

@@ -1,5 +1,7 @@
 #include "plot/text_encoding.h"
 
+#include "plot/ascii_text.h"
+
 namespace plot {
 
 namespace {
@@ -98,8 +100,7 @@ char32_t CodePageCharacter(unsigned char byte, Encoding encoding) {
 bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (std::size_t i = 0; i < a.size(); ++i) {
-    const char lower = a[i] >= 'A' && a[i] <= 'Z' ? static_cast<char>(a[i] - 'A' + 'a') : a[i];
-    if (lower != b[i]) return false;
+    if (AsciiLower(a[i]) != b[i]) return false;
   }
   return true;
 }

@@ -6,7 +6,8 @@
 // EndFreeFormRead. Failures end the run (statement READ on the source's
 // unit): "Illegal character in numeric input" for a value its item cannot
 // take, "Attempt to read past end of file" when a further record is needed
-// and none is left.
+// and none is left. FreeFormRecordReader, at the end, leaves them to its
+// caller instead.
 #pragma once
 
 #include <cstdint>
@@ -28,14 +29,8 @@ class FreeFormReader {
   // Records straight from ReadRecord on `unit`, with no call through a
   // function object for each.
   explicit FreeFormReader(std::int32_t unit);
-  // Each READ on the one record the caller hands to Begin(record): an item
-  // that would need a further record finds none and is null instead, and
-  // RanOutOfRecord() says so.
-  struct OneRecordEach {};
-  FreeFormReader(OneRecordEach mode, std::int32_t unit);
 
   void Begin();
-  void Begin(ReadAheadText record);  // OneRecordEach only
   // Fills the first `length` characters of `target` (blank-padded) unless
   // the value is null.
   void ReadTextItem(char* target, std::size_t length);
@@ -45,25 +40,30 @@ class FreeFormReader {
   // null value. For a caller that reports a bad value in its own words; the
   // text stays valid until the next item.
   std::string_view ReadNumericText();
-  // A real item for a caller that reports a bad value in its own words:
-  // *text is the value's text (empty for a null value, which leaves target
-  // as it is), valid until the next item. False when the text is not a
-  // number. The same bits as ReadRealItem.
-  bool TryReadRealItem(double& target, std::string_view* text);
-  // OneRecordEach: an item of this READ found the record used up.
-  bool RanOutOfRecord() const { return ran_out_of_record_; }
   void End();
 
  private:
+  friend class FreeFormRecordReader;
+
+  // Each READ on the one record the caller hands to Begin(record), and no
+  // failure ends the run: FreeFormRecordReader's mode.
+  struct OneRecordEach {};
+  explicit FreeFormReader(OneRecordEach mode);
+  void Begin(ReadAheadText record);
+  bool TryReadRealItem(double& target, std::string_view* text);
+  bool RanOutOfRecord() const { return ran_out_of_record_; }
+
   enum class ItemKind { kText, kInteger, kReal };
 
   // Item transfer: uses the value last scanned once more while a repeat
-  // count lasts, else scans a new one. False for a null value.
+  // count lasts, else scans a new one. False for a null value. Throws
+  // std::bad_alloc when the value text cannot grow.
   bool TransferValue(ItemKind kind);
+  // TransferValue for the READs that end the run when it fails.
+  bool TransferValueOrFail(ItemKind kind);
   // Leaves the next value in value_, empty for a null value; quotes open a
   // value only for text items.
   void ScanValue(ItemKind kind);
-  void ScanValueText(ItemKind kind);
   void ScanQuoted(char quote);
   // The value whose first character was just taken, up to its separator.
   // True when an asterisk ended it: value_ then holds a repeat count. For a
@@ -76,10 +76,14 @@ class FreeFormReader {
   std::size_t BlanksEnd(std::size_t from) const;
   // False when the reader hands out one record each and it is used up.
   bool TakeRecord();
+  // The next record of next_record_ or of ReadRecord(unit_) into record_.
+  static void TakeSourceRecord(FreeFormReader& reader);
   [[noreturn]] void ReportIllegalCharacter() const;
 
   std::function<std::string_view()> next_record_;  // empty: ReadRecord(unit_)
-  bool one_record_each_ = false;
+  // TakeSourceRecord, which free_form.cpp sets with the failures it
+  // reports; nullptr for one record each, which reaches none of them.
+  void (*take_source_record_)(FreeFormReader&) = nullptr;
   bool ran_out_of_record_ = false;
   std::int32_t unit_;
   // The record being read; the scans read whole blocks past its end.
@@ -99,6 +103,31 @@ class FreeFormReader {
   bool value_is_plain_ = false;
   std::int32_t repeat_ = 0;
   bool ended_at_record_end_ = false;
+};
+
+// READs for a caller that reports every problem in its own words (qhfit-plot),
+// each on the one record handed to Begin(record). Nothing here ends the run:
+// a bad value is a false return, an item that would need a further record
+// finds none and is null instead (RanOutOfRecord() says so), and a value
+// that cannot be stored throws std::bad_alloc to the caller. The values have
+// the bits of the READs above.
+//   "12.5 3.75" -> 12.5, 3.75;  "12.5" -> 12.5, then null and ran out;
+//   "12.5 3x" -> 12.5, then false with the text "3x"
+class FreeFormRecordReader {
+ public:
+  FreeFormRecordReader() : reader_(FreeFormReader::OneRecordEach{}) {}
+
+  void Begin(ReadAheadText record) { reader_.Begin(record); }
+  // *text is the value's text (empty for a null value, which leaves target
+  // as it is), valid until the next item. False when the text is not a
+  // number.
+  bool TryReadRealItem(double& target, std::string_view* text) { return reader_.TryReadRealItem(target, text); }
+  // An item of this READ found the record used up.
+  bool RanOutOfRecord() const { return reader_.RanOutOfRecord(); }
+  void End() { reader_.End(); }
+
+ private:
+  FreeFormReader reader_;
 };
 
 // READ statements on a unit (kDefaultUnit: the console), records from

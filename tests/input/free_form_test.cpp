@@ -328,7 +328,7 @@ struct OneRecordRead {
 };
 
 // The record in storage of its own with the read-ahead after it.
-OneRecordRead ReadOneRecord(FreeFormReader& reader, std::string_view record) {
+OneRecordRead ReadOneRecord(FreeFormRecordReader& reader, std::string_view record) {
   std::string storage(record);
   storage.resize(record.size() + kReadAhead);
   OneRecordRead read;
@@ -352,7 +352,7 @@ TEST(FreeFormOneRecordTest, TheEndOfTheRecordIsAValue) {
       {"12.5/", 12.5, kUntouched, true, false},    {"12.5,,3", 12.5, kUntouched, true, false},
       {"12.5 3x", 12.5, kUntouched, false, false}, {"2*4.5", 4.5, 4.5, true, false},
   };
-  FreeFormReader reader(FreeFormReader::OneRecordEach{}, kDataUnit);
+  FreeFormRecordReader reader;
   for (const auto& c : cases) {
     const OneRecordRead read = ReadOneRecord(reader, c.record);
     EXPECT_EQ(read.x, c.x) << c.record;
@@ -365,7 +365,7 @@ TEST(FreeFormOneRecordTest, TheEndOfTheRecordIsAValue) {
 TEST(FreeFormOneRecordTest, RandomPairsReadAsTheGeneralConversionReadsThem) {
   test_support::RandomBits random(15);
   const test_support::PairRecords pairs = test_support::RandomPairRecords(random, 20'000);
-  FreeFormReader reader(FreeFormReader::OneRecordEach{}, kDataUnit);
+  FreeFormRecordReader reader;
   std::size_t next = 0;
   test_support::ExpectPairsReadByTheRules(pairs, [&] {
     const OneRecordRead read = ReadOneRecord(reader, pairs.records[next++]);

@@ -2,16 +2,16 @@
 
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <cstdint>
 #include <vector>
 
 #include "fit/agreement_measures.h"
+#include "support/bits.h"
 
 namespace plot {
 namespace {
 
-std::uint64_t Bits(double v) { return std::bit_cast<std::uint64_t>(v); }
+using test_support::Bits;
 
 // The measures against Q through the kept fitted values are the dialogue's
 // own, which takes a power at every use: stages that come back, stages that

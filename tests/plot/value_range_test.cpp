@@ -3,14 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <bit>
 #include <cstdint>
 #include <vector>
+
+#include "support/bits.h"
 
 namespace plot {
 namespace {
 
-std::uint64_t Bits(double v) { return std::bit_cast<std::uint64_t>(v); }
+using test_support::Bits;
 
 // The bits std::minmax_element gives, the sign of a zero included, for
 // lengths on and off a whole number of lanes.

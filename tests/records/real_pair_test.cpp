@@ -127,7 +127,7 @@ TEST_F(RealPairTest, SpanFormReadsAsTheRules) {
     storage.append(textio::kReadAhead, '7');
     const char* from = storage.data();
     textio::RecordCutter cutter(0);
-    textio::FreeFormReader rules(textio::FreeFormReader::OneRecordEach{}, kDataUnit);
+    textio::FreeFormRecordReader rules;
     textio::ReadAheadText record;
     int quick = 0;
     for (int line = 0; cutter.Cut(&from, storage.data() + size, &record); ++line) {

@@ -725,16 +725,18 @@ class Checks:
         def little_memory():
             resource.setrlimit(resource.RLIMIT_AS, (20 << 20, 20 << 20))
 
-        # The FILE that ran out is named, and the others are done, their pictures drawn.
-        for files, done in ((["big.txt"], []), (["warta.txt", "big.txt", "quadratic_exact.txt"], ["warta.txt", "quadratic_exact.txt"])):
+        # The FILE that ran out is named, and the others are done, their pictures drawn: on one
+        # thread and on several, where the FILE may run out on a thread of its own.
+        cases = ((["big.txt"], []), (["warta.txt", "big.txt", "quadratic_exact.txt"], ["warta.txt", "quadratic_exact.txt"]))
+        for (files, done), threads in itertools.product(cases, ("1", "3")):
             shutil.rmtree(os.path.join(self.folder, "memory"), ignore_errors=True)
             result = subprocess.run([self.o.plot, *files, "--model", "quadratic", "--svg-dir", "memory",
-                                     "--threads", "1"],
+                                     "--threads", threads],
                                     capture_output=True, cwd=self.folder, timeout=60, preexec_fn=little_memory)
             err = result.stderr.decode("utf-8")
             out = result.stdout.decode("utf-8")
             expect((result.returncode, err) == (1, "qhfit-plot: big.txt: out of memory\n"),
-                   f"out of memory, {files}: {result.returncode} {err!r}")
+                   f"out of memory, {files}, {threads} threads: {result.returncode} {err!r}")
             expect(re.findall(r"^file +(\S+)$", out, re.M) == done, f"out of memory, {files}: {out!r}")
             expect(sorted(os.listdir(os.path.join(self.folder, "memory"))) ==
                    sorted(name.replace(".txt", ".svg") for name in done), f"out of memory, {files}: pictures")
