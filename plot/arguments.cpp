@@ -128,10 +128,12 @@ std::string UsageLine() {
   for (const OptionDefinition& option : OptionTable()) {
     if (option.action != Parsed::Action::kRun) continue;  // a line of their own in the manual
     std::string shown(option.name);
-    for (std::size_t i = 0; i < option.choices.size(); ++i)
-      shown += (i == 0 ? " " : "|") + std::string(option.choices[i]);
-    if (option.choices.empty() && !option.variable.empty()) shown += " " + std::string(option.variable);
-    if (!option.own_row_value.empty()) shown += "|" + std::string(option.own_row_value);
+    for (std::size_t i = 0; i < option.choices.size(); ++i) {
+      shown += i == 0 ? ' ' : '|';
+      shown += option.choices[i];
+    }
+    if (option.choices.empty() && !option.variable.empty()) (shown += ' ') += option.variable;
+    if (!option.own_row_value.empty()) (shown += '|') += option.own_row_value;
     if (option.excludes_previous) {
       line.insert(line.size() - 1, " | " + shown);
     } else {

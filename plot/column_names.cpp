@@ -98,7 +98,8 @@ std::string Example(bool stage) {
     std::string_view names(stage ? language.stage : language.discharge);
     const std::size_t bar = names.find('|');
     const std::size_t second = bar == std::string_view::npos ? bar : names.find('|', bar + 1);
-    text += (text.empty() ? "" : ", ") + std::string(names.substr(0, second));
+    if (!text.empty()) text += ", ";
+    text += names.substr(0, second);
   }
   for (char& c : text) {
     if (c == '|') c = '/';
