@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "dialogue/observations.h"
 #include "fit/agreement_measures.h"
-#include "fit/observations.h"
 #include "fit/power_fit.h"
 #include "fit/quadratic_fit.h"
 #include "textio/arrays.h"

@@ -1,4 +1,4 @@
-#include "fit/observations.h"
+#include "dialogue/observations.h"
 
 #include <gtest/gtest.h>
 

@@ -12,7 +12,7 @@
 #include <string>
 #include <string_view>
 
-#include "fit/dialogue.h"
+#include "dialogue/dialogue.h"
 #include "harness.h"
 
 namespace {

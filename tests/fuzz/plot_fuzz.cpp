@@ -29,7 +29,7 @@
 #include <string_view>
 #include <vector>
 
-#include "fit/observations.h"
+#include "dialogue/observations.h"
 #include "harness.h"
 #include "plot/arguments.h"
 #include "plot/command.h"

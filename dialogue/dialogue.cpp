@@ -1,12 +1,12 @@
-#include "fit/dialogue.h"
+#include "dialogue/dialogue.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <iterator>
 #include <string_view>
 
+#include "dialogue/observations.h"
 #include "fit/agreement_measures.h"
-#include "fit/observations.h"
 #include "fit/power_fit.h"
 #include "fit/quadratic_fit.h"
 #include "textio/failure.h"

@@ -1,3 +1,3 @@
-#include "fit/dialogue.h"
+#include "dialogue/dialogue.h"
 
 int main() { fit::run_dialogue(); }

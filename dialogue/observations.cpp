@@ -1,4 +1,4 @@
-#include "fit/observations.h"
+#include "dialogue/observations.h"
 
 #include "textio/free_form.h"
 #include "textio/layout.h"
