@@ -11,11 +11,11 @@
 #include <utility>
 #include <vector>
 
-#include "input/value_texts.h"
 #include "support/failure_reports.h"
 #include "support/random_inputs.h"
 #include "textio/failure.h"
 #include "textio/units.h"
+#include "value_texts.h"
 
 namespace textio {
 namespace {

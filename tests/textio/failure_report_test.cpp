@@ -17,7 +17,7 @@
 #include <string_view>
 #include <vector>
 
-#include "fixture.h"
+#include "records_fixture.h"
 #include "support/failure_reports.h"
 #include "support/observation_texts.h"
 #include "textio/arrays.h"

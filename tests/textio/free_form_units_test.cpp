@@ -6,12 +6,12 @@
 #include <string_view>
 #include <utility>
 
-#include "input/value_texts.h"
 #include "support/failure_reports.h"
 #include "support/random_inputs.h"
 #include "support/temp_folder.h"
 #include "textio/free_form.h"
 #include "textio/units.h"
+#include "value_texts.h"
 
 namespace textio {
 namespace {

@@ -14,7 +14,7 @@
 #include <string>
 #include <string_view>
 
-#include "fixture.h"
+#include "records_fixture.h"
 #include "support/failure_reports.h"
 #include "textio/failure.h"
 #include "textio/units.h"

@@ -10,11 +10,11 @@
 #include <string_view>
 #include <vector>
 
-#include "input/value_texts.h"
 #include "support/bits.h"
 #include "support/random_inputs.h"
 #include "textio/numbers.h"
 #include "textio/plain_decimal_block.h"
+#include "value_texts.h"
 
 namespace textio {
 namespace {

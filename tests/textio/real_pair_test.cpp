@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "fixture.h"
+#include "records_fixture.h"
 #include "support/bits.h"
 #include "support/failure_reports.h"
 #include "support/observation_texts.h"
