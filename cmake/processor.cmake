@@ -7,7 +7,6 @@
 # textio/os/processor.h. QHFIT_PORTABLE sets every feature to 0 and takes
 # the by-rules side of every quick path, so that the tests of that build
 # run the portable code through the whole program on any machine.
-option(QHFIT_PORTABLE "Build every quick path's portable partner in place of its quick side" OFF)
 
 if(CMAKE_SYSTEM_PROCESSOR MATCHES "^(x86_64|AMD64|amd64|i.86|x86)$")
   set(QHFIT_PROCESSOR x86)
