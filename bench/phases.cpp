@@ -67,12 +67,12 @@ int main(int argc, char** argv) {
   std::vector<Phase> phases = {{"count pass", {}}, {"read pass", {}}, {"quadratic fit", {}}, {"quadratic measures", {}},
                                {"logarithms", {}}, {"power fit", {}}, {"power measures", {}}};
   Timer timer(phases);
-  fit::Observations& set = fit::observations;
+  dialogue::Observations& set = dialogue::observations;
   for (int round = 0; round < rounds; ++round) {
     for (const bool power_form : {false, true}) {
-      timer.Time(kCount, [&] { set.n = fit::count_observations(name); });
+      timer.Time(kCount, [&] { set.n = dialogue::count_observations(name); });
       textio::AllocateArrays(set.x, set.y, set.n);
-      timer.Time(kRead, [&] { fit::read_observations(name, set); });
+      timer.Time(kRead, [&] { dialogue::read_observations(name, set); });
       const std::int32_t n = set.n;
       double* x = set.x.storage;
       double* y = set.y.storage;
@@ -89,7 +89,7 @@ int main(int argc, char** argv) {
       textio::DeallocateArrays(set.x, set.y);
     }
   }
-  std::printf("%-20s %9s  (%d records, median of %d)\n", "phase", "seconds", fit::observations.n, rounds);
+  std::printf("%-20s %9s  (%d records, median of %d)\n", "phase", "seconds", dialogue::observations.n, rounds);
   for (const Phase& phase : phases) std::printf("%-20s %9.4f\n", phase.name, Median(phase.seconds));
   return 0;
 }

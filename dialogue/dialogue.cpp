@@ -16,7 +16,7 @@
 #include "textio/output.h"
 #include "textio/units.h"
 
-namespace fit {
+namespace dialogue {
 
 namespace {
 
@@ -26,8 +26,8 @@ constexpr std::size_t kFileNameLength = 100;
 // it was, so these start values are what such an answer gives.
 char data_file_name[kFileNameLength] = {};  // NUL, not blanks: asks for the name
 std::int32_t model_choice = 0;
-PowerFit power_fit;
-QuadraticFit quadratic_fit;
+fit::PowerFit power_fit;
+fit::QuadraticFit quadratic_fit;
 
 // Each layout is parsed once, the first time the dialogue needs it.
 struct Layouts {
@@ -87,8 +87,8 @@ void RunPowerBranch() {
   textio::ReadRealItem(power_fit.b);
   textio::EndFreeFormRead();
 
-  const AgreementMeasures on_log_line =
-      fit_power_law(observations.n, observations.x.storage, observations.y.storage, power_fit);
+  const fit::AgreementMeasures on_log_line =
+      fit::fit_power_law(observations.n, observations.x.storage, observations.y.storage, power_fit);
 
   ResultsHeading();
   ParameterLine("a= ", power_fit.a);
@@ -102,7 +102,7 @@ void RunQuadraticBranch() {
   std::int32_t n = observations.n;
   const double* x = observations.x.storage;
   const double* y = observations.y.storage;
-  fit_quadratic(n, x, y, quadratic_fit.a0, quadratic_fit.a1, quadratic_fit.a2);
+  fit::fit_quadratic(n, x, y, quadratic_fit.a0, quadratic_fit.a1, quadratic_fit.a2);
 
   ResultsHeading();
   // The labels are one character wider than their field: "a0=" is shown.
@@ -110,7 +110,8 @@ void RunQuadraticBranch() {
   ParameterLine("a1= ", quadratic_fit.a1);
   ParameterLine("a2= ", quadratic_fit.a2);
   MeasuresHeading();
-  const AgreementMeasures measures = measure_quadratic(n, x, y, quadratic_fit.a0, quadratic_fit.a1, quadratic_fit.a2);
+  const fit::AgreementMeasures measures =
+      fit::measure_quadratic(n, x, y, quadratic_fit.a0, quadratic_fit.a1, quadratic_fit.a2);
   MeasureLine(kLinearCorrelation, measures.linear_correlation);
   MeasureLine(kSpecialCorrelation, measures.special_correlation);
 }
@@ -120,8 +121,8 @@ void RunQuadraticBranch() {
 void reset_dialogue() {
   std::fill(std::begin(data_file_name), std::end(data_file_name), '\0');
   model_choice = 0;
-  power_fit = PowerFit{};
-  quadratic_fit = QuadraticFit{};
+  power_fit = fit::PowerFit{};
+  quadratic_fit = fit::QuadraticFit{};
   forget_observations();
 }
 
@@ -161,4 +162,4 @@ void run_dialogue() {
   textio::EndRun();
 }
 
-}  // namespace fit
+}  // namespace dialogue

@@ -1,7 +1,7 @@
 // The one dialogue of a run: file name, menu, choice, fit, results, pause.
 #pragma once
 
-namespace fit {
+namespace dialogue {
 
 // Runs the dialogue on the console and ends the process: status 0 after the
 // closing pause, -1 after a failure report. Never returns.
@@ -12,4 +12,4 @@ namespace fit {
 // one process (textio::SetRunEndHandler). Cannot fail.
 void reset_dialogue();
 
-}  // namespace fit
+}  // namespace dialogue

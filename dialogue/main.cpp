@@ -1,3 +1,3 @@
 #include "dialogue/dialogue.h"
 
-int main() { fit::run_dialogue(); }
+int main() { dialogue::run_dialogue(); }

@@ -6,7 +6,7 @@
 #include "textio/real_pair.h"
 #include "textio/units.h"
 
-namespace fit {
+namespace dialogue {
 
 Observations observations;
 
@@ -16,7 +16,7 @@ namespace {
 void SkipRecord() { textio::SkipRecord(DATA_UNIT); }
 
 void SkipHeader() {
-  for (int record = 0; record < HEADER_RECORDS; ++record) SkipRecord();
+  for (int record = 0; record < fit::HEADER_RECORDS; ++record) SkipRecord();
 }
 
 // Every record after the header is an observation, empty ones included;
@@ -86,4 +86,4 @@ void list_observations() {
   }
 }
 
-}  // namespace fit
+}  // namespace dialogue

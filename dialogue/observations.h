@@ -7,7 +7,7 @@
 #include "fit/observation_format.h"
 #include "textio/arrays.h"
 
-namespace fit {
+namespace dialogue {
 
 inline constexpr std::int32_t DATA_UNIT = 1011;
 
@@ -43,4 +43,4 @@ void forget_observations();
 // The data check: the count and every pair, on standard output.
 void list_observations();
 
-}  // namespace fit
+}  // namespace dialogue

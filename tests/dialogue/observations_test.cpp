@@ -11,7 +11,7 @@ namespace {
 class ObservationsTest : public test_support::TempFolderTest {
  protected:
   void TearDown() override {
-    fit::forget_observations();
+    dialogue::forget_observations();
     TempFolderTest::TearDown();
   }
 };
@@ -25,9 +25,9 @@ TEST_F(ObservationsTest, DataCheckListsTheCountAndEveryPair) {
   const std::string path = WriteFile("gaugings.txt",
                                      "station\nriver\n\n\nH Q\n----\n"
                                      "0.5 1.25\n12.3456 7\r\n-0.25,2500.125\n");
-  fit::load_observations(path);
+  dialogue::load_observations(path);
   ::testing::internal::CaptureStdout();
-  fit::list_observations();
+  dialogue::list_observations();
   const std::string listed = ::testing::internal::GetCapturedStdout();
   const std::string lines[] = {
       " data check",

@@ -29,8 +29,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   static const std::string name_line = "'" + fuzz::PathOf(kFile) + "'\n";
   const std::string console = name_line + std::string(taken->words);
 
-  fit::reset_dialogue();
-  fuzz::Run run = fuzz::Play(console, [] { fit::run_dialogue(); });
+  dialogue::reset_dialogue();
+  fuzz::Run run = fuzz::Play(console, [] { dialogue::run_dialogue(); });
 
   if (!run.ended) fuzz::Fail("the dialogue returned");
   if (!run.out.starts_with(kFirstPrompt)) fuzz::Fail("the first prompt");

@@ -52,13 +52,13 @@ void CompareLoaders(std::string_view bytes) {
   const bool plot_accepts = plot::ParseObservations(bytes, gaugings, problem);
   if (!plot_accepts && problem.reason.empty()) fuzz::Fail("a refusal without a reason");
 
-  fit::forget_observations();
+  dialogue::forget_observations();
   static const std::string path = fuzz::PathOf(kFile);
-  const fuzz::Run run = fuzz::Play("", [] { fit::load_observations(path); });
+  const fuzz::Run run = fuzz::Play("", [] { dialogue::load_observations(path); });
   const bool dialogue_accepts = !run.ended;
   if (plot_accepts && !dialogue_accepts) fuzz::Fail("qhfit-plot accepts a file the dialogue refuses");
   if (plot_accepts && dialogue_accepts) {
-    const fit::Observations& o = fit::observations;
+    const dialogue::Observations& o = dialogue::observations;
     if (static_cast<std::size_t>(o.n) != gaugings.h.size() || gaugings.q.size() != gaugings.h.size()) {
       fuzz::Fail("the loaders count different gaugings");
     }
@@ -70,7 +70,7 @@ void CompareLoaders(std::string_view bytes) {
       }
     }
   }
-  fit::forget_observations();
+  dialogue::forget_observations();
 }
 
 // ---- the forms of the output
