@@ -19,6 +19,7 @@
 #include "plot/parallel_for.h"
 #include "plot/portable_math.h"
 #include "plot/quantiles.h"
+#include "plot/search_logarithms.h"
 #include "textio/numbers.h"
 
 namespace plot {
@@ -105,8 +106,7 @@ class Profile {
   double RssOf(double t) {
     const double per_t = 1.0 / t;
     EachBlock([&](std::size_t k, std::size_t from, std::size_t to) {
-      // The logarithms in a loop of their own, which vectorises.
-      for (std::size_t i = from; i < to; ++i) x_[i] = SearchLog1p(above_[i] * per_t);
+      SearchLogarithms(&above_[from], to - from, per_t, &x_[from]);
       BlockSums& b = blocks_of_t_[k];
       b.count = static_cast<double>(to - from);
       b.mean_x = BlockSum(from, to, [&](std::size_t i) { return x_[i]; }) / b.count;
