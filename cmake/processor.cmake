@@ -72,14 +72,21 @@ if(QHFIT_HAVE_FMA)
   set(QHFIT_FMA_SOURCES fit/natural_log_quick-fma.cpp)
 endif()
 set(QHFIT_AVX2_SOURCES)
+set(QHFIT_PLOT_AVX2_SOURCES)
 if(QHFIT_HAVE_AVX2)
   # Marked in the source like the FMA side. GCC for 64-bit Windows keeps the
   # stack aligned to 16 bytes only, yet may spill 32-byte registers with
   # aligned moves there; the assembler makes every such move an unaligned
   # one (as fast on aligned data), so no spill can fault.
   set(QHFIT_AVX2_SOURCES fit/natural_log_lanes-avx2.cpp)
+  # qhfit-plot's: the logarithms of its searches' profiles (its library
+  # sets the same option on it: a source's properties hold in the folder
+  # that sets them).
+  set(QHFIT_PLOT_AVX2_SOURCES ${PROJECT_SOURCE_DIR}/plot/search_logarithms-avx2.cpp)
+  set(QHFIT_AVX2_ALIGNMENT_OPTIONS)
   if(MINGW)
+    set(QHFIT_AVX2_ALIGNMENT_OPTIONS -Wa,-muse-unaligned-vector-move)
     set_source_files_properties(fit/natural_log_lanes-avx2.cpp PROPERTIES COMPILE_OPTIONS
-                                                                          -Wa,-muse-unaligned-vector-move)
+                                                                          "${QHFIT_AVX2_ALIGNMENT_OPTIONS}")
   endif()
 endif()

@@ -113,8 +113,8 @@ CommandResult FitStation(const Options& options, const RunFiles& run_files, cons
     const std::string reason = OffsetStateText(results.offset->state);
     picture_options.power_missing = reason.substr(0, reason.find(':'));
   }
-  AddPredictionBands(results, picture_options);
   if (picture || report) {
+    AddPredictionBands(results, picture_options);
     const std::optional<std::string> svg =
         DrawRatingCurve(file, gaugings, results.power, results.quadratic, picture_options);
     if (!svg) {

@@ -42,7 +42,7 @@ void MeasurePowerOnQ(std::span<const double> h, std::span<const double> q, unsig
   const auto power_of = [&model](double stage) { return fit::fitted_power_law(stage, model.a, model.b, model.m); };
   const FilledColumn fitted(std::move(logs).Release(), h.size(), threads,
                             [&](std::size_t from, std::size_t to, double* values) {
-                              StageMemo memo(power_of);
+                              StageMemo memo(power_of, to - from);
                               for (std::size_t i = from; i < to; ++i) values[i] = memo(h[i]);
                             });
   model.on_q = fit::measure_fitted_values(CountOf(h), fitted.values().data(), q.data());

@@ -26,7 +26,10 @@ int LineOfGauging(std::size_t i) { return kHeaderLines + 1 + static_cast<int>(i)
 // cutting of each record and the quick read of its pair run inside it.
 [[gnu::flatten]] bool ReadObservations(ByteSource& source, std::size_t expected_gaugings, Gaugings& gaugings,
                                        LoadProblem& problem, ObservationWarnings* warnings) {
-  RecordStream records(source, kMaxLineBytes);
+  // A small file's buffer is its size, not the megabyte a large one reads
+  // at a time; a file that grows meanwhile grows the buffer.
+  const std::optional<std::uint64_t> size = source.Size();
+  RecordStream records(source, kMaxLineBytes, size ? static_cast<std::size_t>(*size) + 1 : SIZE_MAX);
   gaugings = Gaugings{};
   gaugings.h.reserve(expected_gaugings);
   gaugings.q.reserve(expected_gaugings);

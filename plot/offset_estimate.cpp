@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <map>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -15,8 +16,10 @@
 #include "plot/distinct_values.h"
 #include "plot/linear_least_squares.h"
 #include "plot/output_text.h"
+#include "plot/parallel_for.h"
 #include "plot/portable_math.h"
 #include "plot/quantiles.h"
+#include "plot/search_logarithms.h"
 #include "textio/numbers.h"
 
 namespace plot {
@@ -50,30 +53,128 @@ using NoThrowPolicy =
 // ln t + log1p((H - smallest) / t); the ln t that every point shares goes
 // into the intercept and is left out, so that a t far above the range
 // keeps the differences between the logarithms.
+//
+// The search takes it a hundred times or more, so an evaluation is one
+// pass over blocks of a fixed size, on as many threads as the budget
+// gives, with SearchLog1p. Each block's sums are taken about its own mean
+// and the blocks' combined in their order (the centred sums of parts added
+// with the spread of the parts' means), then the residuals in a second
+// pass: the bits depend on the gaugings alone, not on the number of
+// threads. The fit at b^ that the program prints is the dialogue's
+// arithmetic.
 class Profile {
  public:
-  Profile(std::span<const double> h, std::span<const double> q) : above_(h.size()), y_(q.size()), x_(h.size()) {
+  Profile(std::span<const double> h, std::span<const double> q)
+      : above_(h.size()), y_(q.size()), x_(h.size()), blocks_((h.size() + kBlock - 1) / kBlock) {
     smallest_ = *std::min_element(h.begin(), h.end());
     for (std::size_t i = 0; i < h.size(); ++i) {
       above_[i] = h[i] - smallest_;
       y_[i] = Log(q[i]);
     }
+    std::vector<double> sums(blocks_);
+    EachBlock([&](std::size_t k, std::size_t from, std::size_t to) { sums[k] = BlockSum(from, to, [&](std::size_t i) { return y_[i]; }); });
+    const double mean_y = InOrder(sums) / count();
+    for (double& y : y_) y -= mean_y;
+    y_sums_.resize(blocks_);
+    EachBlock([&](std::size_t k, std::size_t from, std::size_t to) {
+      y_sums_[k] = BlockSum(from, to, [&](std::size_t i) { return y_[i]; });
+      sums[k] = BlockSum(from, to, [&](std::size_t i) { return y_[i] * y_[i]; });
+    });
+    syy_ = InOrder(sums);
+    blocks_of_t_.resize(blocks_);
   }
 
   double smallest() const { return smallest_; }
   double count() const { return static_cast<double>(y_.size()); }
 
   double Rss(double t) {
-    for (std::size_t i = 0; i < above_.size(); ++i) x_[i] = Log1p(above_[i] / t);
-    const auto fit = FitLinear(y_, x_);
-    return fit ? fit->residual_sum_of_squares : std::numeric_limits<double>::infinity();
+    if (const auto known = known_.find(t); known != known_.end()) return known->second;
+    return known_[t] = RssOf(t);
   }
 
  private:
+  // A block of the sums: below it a thread costs more than it saves.
+  static constexpr std::size_t kBlock = 16384;
+
+  struct BlockSums {
+    double count = 0.0;
+    double mean_x = 0.0;
+    double sxx = 0.0;  // about the block's mean
+    double sxy = 0.0;
+  };
+
+  double RssOf(double t) {
+    const double per_t = 1.0 / t;
+    EachBlock([&](std::size_t k, std::size_t from, std::size_t to) {
+      SearchLogarithms(&above_[from], to - from, per_t, &x_[from]);
+      BlockSums& b = blocks_of_t_[k];
+      b.count = static_cast<double>(to - from);
+      b.mean_x = BlockSum(from, to, [&](std::size_t i) { return x_[i]; }) / b.count;
+      b.sxx = BlockSum(from, to, [&](std::size_t i) {
+        const double d = x_[i] - b.mean_x;
+        return d * d;
+      });
+      b.sxy = BlockSum(from, to, [&](std::size_t i) { return (x_[i] - b.mean_x) * y_[i]; });
+    });
+    double sum_x = 0.0;
+    for (const BlockSums& b : blocks_of_t_) sum_x += b.count * b.mean_x;
+    const double mean_x = sum_x / count();
+    double sxx = 0.0, sxy = 0.0;
+    for (std::size_t k = 0; k < blocks_; ++k) {
+      const BlockSums& b = blocks_of_t_[k];
+      const double shift = b.mean_x - mean_x;
+      sxx += b.sxx + b.count * (shift * shift);
+      sxy += b.sxy + shift * y_sums_[k];
+    }
+    if (!(sxx > 0.0) || !std::isfinite(sxx) || !std::isfinite(sxy)) return std::numeric_limits<double>::infinity();
+    const double slope = sxy / sxx;
+    // The residuals themselves: Syy - Sxy^2 / Sxx would lose Syy / RSS
+    // units of the last place, and the flat bottom of the sum turns such
+    // noise into a far larger error in b^.
+    std::vector<double> sums(blocks_);
+    EachBlock([&](std::size_t k, std::size_t from, std::size_t to) {
+      sums[k] = BlockSum(from, to, [&](std::size_t i) {
+        const double r = y_[i] - slope * (x_[i] - mean_x);
+        return r * r;
+      });
+    });
+    return InOrder(sums);
+  }
+
+  template <typename Body>
+  void EachBlock(Body body) {
+    const std::size_t n = y_.size();
+    RunParts(blocks_, [&](std::size_t k) { body(k, k * kBlock, std::min(n, k * kBlock + kBlock)); });
+  }
+
+  // The sum of term(i) over [from, to) in four interleaved partial sums,
+  // for the processor's sake (the same order on every one).
+  template <typename Term>
+  static double BlockSum(std::size_t from, std::size_t to, Term term) {
+    double part[4] = {0.0, 0.0, 0.0, 0.0};
+    std::size_t i = from;
+    for (; i + 4 <= to; i += 4) {
+      for (int j = 0; j < 4; ++j) part[j] += term(i + j);
+    }
+    for (int j = 0; i < to; ++i, ++j) part[j] += term(i);
+    return (part[0] + part[1]) + (part[2] + part[3]);
+  }
+
+  static double InOrder(const std::vector<double>& sums) {
+    double total = 0.0;
+    for (const double sum : sums) total += sum;
+    return total;
+  }
+
   double smallest_ = 0.0;
   std::vector<double> above_;
-  std::vector<double> y_;
+  std::vector<double> y_;  // ln Q less its mean
   std::vector<double> x_;
+  std::size_t blocks_;
+  std::vector<double> y_sums_;  // of y_ in each block
+  double syy_ = 0.0;
+  std::vector<BlockSums> blocks_of_t_;
+  std::map<double, double> known_;  // the sums the search has taken
 };
 
 // The t at which the criterion n ln(RSS(t) / RSS^) - 3.841 crosses 0 going

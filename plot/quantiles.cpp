@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <limits>
+#include <map>
+#include <mutex>
 
 #include <boost/math/distributions/chi_squared.hpp>
 #include <boost/math/distributions/students_t.hpp>
@@ -27,8 +29,15 @@ using Policy =
 
 double StudentT95(double degrees_of_freedom) {
   if (!(degrees_of_freedom > 0.0) || std::isinf(degrees_of_freedom)) return std::numeric_limits<double>::quiet_NaN();
+  // The software arithmetic takes a quarter of a millisecond a quantile,
+  // more than the fit of a small station: a run of many stations asks for
+  // few different degrees of freedom, each computed once.
+  static std::mutex known_lock;
+  static std::map<double, double> known;
+  const std::lock_guard<std::mutex> hold(known_lock);
+  if (const auto found = known.find(degrees_of_freedom); found != known.end()) return found->second;
   const boost::math::students_t_distribution<Wide, Policy> t{Wide(degrees_of_freedom)};
-  return static_cast<double>(boost::math::quantile(t, Wide(975) / 1000));
+  return known[degrees_of_freedom] = static_cast<double>(boost::math::quantile(t, Wide(975) / 1000));
 }
 
 double ChiSquared95OneDegree() {

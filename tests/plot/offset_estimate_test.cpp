@@ -1,5 +1,9 @@
 #include "plot/offset_estimate.h"
 
+#include "plot/parallel_for.h"
+#include "support/bits.h"
+#include "support/random_inputs.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -118,6 +122,31 @@ TEST(OffsetEstimateTest, TheOffsetScalesWithTheUnitOfTheStages) {
       ASSERT_TRUE(e.has_interval);
       EXPECT_NEAR(e.upper / scale, reference.upper, 1e-8 * t) << b << " at 1e" << k;
     }
+  }
+}
+
+TEST(OffsetEstimateTest, TheSameBitsOnAnyNumberOfThreads) {
+  // Enough gaugings for the sums to be cut into many blocks, which threads
+  // take in whatever order they come.
+  test_support::RandomBits random(7);
+  Data d;
+  for (int i = 0; i < 60000; ++i) {
+    const double h = 0.5 + 4.5 * random.Uniform();
+    d.h.push_back(h);
+    d.q.push_back(12.5 * std::pow(h - 0.3, 1.62) * (0.9 + 0.2 * random.Uniform()));
+  }
+  std::vector<OffsetEstimate> runs;
+  for (const unsigned threads : {1u, 2u, 8u}) {
+    const ThreadBudget budget(threads);
+    runs.push_back(EstimateOffset(d.h, d.q));
+  }
+  ASSERT_EQ(runs[0].state, OffsetState::kEstimated);
+  EXPECT_NEAR(runs[0].b, 0.3, 0.01);
+  for (const OffsetEstimate& e : runs) {
+    EXPECT_EQ(test_support::Bits(e.b), test_support::Bits(runs[0].b));
+    EXPECT_EQ(test_support::Bits(e.lower), test_support::Bits(runs[0].lower));
+    EXPECT_EQ(test_support::Bits(e.upper), test_support::Bits(runs[0].upper));
+    EXPECT_EQ(test_support::Bits(e.log_rss), test_support::Bits(runs[0].log_rss));
   }
 }
 

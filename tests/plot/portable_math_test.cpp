@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 namespace plot {
 namespace {
@@ -18,6 +19,19 @@ TEST(PortableMathTest, Log1pKeepsTheDigitsOfSmallArguments) {
       {1e8, 18.420680753952364},
   };
   for (const auto& c : cases) EXPECT_NEAR(Log1p(c.x), c.expected, 1e-15 * c.expected) << c.x;
+}
+
+TEST(PortableMathTest, SearchLog1pIsWithinThreeUnitsOfTheLastPlace) {
+  // Every octave of 1 + x from the smallest x to the largest the searches
+  // meet, each at several points, and the edges of the reduction.
+  std::vector<double> xs = {0.0, 1e-300, 0x1p-53, 0x1p-52, 0.41421356237309503, 0.41421356237309515, 1.0, 3.0};
+  for (double x = 1e-20; x < 1e12; x *= 1.0137) xs.push_back(x);
+  for (const double x : xs) {
+    const double expected = Log1p(x);
+    const double got = SearchLog1p(x);
+    const double unit = std::nextafter(expected, INFINITY) - expected;
+    EXPECT_LE(std::fabs(got - expected), 3 * unit) << x;
+  }
 }
 
 TEST(PortableMathTest, PowersAndExponentsOfTen) {
