@@ -8,12 +8,11 @@
 #include <vector>
 
 #include "plot/picture_options.h"
+#include "plot/summary.h"
 #include "plot/table_file.h"
 #include "plot/text_encoding.h"
 
 namespace plot {
-
-enum class Format { kText, kCsv, kJson };
 
 struct Options {
   std::vector<std::string> files;  // in the order given, at least one

@@ -67,6 +67,20 @@ bool WriteOutput(const std::string& path, const std::string& file, const RunFile
   return true;
 }
 
+// What the command line asks of the analysis.
+AnalysisOptions AnalysisOptionsOf(const Options& options) {
+  AnalysisOptions analysis;
+  analysis.power = options.power;
+  analysis.quadratic = options.quadratic;
+  analysis.b = options.b;
+  analysis.b_auto = options.b_auto;
+  analysis.table_step = options.table_step;
+  analysis.table_from = options.table_from;
+  analysis.table_to = options.table_to;
+  analysis.threads = options.threads;
+  return analysis;
+}
+
 // The fits, the table and the picture of one FILE's gaugings, and its part
 // of the report page when there is one.
 CommandResult FitStation(const Options& options, const RunFiles& run_files, const std::string& file,
@@ -78,7 +92,7 @@ CommandResult FitStation(const Options& options, const RunFiles& run_files, cons
   results.gaugings = &gaugings;
   results.read = &station.read;
   RunProblem unfit;
-  const bool analysed = AnalyseRun(options, gaugings, results, unfit);
+  const bool analysed = AnalyseRun(AnalysisOptionsOf(options), gaugings, results, unfit);
   if (!analysed && (unfit.usage || unfit.unfit_models.empty())) {
     if (unfit.usage) return Usage(unfit.reason);
     return Problem(unfit.gauging ? LineOf(file, station, *unfit.gauging) : file, unfit.reason);

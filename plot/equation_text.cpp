@@ -6,8 +6,8 @@
 #include <cmath>
 
 #include "fit/power.h"
+#include "plot/decades.h"
 #include "plot/figure_text.h"
-#include "plot/log_axis.h"
 #include "plot/output_text.h"
 #include "plot/parallel_for.h"
 #include "textio/numbers.h"

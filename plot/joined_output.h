@@ -8,7 +8,7 @@
 #include <string>
 #include <utility>
 
-#include "plot/arguments.h"
+#include "plot/summary.h"
 
 namespace plot {
 

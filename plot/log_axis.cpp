@@ -2,19 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdint>
 
 #include "fit/power.h"
 #include "plot/axis_ticks.h"
 #include "plot/figure_text.h"
-#include "textio/power_of_ten.h"
 
 namespace plot {
 
 namespace {
-
-constexpr int kLowestDecade = -300;
-constexpr int kHighestDecade = 300;
 
 // Decades spanned at which labels and minor ticks thin out.
 constexpr int kAllMinorLabels = 1;
@@ -30,24 +25,6 @@ constexpr int kPlainHighest = 5;
 constexpr double kFewTicksRatio = 4.0;
 
 }  // namespace
-
-double DecadeValue(int k) {
-  k = std::clamp(k, kLowestDecade, kHighestDecade);
-  return k >= 0 ? textio::PowerOfTen(static_cast<std::uint32_t>(k))
-                : 1.0 / textio::PowerOfTen(static_cast<std::uint32_t>(-k));
-}
-
-int DecadeOf(double v) {
-  if (!(v > DecadeValue(kLowestDecade))) return kLowestDecade;
-  if (!(v < DecadeValue(kHighestDecade))) return kHighestDecade;
-  // log10(2) rounded down gives an estimate at most one decade off.
-  int binary = 0;
-  std::frexp(v, &binary);
-  int k = std::clamp(static_cast<int>(std::floor((binary - 1) * 0.30102999566)), kLowestDecade, kHighestDecade);
-  while (k > kLowestDecade && DecadeValue(k) > v) --k;
-  while (k < kHighestDecade && DecadeValue(k + 1) <= v) ++k;
-  return k;
-}
 
 std::string LogTickLabel(int mantissa, int k, bool powers) {
   const std::string digit(1, static_cast<char>('0' + mantissa));

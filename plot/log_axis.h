@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "plot/decades.h"
+
 namespace plot {
 
 struct LogTick {
@@ -20,14 +22,6 @@ struct LogAxis {
   double max = 10.0;  // the last tick, at or above the data, likewise
   std::vector<LogTick> ticks;
 };
-
-// The exponent k with 10^k <= v < 10^(k+1), for finite v > 0; values
-// outside 1e-300 .. 1e300 are taken as those ends.
-//   DecadeOf(1.0) -> 0;  DecadeOf(999.9) -> 2;  DecadeOf(0.001) -> -3
-int DecadeOf(double v);
-
-// 10^k for |k| <= 300, the negative powers as 1 / 10^-k (one rounding).
-double DecadeValue(int k);
 
 // The text of `mantissa` (1 to 9) times 10^k as a reader writes it: plain
 // digits from 0.001 to 100000, beyond that (or with `powers`, for an axis

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "plot/picture_options.h"
-#include "plot/summary.h"
+#include "plot/run_results.h"
 
 namespace plot {
 

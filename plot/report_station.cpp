@@ -10,7 +10,7 @@
 #include "plot/figure_text.h"
 #include "plot/output_text.h"
 #include "plot/summary_uncertainty.h"
-#include "plot/summary_view.h"
+#include "plot/model_views.h"
 #include "plot/uncertainty_text.h"
 
 namespace plot {

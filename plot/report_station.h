@@ -9,7 +9,7 @@
 
 #include "plot/html_report.h"
 #include "plot/picture_options.h"
-#include "plot/summary.h"
+#include "plot/run_results.h"
 
 namespace plot {
 

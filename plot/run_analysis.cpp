@@ -12,8 +12,8 @@
 #include "plot/output_text.h"
 #include "plot/parallel_for.h"
 #include "plot/round_stages.h"
-#include "plot/summary_uncertainty.h"
-#include "plot/summary_view.h"
+#include "plot/uncertainty_views.h"
+#include "plot/model_views.h"
 
 namespace plot {
 
@@ -108,7 +108,7 @@ bool CheckPowerData(const FlowingGaugings& f, const std::optional<double>& b, Ru
 }
 
 // What the power model's fit leaves out, and what the zero flows say of b.
-void WarnLeftOut(const FlowingGaugings& f, const Options& options, RunResults& r) {
+void WarnLeftOut(const FlowingGaugings& f, const AnalysisOptions& options, RunResults& r) {
   if (f.zero + f.negative == 0) return;
   std::string said = CountOfGaugings(f.zero + f.negative) + " with Q <= 0 (" + std::to_string(f.zero) + " zero, " +
                      std::to_string(f.negative) + " negative) left out of the power model's fit, which needs Q > 0";
@@ -128,7 +128,7 @@ void Warn(RunResults& r, const std::optional<std::string>& warning) {
   if (warning) r.warnings.push_back(*warning);
 }
 
-void FitPowerModel(const Options& options, const FlowingGaugings& g, RunResults& r) {
+void FitPowerModel(const AnalysisOptions& options, const FlowingGaugings& g, RunResults& r) {
   const StageRange& range = g.range;
   WarnLeftOut(g, options, r);
   double b = options.b.value_or(0.0);
@@ -253,7 +253,7 @@ void DropUnfitModels(RunResults& r, std::vector<std::string>& reasons) {
 
 }  // namespace
 
-bool AnalyseRun(const Options& options, const Gaugings& g, RunResults& r, RunProblem& problem) {
+bool AnalyseRun(const AnalysisOptions& options, const Gaugings& g, RunResults& r, RunProblem& problem) {
   r.power_asked = options.power;
   const StageRange range = RangeOfStages(g.h, options.threads);
   FlowingGaugings flowing;

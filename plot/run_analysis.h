@@ -7,11 +7,23 @@
 #include <string>
 #include <vector>
 
-#include "plot/arguments.h"
 #include "plot/observation_file.h"
-#include "plot/summary.h"
+#include "plot/run_results.h"
 
 namespace plot {
+
+// What a run asks of the analysis, from the command line or a caller of its
+// own: the models, b given or estimated, the rating table's stages.
+struct AnalysisOptions {
+  bool power = true;
+  bool quadratic = true;
+  std::optional<double> b;
+  bool b_auto = false;  // b estimated from the gaugings
+  std::optional<double> table_step;
+  std::optional<double> table_from;  // none: the smallest stage
+  std::optional<double> table_to;    // none: the largest stage
+  unsigned threads = 1;
+};
 
 // Why a run cannot give its results: the file (and line) and the reason.
 struct RunProblem {
@@ -37,6 +49,6 @@ struct RunProblem {
 // left.
 //   stages near 1e-300, --b 0 -> false, "the power model cannot be fitted to these values in doubles: a = Inf", and
 //   the quadratic's "... a0 = NaN"
-bool AnalyseRun(const Options& options, const Gaugings& gaugings, RunResults& results, RunProblem& problem);
+bool AnalyseRun(const AnalysisOptions& options, const Gaugings& gaugings, RunResults& results, RunProblem& problem);
 
 }  // namespace plot

@@ -6,7 +6,7 @@
 #include "plot/output_text.h"
 #include "plot/summary_formats.h"
 #include "plot/summary_uncertainty.h"
-#include "plot/summary_view.h"
+#include "plot/model_views.h"
 
 namespace plot {
 

@@ -5,7 +5,7 @@
 #include "plot/rating_table.h"
 #include "plot/summary_formats.h"
 #include "plot/summary_uncertainty.h"
-#include "plot/summary_view.h"
+#include "plot/model_views.h"
 #include "plot/uncertainty_text.h"
 
 namespace plot {

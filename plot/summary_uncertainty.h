@@ -1,32 +1,19 @@
 // What the summary formats show of the fits' uncertainty and of the
-// estimate of b, gathered once like summary_view.h.
+// estimate of b, gathered once like model_views.h.
 #pragma once
 
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "plot/summary.h"
+#include "plot/run_results.h"
+#include "plot/uncertainty_views.h"
 
 namespace plot {
 
 // How b came about: "given", "estimated", or the state without b^:
 // "at_smallest_stage", "no_interior_minimum", "too_few_stages".
 const char* OffsetStateName(const RunResults& results);
-
-// One parameter's uncertainty as the formats list it.
-struct UncertaintyView {
-  const char* name;  // "b", "ln_a", "a", "m", "a0", ...
-  Estimate estimate;
-};
-
-// The power model's parameters with their uncertainty: b first when
-// estimated (se from the Jacobian, the interval the profile's), then ln a,
-// a, m; empty when the power model was not fitted.
-std::vector<UncertaintyView> PowerUncertainties(const RunResults& results);
-
-// a0, a1, a2; empty when the quadratic was not fitted.
-std::vector<UncertaintyView> QuadraticUncertainties(const RunResults& results);
 
 // The quadratic as the picture writes it at a high datum, about a round
 // stage H0 (plot/equation_text.h): c0, c1, c2 with their uncertainty;

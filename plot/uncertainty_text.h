@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "plot/rating_table.h"
-#include "plot/summary.h"
+#include "plot/run_results.h"
 #include "plot/summary_uncertainty.h"
-#include "plot/summary_view.h"
+#include "plot/model_views.h"
 
 namespace plot {
 

@@ -9,7 +9,7 @@
 namespace plot {
 namespace {
 
-RunResults Analysed(const Gaugings& g, const Options& options) {
+RunResults Analysed(const Gaugings& g, const AnalysisOptions& options) {
   RunResults results;
   results.gaugings = &g;
   RunProblem problem;
@@ -21,7 +21,7 @@ TEST(AddPredictionBandsTest, EachModelsBandSpansTheObservedStagesAroundItsCurve)
   Gaugings g;
   g.h = {0.65, 0.9, 1.2, 1.6, 2.0, 2.5, 3.0, 3.23};
   g.q = {4.5, 10.9, 20.1, 36.0, 55.2, 84.0, 117.5, 131.0};
-  Options options;
+  AnalysisOptions options;
   options.b = 0.3;
   const RunResults results = Analysed(g, options);
   PictureOptions picture;
@@ -47,7 +47,7 @@ TEST(AddPredictionBandsTest, NoBandWithoutDegreesOfFreedom) {
   Gaugings g;
   g.h = {1.0, 2.0, 3.0};
   g.q = {2.0, 5.0, 9.0};
-  Options options;
+  AnalysisOptions options;
   options.b = 0.0;
   const RunResults results = Analysed(g, options);
   PictureOptions picture;

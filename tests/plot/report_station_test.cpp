@@ -20,7 +20,7 @@ struct Analysed {
   std::string text;  // the text summary of the same run
 };
 
-void Analyse(Analysed& run, const Options& options) {
+void Analyse(Analysed& run, const AnalysisOptions& options) {
   run.results.file = "station.txt";
   run.results.gaugings = &run.gaugings;
   RunProblem problem;
@@ -44,7 +44,7 @@ TEST(StationReportTest, EveryUncertaintyInTheTextSummarysWords) {
   Analysed run;
   run.gaugings.h = {0.2, 0.4, 1.1, 1.3, 1.6, 1.8};
   run.gaugings.q = {0.96, 0.24, 0.24, 0.96, 2.64, 3.9};
-  Options options;
+  AnalysisOptions options;
   options.b = 0.1;
   options.table_step = 0.25;
   options.table_from = 0.0;
@@ -93,7 +93,7 @@ TEST(StationReportTest, BNotDeterminedIsSaidInThePowerModelsPlace) {
   Analysed run;
   run.gaugings.h = {1, 2, 3, 4, 5, 6};
   run.gaugings.q = {1, 1.6487, 2.7183, 4.4817, 7.389, 20.1};
-  Options options;
+  AnalysisOptions options;
   options.b_auto = true;
   Analyse(run, options);
   const ReportStation& s = run.station;
@@ -111,7 +111,7 @@ TEST(StationReportTest, TooFewGaugingsGiveNoIntervalColumns) {
   Analysed run;
   run.gaugings.h = {1, 2, 3};
   run.gaugings.q = {2, 5, 9};
-  Options options;
+  AnalysisOptions options;
   options.b_auto = true;
   Analyse(run, options);
   for (const ReportModel& model : run.station.models) {

@@ -26,7 +26,7 @@ TEST(TextSummaryTest, TheTableShowsRoundStagesFourDigitsAndItsMarks) {
   Gaugings g;
   g.h = {0.2, 0.4, 1.1, 1.3, 1.6, 1.8};
   g.q = {0.96, 0.24, 0.24, 0.96, 2.64, 3.9};
-  Options options;
+  AnalysisOptions options;
   options.b = 0.1;
   options.table_step = 0.25;
   options.table_from = 0.0;
@@ -65,7 +65,7 @@ TEST(TextSummaryTest, AnOpenSideOfAnIntervalIsMinusInf) {
   Gaugings g;
   g.h = {1, 1.5, 2, 2.5, 3, 3.5};
   g.q = {2.0, 3.9, 3.1, 7.0, 5.2, 8.9};
-  Options options;
+  AnalysisOptions options;
   options.b_auto = true;
   options.quadratic = false;
   RunResults results;

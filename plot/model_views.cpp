@@ -1,4 +1,4 @@
-#include "plot/summary_view.h"
+#include "plot/model_views.h"
 
 #include <algorithm>
 

@@ -1,13 +1,13 @@
-// What every summary format shows of a run, gathered once so that the text,
+// The run's fitted models as named lists, gathered once so that the text,
 // CSV and JSON forms list the same models, parameters and measures in the
-// same order.
+// same order, and the analysis checks the same values for being finite.
 #pragma once
 
 #include <utility>
 #include <vector>
 
 #include "plot/models.h"
-#include "plot/summary.h"
+#include "plot/run_results.h"
 #include "plot/value_range.h"
 
 namespace plot {
