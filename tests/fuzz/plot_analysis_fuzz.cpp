@@ -22,10 +22,10 @@
 #include <string_view>
 
 #include "harness.h"
-#include "plot/observation_file.h"
-#include "plot/round_stages.h"
-#include "plot/run_analysis.h"
-#include "plot/summary.h"
+#include "plot/analysis/round_stages.h"
+#include "plot/analysis/run_analysis.h"
+#include "plot/input/observation_file.h"
+#include "plot/summary/summary.h"
 
 namespace {
 
