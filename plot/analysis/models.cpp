@@ -48,13 +48,6 @@ void MeasurePowerOnQ(std::span<const double> h, std::span<const double> q, unsig
   model.on_q = fit::measure_fitted_values(CountOf(h), fitted.values().data(), q.data());
 }
 
-PowerModel FitPower(std::span<const double> h, std::span<const double> q, double b, unsigned threads) {
-  TwoColumns logs = PowerLogsOf(h, q, b, threads);
-  PowerModel model = FitPowerLine(logs, b);
-  MeasurePowerOnQ(h, q, threads, std::move(logs), model);
-  return model;
-}
-
 QuadraticModel FitQuadratic(std::span<const double> h, std::span<const double> q) {
   QuadraticModel model;
   const std::int32_t n = CountOf(h);

@@ -24,13 +24,9 @@ struct QuadraticModel : fit::QuadraticFit {
 };
 
 // The dialogue's power step on copies of h and q, then the measures against
-// Q. b at or above the smallest stage gives NaN everywhere, as in the
-// dialogue: callers check first. The logarithms and fitted values are taken
-// on up to `threads` threads, every sum in order on one.
-PowerModel FitPower(std::span<const double> h, std::span<const double> q, double b, unsigned threads = 1);
-
-// FitPower in its three steps, for callers that use the logarithms again
-// or run other work between them:
+// Q, in three steps, so that the run uses the logarithms again and runs
+// other work between them (b at or above the smallest stage gives NaN
+// everywhere, as in the dialogue: callers check first):
 // ln(H - b) (first) and ln Q (second) of every gauging, the dialogue's
 // transform, on up to `threads` threads;
 TwoColumns PowerLogsOf(std::span<const double> h, std::span<const double> q, double b, unsigned threads = 1);

@@ -122,17 +122,6 @@ double AsTyped(double b) {
 
 }  // namespace
 
-double LogLineRss(std::span<const double> h, std::span<const double> q, double b) {
-  std::vector<double> x(h.size());
-  std::vector<double> y(q.size());
-  for (std::size_t i = 0; i < h.size(); ++i) {
-    x[i] = Log(h[i] - b);
-    y[i] = Log(q[i]);
-  }
-  const auto fit = FitLinear(y, x);
-  return fit ? fit->residual_sum_of_squares : std::numeric_limits<double>::quiet_NaN();
-}
-
 OffsetEstimate EstimateOffset(std::span<const double> h, std::span<const double> q, std::optional<double> at_least) {
   OffsetEstimate estimate;
   if (DistinctValues(h, 3) < 3) return estimate;

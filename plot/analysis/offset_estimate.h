@@ -37,12 +37,6 @@ struct OffsetEstimate {
   bool lower_at_zero_flow = false;  // the bound not reached above the highest stage with no flow: lower is that stage
 };
 
-// The residual sum of squares of the least-squares line through
-// (ln(H - b), ln Q), computed about the means for accuracy. b must be below
-// every stage and every Q above 0.
-//   H = 2, 3, 5, Q = 1, 2, 4, b = 1 -> 0 (Q = H - 1 exactly)
-double LogLineRss(std::span<const double> h, std::span<const double> q, double b);
-
 // b^ by a bracketing scan of t = smallest stage - b over sixteen decades
 // about the stage range, then Brent's method in the bracket (relative
 // tolerance about 1.5e-8 in t, whatever the unit of H), then the interval

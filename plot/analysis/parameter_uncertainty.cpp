@@ -25,25 +25,6 @@ void SetDegrees(double n, double parameters, double rss, double& dof, double& t9
 
 }  // namespace
 
-std::optional<PowerUncertainty> PowerUncertaintyOf(std::span<const double> h, std::span<const double> q, double b,
-                                                   double a, double m, bool b_estimated, unsigned threads) {
-  const TwoColumns logs(h.size(), threads, [&](std::size_t from, std::size_t to, double* x, double* y) {
-    for (std::size_t i = from; i < to; ++i) {
-      x[i] = Log(h[i] - b);
-      y[i] = Log(q[i]);
-    }
-  });
-  return PowerUncertaintyOf(h, logs.first(), logs.second(), b, a, m, b_estimated);
-}
-
-std::optional<PowerUncertainty> PowerUncertaintyOf(std::span<const double> h, std::span<const double> x,
-                                                   std::span<const double> y, double b, double a, double m,
-                                                   bool b_estimated) {
-  const std::optional<PowerDesign> design = PowerDesignOf(h, x, y, b, b_estimated);
-  if (!design) return std::nullopt;
-  return PowerUncertaintyFrom(*design, b, a, m);
-}
-
 std::optional<PowerDesign> PowerDesignOf(std::span<const double> h, std::span<const double> x,
                                          std::span<const double> y, double b, bool b_estimated) {
   const std::size_t n = h.size();
@@ -73,13 +54,6 @@ PowerUncertainty PowerUncertaintyFrom(const PowerDesign& d, double b, double a, 
   u.m = EstimateOf(m, Spread(u.design, 0.0, 1.0, 0.0), u.sigma, u.t95);
   u.b = b_estimated ? EstimateOf(b, Spread(u.design, 0.0, 0.0, 1.0), u.sigma, u.t95) : Estimate{b, kNaN, kNaN, kNaN};
   return u;
-}
-
-std::optional<QuadraticUncertainty> QuadraticUncertaintyOf(std::span<const double> h, std::span<const double> q,
-                                                           double a0, double a1, double a2) {
-  const std::optional<QuadraticDesign> design = QuadraticDesignOf(h, q);
-  if (!design) return std::nullopt;
-  return QuadraticUncertaintyFrom(*design, a0, a1, a2);
 }
 
 std::optional<QuadraticDesign> QuadraticDesignOf(std::span<const double> h, std::span<const double> q) {

@@ -35,21 +35,12 @@ struct PowerUncertainty {
   LinearLeastSquares design;
 };
 
-// The power model with the dialogue's a and m at `b` (below every stage,
-// every Q above 0). Returns nothing when the log-space design is singular
-// (fewer than two different stages). The logarithms are taken on up to
-// `threads` threads.
-std::optional<PowerUncertainty> PowerUncertaintyOf(std::span<const double> h, std::span<const double> q, double b,
-                                                   double a, double m, bool b_estimated, unsigned threads = 1);
-// The same from the logarithms already taken: x = ln(H - b), y = ln Q
-// (PowerLogsOf), with the bits Log gives them.
-std::optional<PowerUncertainty> PowerUncertaintyOf(std::span<const double> h, std::span<const double> x,
-                                                   std::span<const double> y, double b, double a, double m,
-                                                   bool b_estimated);
-
-// The second in two steps, for a caller that runs the first, the log-space
-// least squares (all of the cost), beside the dialogue's line fit on the
-// same logarithms, and the second once that fit has given a and m.
+// The power model's uncertainty with the dialogue's a and m at `b` (below
+// every stage, every Q above 0), in two steps, so that the run takes the
+// first, the log-space least squares (all of the cost), beside the
+// dialogue's line fit on the same logarithms, and the second once that fit
+// has given a and m. PowerDesignOf returns nothing when the design is
+// singular (fewer than two different stages).
 struct PowerDesign {
   bool b_estimated = false;
   double count = 0.0;
@@ -82,11 +73,10 @@ struct CentredEstimates {
 };
 CentredEstimates CentredUncertainty(const QuadraticUncertainty& u, double h0, double c0, double c1, double c2);
 
-// Returns nothing with fewer than three different stages.
-std::optional<QuadraticUncertainty> QuadraticUncertaintyOf(std::span<const double> h, std::span<const double> q,
-                                                           double a0, double a1, double a2);
-// The same in two steps, the least squares about the mean stage (all of
-// the cost) first, so that it can run beside the dialogue's fit.
+// The quadratic's uncertainty in two steps, the least squares about the
+// mean stage (all of the cost) first, so that it can run beside the
+// dialogue's fit. QuadraticDesignOf returns nothing with fewer than three
+// different stages.
 struct QuadraticDesign {
   double count = 0.0;
   double centre = 0.0;

@@ -81,9 +81,10 @@ AnalysisOptions AnalysisOptionsOf(const Options& options) {
   return analysis;
 }
 
-// The fits, the table and the picture of one FILE's gaugings, and its part
-// of the report page when there is one.
-CommandResult FitStation(const Options& options, const RunFiles& run_files, const std::string& file,
+// One FILE's gaugings analysed, and every output of them: the warnings, the
+// picture drawn and written, the FILE's part of the report page when there
+// is one, and its summary.
+CommandResult AnalyseAndOutput(const Options& options, const RunFiles& run_files, const std::string& file,
                          const Station& station, std::vector<ReportStation>* report) {
   const Gaugings& gaugings = station.gaugings;
   CommandResult result;
@@ -147,7 +148,7 @@ CommandResult FitStation(const Options& options, const RunFiles& run_files, cons
       }
     }
     if (report) {
-      ReportStation station_report = StationReport(results, picture_options, *svg);
+      ReportStation station_report = ReportStationOf(results, picture_options, *svg);
       for (const ReadLine& line : ReadLines(station.read)) station_report.read.push_back(line.label + ": " + line.text);
       report->push_back(std::move(station_report));
     }
@@ -176,7 +177,7 @@ CommandResult RunFile(const Options& options, const RunFiles& run_files, const s
   }
   CommandResult result;
   if (loaded) {
-    result = FitStation(options, run_files, file, station, report);
+    result = AnalyseAndOutput(options, run_files, file, station, report);
   } else {
     result = Problem(file + (problem.line > 0 ? ":" + std::to_string(problem.line) : ""), problem.reason);
   }

@@ -20,7 +20,7 @@ constexpr std::uint64_t kLeastSlice = std::uint64_t{1} << 18;
 
 }  // namespace
 
-int LineOfGauging(std::size_t i) { return kHeaderLines + 1 + static_cast<int>(i); }
+int ObservationFileLine(std::size_t i) { return kHeaderLines + 1 + static_cast<int>(i); }
 
 // The loop of the records is the reading's whole cost: flattened, the
 // cutting of each record and the quick read of its pair run inside it.
@@ -82,16 +82,6 @@ bool ReadObservationSource(ByteSource& source, Gaugings& gaugings, LoadProblem& 
     expected = line_ends > kHeaderLines ? line_ends - kHeaderLines : 0;
   }
   return ReadObservations(source, expected, gaugings, problem, warnings);
-}
-
-bool LoadObservationFile(const std::string& path, Gaugings& gaugings, LoadProblem& problem) {
-  std::string reason;
-  const std::unique_ptr<ByteSource> source = OpenByteSource(path, &reason);
-  if (!source) {
-    problem = {0, reason};
-    return false;
-  }
-  return ReadObservationSource(*source, gaugings, problem);
 }
 
 }  // namespace plot

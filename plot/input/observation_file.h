@@ -34,8 +34,8 @@ struct LoadProblem {
 // /dev/zero gives one without end): the read stops there with a problem.
 inline constexpr std::size_t kMaxLineBytes = std::size_t{256} << 20;
 
-// The line number of gauging i (0-based).
-int LineOfGauging(std::size_t i);
+// The line number of gauging i (0-based) in an observation file.
+int ObservationFileLine(std::size_t i);
 
 class ObservationWarnings;
 
@@ -63,10 +63,5 @@ bool ParseObservations(std::string_view bytes, Gaugings& gaugings, LoadProblem& 
 // up to that many threads (ReadObservationSlices), to the same result.
 bool ReadObservationSource(ByteSource& source, Gaugings& gaugings, LoadProblem& problem,
                            ObservationWarnings* warnings = nullptr, unsigned threads = 1);
-
-// Opens the file `path` without changing it (OpenByteSource), then reads
-// it with ReadObservationSource. An open or read that fails gives a problem
-// with line 0 and the system's reason.
-bool LoadObservationFile(const std::string& path, Gaugings& gaugings, LoadProblem& problem);
 
 }  // namespace plot

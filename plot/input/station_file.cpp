@@ -218,7 +218,9 @@ bool IsTable(std::string_view head, const StationSettings& settings) {
 
 }  // namespace
 
-int GaugingLine(const Station& station, std::size_t i) { return station.table ? station.lines[i] : LineOfGauging(i); }
+int GaugingLine(const Station& station, std::size_t i) {
+  return station.table ? station.lines[i] : ObservationFileLine(i);
+}
 
 bool ParseStation(std::string_view bytes, const StationSettings& settings, Station& station, LoadProblem& problem) {
   station = Station();

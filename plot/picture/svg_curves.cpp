@@ -191,12 +191,12 @@ std::vector<Curve> CurvesOf(const Gaugings& g, const std::optional<PowerModel>& 
     }
     const std::span<const double> stages = dry ? std::span<const double>(flowing) : std::span<const double>(g.h);
     const plot::PowerEquation printed = PrintPower(*power, stages, options.b_given, options.threads);
-    curves.push_back(MakeCurve("power", kPowerColour, PowerEquation(printed), Marker::kDot, g, options.power_band,
+    curves.push_back(MakeCurve("power", kPowerColour, PowerEquationMarkup(printed), Marker::kDot, g, options.power_band,
                                options, [&](double h) { return h > power->b ? PowerQ(*power, h) : 0.0; }));
     curves.back().b = printed.b;
   }
   if (quadratic) {
-    curves.push_back(MakeCurve("quadratic", kQuadraticColour, QuadraticEquation(*quadratic, g.h, options.threads),
+    curves.push_back(MakeCurve("quadratic", kQuadraticColour, QuadraticEquationMarkup(*quadratic, g.h, options.threads),
                                Marker::kSquare, g, options.quadratic_band, options,
                                [&](double h) { return QuadraticQ(*quadratic, h); }));
   }

@@ -4,7 +4,7 @@
 
 namespace plot::svg {
 
-std::string PowerEquation(const plot::PowerEquation& printed) {
+std::string PowerEquationMarkup(const plot::PowerEquation& printed) {
   return PowerEquationText(printed, "<tspan dy=\"-6\" font-size=\"13\">", "</tspan>");
 }
 
@@ -13,7 +13,7 @@ std::string OffsetStage(const std::string& b) {
   return "H \u2212 " + DisplayNumber(b);
 }
 
-std::string QuadraticEquation(const QuadraticModel& model, std::span<const double> stages, unsigned threads) {
+std::string QuadraticEquationMarkup(const QuadraticModel& model, std::span<const double> stages, unsigned threads) {
   return QuadraticEquationText(PrintQuadratic(model, stages, threads));
 }
 

@@ -159,7 +159,7 @@ void AddRatingTable(const RunResults& r, ReportStation& station) {
 
 }  // namespace
 
-ReportStation StationReport(const RunResults& results, const PictureOptions& options, const std::string& svg) {
+ReportStation ReportStationOf(const RunResults& results, const PictureOptions& options, const std::string& svg) {
   const Gaugings& g = *results.gaugings;
   ReportStation station;
   station.title = g.title;

@@ -14,6 +14,6 @@
 namespace plot {
 
 // `svg` is the station's picture (may be empty). Cannot fail.
-ReportStation StationReport(const RunResults& results, const PictureOptions& options, const std::string& svg);
+ReportStation ReportStationOf(const RunResults& results, const PictureOptions& options, const std::string& svg);
 
 }  // namespace plot

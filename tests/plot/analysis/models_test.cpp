@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "fit/agreement_measures.h"
+#include "plot/analysis/for_tests.h"
 #include "support/bits.h"
 
 namespace plot {

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <vector>
 
+#include "plot/analysis/for_tests.h"
+
 namespace plot {
 namespace {
 

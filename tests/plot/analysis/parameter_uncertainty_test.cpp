@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "fit/quadratic_fit.h"
+#include "plot/analysis/for_tests.h"
 #include "plot/analysis/models.h"
 #include "plot/analysis/prediction_band.h"
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "fit/quadratic_fit.h"
+#include "plot/analysis/for_tests.h"
 
 namespace plot {
 namespace {

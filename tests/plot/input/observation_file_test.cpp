@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <string>
 
+#include "plot/input/for_tests.h"
 #include "plot/input/header_text.h"
 #include "plot/input/record_stream.h"
 #include "support/bits.h"

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <string>
 
+#include "plot/analysis/for_tests.h"
 #include "plot/analysis/models.h"
 #include "support/text_counts.h"
 

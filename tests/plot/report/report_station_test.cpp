@@ -27,7 +27,7 @@ void Analyse(Analysed& run, const AnalysisOptions& options) {
   ASSERT_TRUE(AnalyseRun(options, run.gaugings, run.results, problem)) << problem.reason;
   PictureOptions picture;
   picture.b_given = !options.b_auto;
-  run.station = StationReport(run.results, picture, "");
+  run.station = ReportStationOf(run.results, picture, "");
   run.text = FormatResults(run.results, Format::kText);
 }
 
@@ -38,7 +38,7 @@ std::string Plain(std::string text) {
   return text;
 }
 
-TEST(StationReportTest, EveryUncertaintyInTheTextSummarysWords) {
+TEST(ReportStationTest, EveryUncertaintyInTheTextSummarysWords) {
   // A quadratic that dips below Q = 0 between the gaugings, b = 0.1 given,
   // a table from 0 m (below b) to 2 m (above the gaugings).
   Analysed run;
@@ -88,7 +88,7 @@ TEST(StationReportTest, EveryUncertaintyInTheTextSummarysWords) {
   for (const std::string& cell : s.rating_table[2]) EXPECT_FALSE(cell.empty());
 }
 
-TEST(StationReportTest, BNotDeterminedIsSaidInThePowerModelsPlace) {
+TEST(ReportStationTest, BNotDeterminedIsSaidInThePowerModelsPlace) {
   // ln Q is a straight line in H: no b makes a power of H - b fit better.
   Analysed run;
   run.gaugings.h = {1, 2, 3, 4, 5, 6};
@@ -107,7 +107,7 @@ TEST(StationReportTest, BNotDeterminedIsSaidInThePowerModelsPlace) {
   EXPECT_EQ(s.measures.front(), (std::vector<std::string>{"measure", "quadratic on Q"}));
 }
 
-TEST(StationReportTest, TooFewGaugingsGiveNoIntervalColumns) {
+TEST(ReportStationTest, TooFewGaugingsGiveNoIntervalColumns) {
   Analysed run;
   run.gaugings.h = {1, 2, 3};
   run.gaugings.q = {2, 5, 9};

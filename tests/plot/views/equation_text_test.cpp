@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "plot/analysis/for_tests.h"
+
 namespace plot {
 namespace {
 
