@@ -82,7 +82,7 @@ if(QHFIT_HAVE_AVX2)
   # qhfit-plot's: the logarithms of its searches' profiles (its library
   # sets the same option on it: a source's properties hold in the folder
   # that sets them).
-  set(QHFIT_PLOT_AVX2_SOURCES ${PROJECT_SOURCE_DIR}/plot/search_logarithms-avx2.cpp)
+  set(QHFIT_PLOT_AVX2_SOURCES ${PROJECT_SOURCE_DIR}/plot/base/search_logarithms-avx2.cpp)
   set(QHFIT_AVX2_ALIGNMENT_OPTIONS)
   if(MINGW)
     set(QHFIT_AVX2_ALIGNMENT_OPTIONS -Wa,-muse-unaligned-vector-move)

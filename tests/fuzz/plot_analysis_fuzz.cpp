@@ -22,10 +22,10 @@
 #include <string_view>
 
 #include "harness.h"
-#include "plot/observation_file.h"
-#include "plot/round_stages.h"
-#include "plot/run_analysis.h"
-#include "plot/summary.h"
+#include "plot/analysis/round_stages.h"
+#include "plot/analysis/run_analysis.h"
+#include "plot/input/observation_file.h"
+#include "plot/summary/summary.h"
 
 namespace {
 
@@ -79,13 +79,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (!taken) return 0;
   const unsigned choice = taken->settings;
   std::string_view bytes = taken->rest;
-  plot::Options options;
-  options.files = {"fuzz.txt"};
+  plot::AnalysisOptions options;
   options.b_auto = (choice & 1) != 0;
   if (!options.b_auto) options.b = TakeDouble(bytes);
   options.power = (choice & 6) != 2;
   options.quadratic = (choice & 6) != 4;
-  options.format = static_cast<plot::Format>(((choice >> 3) & 3) % 3);
+  const auto format = static_cast<plot::Format>(((choice >> 3) & 3) % 3);
   if (choice & 32) {
     const double step = std::fabs(TakeDouble(bytes));
     if (step > 0 && std::isfinite(step)) options.table_step = step;
@@ -100,7 +99,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (plot::RoundStageCount(*low, *high, *options.table_step, *low, *high) > kMaxFuzzRows) options.table_step.reset();
   }
   plot::RunResults results;
-  results.file = options.files[0];
+  results.file = "fuzz.txt";
   results.gaugings = &gaugings;
   plot::RunProblem problem;
   if (!plot::AnalyseRun(options, gaugings, results, problem)) {
@@ -114,6 +113,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (gaugings.q[i] == 0) highest_dry = std::fmax(highest_dry, gaugings.h[i]);
   }
   CheckResults(results, problem, h_min, highest_dry);
-  if (plot::FormatResults(results, options.format).empty()) fuzz::Fail("no output");
+  if (plot::FormatResults(results, format).empty()) fuzz::Fail("no output");
   return 0;
 }

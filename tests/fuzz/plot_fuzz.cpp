@@ -31,9 +31,9 @@
 
 #include "dialogue/observations.h"
 #include "harness.h"
-#include "plot/arguments.h"
-#include "plot/command.h"
-#include "plot/observation_file.h"
+#include "plot/command/arguments.h"
+#include "plot/command/command.h"
+#include "plot/input/observation_file.h"
 #include "support/bits.h"
 
 namespace {

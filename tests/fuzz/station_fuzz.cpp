@@ -18,8 +18,8 @@
 #include <string_view>
 
 #include "harness.h"
-#include "plot/station_file.h"
-#include "plot/table_dates.h"
+#include "plot/input/station_file.h"
+#include "plot/input/table_dates.h"
 
 namespace {
 

@@ -1,0 +1,279 @@
+#include "plot/command/command.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <new>
+#include <optional>
+#include <string>
+#include <system_error>
+#include <utility>
+
+#include "plot/analysis/models.h"
+#include "plot/analysis/rating_table.h"
+#include "plot/analysis/run_analysis.h"
+#include "plot/base/output_text.h"
+#include "plot/base/parallel_for.h"
+#include "plot/command/arguments.h"
+#include "plot/command/joined_output.h"
+#include "plot/command/output_files.h"
+#include "plot/command/picture_names.h"
+#include "plot/command/whole_file.h"
+#include "plot/input/station_file.h"
+#include "plot/picture/picture_bands.h"
+#include "plot/picture/svg_plot.h"
+#include "plot/report/html_report.h"
+#include "plot/report/report_station.h"
+#include "plot/summary/summary.h"
+
+namespace plot {
+
+namespace {
+
+// A file name or a reason may hold any byte; the report holds none raw.
+CommandResult Problem(const std::string& where, const std::string& reason) {
+  return {kProblem, {}, AsUtf8("qhfit-plot: " + where + ": " + reason) + "\n"};
+}
+
+CommandResult Usage(const std::string& error) {
+  return {kUsage, {}, AsUtf8("qhfit-plot: " + error) + "\n" + UsageLine() + "\n"};
+}
+
+std::string LineOf(const std::string& file, const Station& station, std::size_t gauging) {
+  return file + ":" + std::to_string(GaugingLine(station, gauging));
+}
+
+// What a run needs to know of its files while it writes.
+struct RunFiles {
+  const std::vector<std::string>& files;
+  FileIdentities identities;
+};
+
+// The picture or the page, whole or not at all; no FILE of the run is
+// overwritten, not only the one drawn.
+bool WriteOutput(const std::string& path, const std::string& file, const RunFiles& run_files, const std::string& text,
+                 AtAStream at_a_stream, CommandResult& result) {
+  if (const std::optional<std::size_t> same = run_files.identities.Find(path)) {
+    const std::string& data_file = run_files.files[*same];
+    result = Problem(path, (data_file == file ? std::string("is the observation file itself")
+                                              : "is the observation file " + data_file) +
+                               "; it is never overwritten");
+    return false;
+  }
+  std::string reason;
+  if (!WriteWholeFile(path, text, reason, at_a_stream)) {
+    result = Problem(path, "cannot write: " + reason);
+    return false;
+  }
+  return true;
+}
+
+// What the command line asks of the analysis.
+AnalysisOptions AnalysisOptionsOf(const Options& options) {
+  AnalysisOptions analysis;
+  analysis.power = options.power;
+  analysis.quadratic = options.quadratic;
+  analysis.b = options.b;
+  analysis.b_auto = options.b_auto;
+  analysis.table_step = options.table_step;
+  analysis.table_from = options.table_from;
+  analysis.table_to = options.table_to;
+  analysis.threads = options.threads;
+  return analysis;
+}
+
+// One FILE's gaugings analysed, and every output of them: the warnings, the
+// picture drawn and written, the FILE's part of the report page when there
+// is one, and its summary.
+CommandResult AnalyseAndOutput(const Options& options, const RunFiles& run_files, const std::string& file,
+                         const Station& station, std::vector<ReportStation>* report) {
+  const Gaugings& gaugings = station.gaugings;
+  CommandResult result;
+  RunResults results;
+  results.file = file;
+  results.gaugings = &gaugings;
+  results.read = &station.read;
+  RunProblem unfit;
+  const bool analysed = AnalyseRun(AnalysisOptionsOf(options), gaugings, results, unfit);
+  if (!analysed && (unfit.usage || unfit.unfit_models.empty())) {
+    if (unfit.usage) return Usage(unfit.reason);
+    return Problem(unfit.gauging ? LineOf(file, station, *unfit.gauging) : file, unfit.reason);
+  }
+  for (const std::string& warning : results.warnings) {
+    result.err += AsUtf8("qhfit-plot: " + file + ": warning: " + warning) + "\n";
+  }
+  // A model that gave no finite fit fails; the other, when there is one, stands.
+  for (const std::string& reason : unfit.unfit_models) result.err += Problem(file, reason).err;
+  if (!unfit.unfit_models.empty()) result.status = kProblem;
+  if (!analysed) return result;
+  // The reader's warnings went to standard error with their lines before
+  // the fit; every other output has them first among the run's.
+  std::vector<std::string> read_warnings;
+  for (const LoadProblem& warning : station.warnings) {
+    read_warnings.push_back("line " + std::to_string(warning.line) + ": " + warning.reason);
+  }
+  results.warnings.insert(results.warnings.begin(), read_warnings.begin(), read_warnings.end());
+  std::optional<std::string> picture = options.svg;
+  if (options.svg_dir) picture = PicturePath(*options.svg_dir, file);
+  PictureOptions picture_options;
+  picture_options.view = options.view;
+  picture_options.residuals = options.residuals;
+  picture_options.b_given = !options.b_auto;
+  picture_options.threads = options.threads;
+  if (options.table_step) {
+    picture_options.stage_from = options.table_from.value_or(picture_options.stage_from);
+    picture_options.stage_to = options.table_to.value_or(picture_options.stage_to);
+  }
+  if (results.power_asked && !results.power && results.offset) {
+    // The reason's first clause: the rest is the summary's to explain.
+    const std::string reason = OffsetStateText(results.offset->state);
+    picture_options.power_missing = reason.substr(0, reason.find(':'));
+  }
+  if (picture || report) {
+    AddPredictionBands(results, picture_options);
+    const std::optional<std::string> svg =
+        DrawRatingCurve(file, gaugings, results.power, results.quadratic, picture_options);
+    if (!svg) {
+      return Problem(picture ? *picture : file,
+                     "cannot draw these values: a log axis holds 1e-300 to 1e300, and a range or a residual "
+                     "must stay within the largest number a position can take");
+    }
+    // A name typed with --svg may be a device or pipe to write into; a
+    // name made inside --svg-dir is always a new file renamed into place.
+    const AtAStream at_a_stream = options.svg_dir ? AtAStream::kReplace : AtAStream::kWriteInto;
+    if (picture) {
+      CommandResult failed;
+      if (!WriteOutput(*picture, file, run_files, *svg, at_a_stream, failed)) {
+        failed.err = result.err + failed.err;
+        return failed;
+      }
+    }
+    if (report) {
+      ReportStation station_report = ReportStationOf(results, picture_options, *svg);
+      for (const ReadLine& line : ReadLines(station.read)) station_report.read.push_back(line.label + ": " + line.text);
+      report->push_back(std::move(station_report));
+    }
+  }
+  result.out = FormatResults(results, options.format);
+  return result;
+}
+
+// One FILE from its reading to its results; `err` keeps the reader's
+// warnings also when the FILE then fails.
+CommandResult RunFile(const Options& options, const RunFiles& run_files, const std::string& file,
+                      std::vector<ReportStation>* report) {
+  StationSettings settings;
+  // Columns are chosen only in a table: naming them says the files are tables.
+  settings.table = options.csv || options.columns.has_value();
+  settings.table_settings.columns = options.columns;
+  settings.table_settings.encoding = options.encoding;
+  settings.threads = options.threads;
+  Station station;
+  LoadProblem problem;
+  const bool loaded = LoadStation(file, settings, station, problem);
+  std::string warnings;
+  for (const LoadProblem& warning : station.warnings) {
+    warnings +=
+        AsUtf8("qhfit-plot: " + file + ":" + std::to_string(warning.line) + ": warning: " + warning.reason) + "\n";
+  }
+  CommandResult result;
+  if (loaded) {
+    result = AnalyseAndOutput(options, run_files, file, station, report);
+  } else {
+    result = Problem(file + (problem.line > 0 ? ":" + std::to_string(problem.line) : ""), problem.reason);
+  }
+  result.err = warnings + result.err;
+  return result;
+}
+
+// The report page written over a picture of the same run, or --svg and
+// --html naming one file in two spellings: the one would replace the other.
+std::optional<std::string> SameOutputs(const Options& options) {
+  if (!options.html) return std::nullopt;
+  const OutputFile page = OutputFileOf(*options.html);
+  if (options.svg && OutputFileOf(*options.svg) == page) {
+    return "--svg " + Quoted(*options.svg) + " and --html " + Quoted(*options.html) + " name the same file";
+  }
+  if (options.svg_dir) {
+    for (const std::string& file : options.files) {
+      const std::string picture = PicturePath(*options.svg_dir, file);
+      if (OutputFileOf(picture) == page) {
+        return "--html " + Quoted(*options.html) + " is the picture " + Quoted(picture) + " of " + Quoted(file) +
+               " in --svg-dir";
+      }
+    }
+  }
+  return std::nullopt;
+}
+
+// Each FILE on its own: one that fails is reported and the others go on;
+// the status is the worst of theirs.
+CommandResult Run(const Options& options) {
+  if (const std::optional<std::string> same = SameOutputs(options)) return Usage(*same);
+  if (options.svg_dir) {
+    std::error_code error;
+    std::filesystem::create_directories(*options.svg_dir, error);
+    if (error) return Problem(*options.svg_dir, "cannot make the folder: " + error.message());
+  }
+  // The FILEs on up to `threads` threads, the threads shared out among
+  // them and bounded by one budget however the steps of a FILE nest; each
+  // FILE's results wait for the ones before, so that every byte comes in
+  // the order of a run on one thread.
+  const ThreadBudget budget(options.threads);
+  const std::size_t files = options.files.size();
+  Options each = options;
+  each.threads = static_cast<unsigned>(std::max<std::size_t>(1, options.threads / std::max<std::size_t>(1, files)));
+  const RunFiles run_files{options.files, FileIdentities(options.files)};
+  std::vector<CommandResult> results(files);
+  std::vector<std::vector<ReportStation>> reports(files);
+  RunParts(files, [&](std::size_t i) {
+    // The memory of one FILE's work is free again once it has failed: the
+    // others are done all the same.
+    try {
+      results[i] = RunFile(each, run_files, options.files[i], options.html ? &reports[i] : nullptr);
+    } catch (const std::bad_alloc&) {
+      reports[i].clear();
+      results[i] = Problem(options.files[i], "out of memory");
+    }
+  });
+  CommandResult all;
+  JoinedOutput out(options.format);
+  std::vector<ReportStation> report;
+  for (std::size_t i = 0; i < files; ++i) {
+    CommandResult& one = results[i];
+    all.status = std::max(all.status, one.status);
+    all.err += one.err;
+    // A FILE that failed has no results; one with a model that failed has the other's.
+    if (!one.out.empty()) out.Add(std::move(one.out));
+    for (ReportStation& station : reports[i]) report.push_back(std::move(station));
+  }
+  // The page holds the FILEs that were done; those that failed are reported.
+  if (options.html && !report.empty()) {
+    const std::string heading = std::to_string(report.size()) + " stations";
+    CommandResult written;
+    if (!WriteOutput(*options.html, "", run_files, HtmlReport(heading, report), AtAStream::kWriteInto, written)) {
+      all.status = std::max(all.status, written.status);
+      all.err += written.err;
+    }
+  }
+  all.out = out.Take();
+  return all;
+}
+
+}  // namespace
+
+CommandResult RunCommand(const std::vector<std::string>& arguments, const std::string& version) {
+  const Parsed parsed = ParseArguments(arguments);
+  switch (parsed.action) {
+    case Parsed::Action::kHelp:
+      return {kDone, UsageText(), {}};
+    case Parsed::Action::kVersion:
+      return {kDone, "qhfit-plot " + version + "\n", {}};
+    case Parsed::Action::kUsageError:
+      return Usage(parsed.error);
+    case Parsed::Action::kRun:
+      break;
+  }
+  return Run(parsed.options);
+}
+
+}  // namespace plot

@@ -1,0 +1,265 @@
+#include "plot/command/option_table.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <iterator>
+
+#include "plot/base/output_text.h"
+#include "plot/base/plain_number.h"
+
+namespace plot {
+
+namespace {
+
+template <typename Choice>
+struct Named {
+  std::string_view word;
+  Choice choice;
+};
+
+struct ModelChoice {
+  bool power;
+  bool quadratic;
+};
+
+constexpr Named<ModelChoice> kModels[] = {
+    {"power", {true, false}}, {"quadratic", {false, true}}, {"both", {true, true}}};
+constexpr Named<View> kViews[] = {
+    {"hydrometric", View::kHydrometric}, {"loglog", View::kLogLog}, {"linear", View::kLinear}};
+constexpr Named<Residuals> kResiduals[] = {
+    {"relative", Residuals::kRelative}, {"log", Residuals::kLog}, {"absolute", Residuals::kAbsolute}};
+constexpr Named<Format> kFormats[] = {{"text", Format::kText}, {"csv", Format::kCsv}, {"json", Format::kJson}};
+
+// The words of a list of choices, for the table.
+template <const auto& named>
+constexpr auto kWordsOf = [] {
+  std::array<std::string_view, std::size(named)> words{};
+  for (std::size_t i = 0; i < words.size(); ++i) words[i] = named[i].word;
+  return words;
+}();
+
+// The choice that `value` names; null, with "--view is hydrometric, loglog or
+// linear, not "log"", when it names none.
+template <const auto& named>
+auto Chosen(const OptionDefinition& option, const std::string& value, OptionReading& reading)
+    -> decltype(std::begin(named)) {
+  for (const auto& each : named) {
+    if (each.word == value) return &each;
+  }
+  reading.error = std::string(option.name) + " is ";
+  for (std::size_t i = 0; i < option.choices.size(); ++i) {
+    if (i > 0) reading.error += i + 1 < option.choices.size() ? ", " : " or ";
+    reading.error += option.choices[i];
+  }
+  reading.error += ", not " + Quoted(value);
+  return nullptr;
+}
+
+template <const auto& named, auto member>
+void ReadChoice(const OptionDefinition& option, const std::string& value, OptionReading& reading) {
+  if (const auto* chosen = Chosen<named>(option, value, reading)) reading.options.*member = chosen->choice;
+}
+
+void ReadModel(const OptionDefinition& option, const std::string& value, OptionReading& reading) {
+  if (const auto* chosen = Chosen<kModels>(option, value, reading)) {
+    reading.options.power = chosen->choice.power;
+    reading.options.quadratic = chosen->choice.quadratic;
+    reading.model_named = true;
+  }
+}
+
+bool Number(const OptionDefinition& option, const std::string& value, double* target, OptionReading& reading) {
+  if (!PlainNumberValue(value, target)) {
+    reading.error = std::string(option.name) + " needs a number, not " + Quoted(value);
+    return false;
+  }
+  return true;
+}
+
+void ReadB(const OptionDefinition& option, const std::string& value, OptionReading& reading) {
+  reading.b_named = true;
+  if (value == option.own_row_value) {
+    reading.options.b_auto = true;
+    reading.options.b.reset();
+    return;
+  }
+  reading.options.b_auto = false;
+  double b = 0.0;
+  if (!Number(option, value, &b, reading)) return;
+  // Out of range (1e400) the reader gives infinity, with which every
+  // result would be null.
+  if (!std::isfinite(b)) {
+    reading.error = std::string(option.name) + " needs a finite number, not " + Quoted(value);
+    return;
+  }
+  reading.options.b = b;
+}
+
+// A file or folder name, never empty: "--svg needs a file name".
+template <auto member, const char* what>
+void ReadName(const OptionDefinition& option, const std::string& value, OptionReading& reading) {
+  if (value.empty()) {
+    reading.error = std::string(option.name) + " needs " + what;
+  } else {
+    reading.options.*member = value;
+  }
+}
+
+constexpr char kFileName[] = "a file name";
+constexpr char kFolderName[] = "a folder name";
+
+void ReadTable(const OptionDefinition& option, const std::string& value, OptionReading& reading) {
+  double step = 0.0;
+  if (!Number(option, value, &step, reading)) return;
+  if (!(step > 0.0) || std::isinf(step)) {
+    reading.error =
+        std::string(option.name) + " needs a " + std::string(option.variable) + " above 0, not " + Quoted(value);
+    return;
+  }
+  reading.options.table_step = step;
+}
+
+void ReadTableRange(const OptionDefinition& option, const std::string& value, OptionReading& reading) {
+  const std::size_t comma = value.find(',');
+  double from = 0.0;
+  double to = 0.0;
+  if (comma == std::string::npos || !PlainNumberValue(std::string_view(value).substr(0, comma), &from) ||
+      !PlainNumberValue(std::string_view(value).substr(comma + 1), &to) || std::isinf(from) || std::isinf(to)) {
+    reading.error =
+        std::string(option.name) + " needs two numbers " + std::string(option.variable) + ", not " + Quoted(value);
+  } else if (from > to) {
+    reading.error = std::string(option.name) + " needs H1 not above H2, not " + Quoted(value);
+  } else {
+    reading.options.table_from = from;
+    reading.options.table_to = to;
+  }
+}
+
+void ReadCsv(const OptionDefinition&, const std::string&, OptionReading& reading) { reading.options.csv = true; }
+
+void ReadColumns(const OptionDefinition&, const std::string& value, OptionReading& reading) {
+  Columns columns;
+  if (ParseColumns(value, &columns, &reading.error)) reading.options.columns = columns;
+}
+
+void ReadEncoding(const OptionDefinition& option, const std::string& value, OptionReading& reading) {
+  if (!EncodingFromName(value, &reading.options.encoding)) {
+    reading.error =
+        std::string(option.name) + " is utf-8, windows-1250, iso-8859-2, windows-1252 or latin-1, not " + Quoted(value);
+  }
+}
+
+void ReadThreads(const OptionDefinition& option, const std::string& value, OptionReading& reading) {
+  unsigned threads = 0;
+  for (char c : value) {
+    if (c < '0' || c > '9' || threads > kMostThreads) break;
+    threads = threads * 10 + static_cast<unsigned>(c - '0');
+  }
+  if (value.empty() || value.find_first_not_of("0123456789") != std::string::npos || threads < 1 ||
+      threads > kMostThreads) {
+    reading.error = std::string(option.name) + " needs a whole number from 1 to " + std::to_string(kMostThreads) +
+                    ", not " + Quoted(value);
+  } else {
+    reading.options.threads = threads;
+  }
+}
+
+// --help and --version are taken before the other options are read.
+void ReadNothing(const OptionDefinition&, const std::string&, OptionReading&) {}
+
+constexpr OptionDefinition kOptions[] = {
+    {.name = "--model",
+     .variable = "M",
+     .choices = kWordsOf<kModels>,
+     .help = "power (Q = a*(H-b)^m, the default), quadratic\n"
+             "(Q = a0 + a1*H + a2*H^2) or both; with --b and no --model\n"
+             "both, as in earlier versions",
+     .read = ReadModel},
+    {.name = "--b",
+     .variable = "B",
+     .own_row_value = "auto",
+     .own_row_help = "b estimated by least squares in log space, with its 95 %\n"
+                     "profile-likelihood interval (the default)",
+     .help = "the offset b of the power model, below the smallest stage",
+     .read = ReadB},
+    {.name = "--svg",
+     .variable = "OUT.svg",
+     .help = "draw the gaugings, the curves and the residuals into OUT.svg",
+     .read = ReadName<&Options::svg, kFileName>},
+    {.name = "--svg-dir",
+     .variable = "DIR",
+     .excludes_previous = true,
+     .help = "draw the picture of each FILE into DIR/<its name>.svg",
+     .read = ReadName<&Options::svg_dir, kFolderName>},
+    {.name = "--html",
+     .variable = "OUT.html",
+     .help = "a report page of every FILE: its picture, parameters with\n"
+             "their standard errors and intervals, measures, warnings and\n"
+             "rating table with its prediction intervals; self-contained,\n"
+             "one A4 page a station",
+     .read = ReadName<&Options::html, kFileName>},
+    {.name = "--view",
+     .variable = "V",
+     .choices = kWordsOf<kViews>,
+     .help = "the picture: hydrometric (the default: H up the page, Q\n"
+             "across on a log axis), loglog (log Q against log (H - b))\n"
+             "or linear",
+     .read = ReadChoice<kViews, &Options::view>},
+    {.name = "--residuals",
+     .variable = "R",
+     .choices = kWordsOf<kResiduals>,
+     .help = "relative (the default, percent of Q fitted), log (ln of\n"
+             "Q observed / Q fitted) or absolute (Q observed - Q fitted)",
+     .read = ReadChoice<kResiduals, &Options::residuals>},
+    {.name = "--table",
+     .variable = "STEP",
+     .help = "the rating table: Q and its 95 % prediction interval at\n"
+             "every multiple of STEP over the observed stages, and at\n"
+             "the smallest and largest observed stage",
+     .read = ReadTable},
+    {.name = "--table-range",
+     .variable = "H1,H2",
+     .help = "the table from H1 to H2 instead; rows outside the\n"
+             "observed stages are marked as extrapolated",
+     .read = ReadTableRange},
+    {.name = "--format",
+     .variable = "F",
+     .choices = kWordsOf<kFormats>,
+     .help = "text (the default), csv or json",
+     .read = ReadChoice<kFormats, &Options::format>},
+    {.name = "--csv", .help = "read every FILE as a table", .read = ReadCsv},
+    {.name = "--columns",
+     .variable = "H,Q",
+     .help = "the table's columns of H and Q, by header name (or a\n"
+             "unique start of one) or number (default: those whose\n"
+             "names mean H and Q, as stage, W, stan, Q, flow);\n"
+             "every FILE is then a table",
+     .read = ReadColumns},
+    {.name = "--encoding",
+     .variable = "E",
+     .help = "the texts' encoding: utf-8, windows-1250, iso-8859-2,\n"
+             "windows-1252 or latin-1 (default: UTF-8 if valid, else\n"
+             "the code page whose letters read as one language)",
+     .read = ReadEncoding},
+    {.name = "--threads",
+     .variable = "N",
+     .help = "work on up to N threads (default: the processor's\n"
+             "hardware threads; 1 starts none); the results are the\n"
+             "same",
+     .read = ReadThreads},
+    {.name = "--help", .help = "print this text", .action = Parsed::Action::kHelp, .read = ReadNothing},
+    {.name = "--version", .help = "print the version", .action = Parsed::Action::kVersion, .read = ReadNothing},
+};
+
+}  // namespace
+
+std::span<const OptionDefinition> OptionTable() { return kOptions; }
+
+const OptionDefinition* FindOption(std::string_view name) {
+  const auto* const found = std::find_if(std::begin(kOptions), std::end(kOptions),
+                                         [&](const OptionDefinition& each) { return each.name == name; });
+  return found == std::end(kOptions) ? nullptr : found;
+}
+
+}  // namespace plot

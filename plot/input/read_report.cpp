@@ -1,0 +1,95 @@
+#include "plot/input/read_report.h"
+
+#include "plot/input/table_dates.h"
+
+namespace plot {
+
+namespace {
+
+// A list of lines left out names this many and counts the rest.
+constexpr std::size_t kLinesNamed = 5;
+
+std::string KindText(const ReadReport& read, std::size_t column) {
+  return column < read.columns.size() ? std::string(" (") + ColumnKindName(read.columns[column].kind) + ")" : "";
+}
+
+// Whether any date has a time of day other than midnight: then all are
+// written with theirs.
+bool WithTime(const ReadReport& read) {
+  for (const auto& date : {read.first_date, read.last_date}) {
+    if (date && *date % (24 * 60) != 0) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+const char* DelimiterName(char delimiter) {
+  if (delimiter == ';') return "semicolon";
+  if (delimiter == '\t') return "tab";
+  return "comma";
+}
+
+std::string ColumnText(const ReadReport& read, std::size_t column) {
+  std::string text = std::to_string(column + 1);
+  if (column < read.columns.size() && !read.columns[column].name.empty()) {
+    text += " \"" + read.columns[column].name + "\"";
+  }
+  return text;
+}
+
+std::vector<ReadLine> ReadLines(const ReadReport& read) {
+  std::vector<ReadLine> lines;
+  const std::string encoding = std::string("texts in ") + EncodingName(read.encoding);
+  if (!read.table) {
+    lines.push_back({"read", "observation file, H and Q the first two numbers of lines 7 on, " + encoding});
+  } else {
+    lines.push_back(
+        {"read", std::string("table, fields separated by ") + DelimiterName(read.delimiter) + "s, " + encoding});
+    lines.push_back({"H column", ColumnText(read, read.h_column) + KindText(read, read.h_column)});
+    lines.push_back({"Q column", ColumnText(read, read.q_column) + KindText(read, read.q_column)});
+    std::string others;
+    for (std::size_t i = 0; i < read.columns.size(); ++i) {
+      if (i == read.h_column || i == read.q_column) continue;
+      others += (others.empty() ? "" : ", ") + ColumnText(read, i) + KindText(read, i);
+    }
+    if (!others.empty()) lines.push_back({"other columns", others});
+  }
+  std::string rows =
+      std::to_string(read.rows_read) + " read, " + std::to_string(read.lines_left_out.size()) + " left out";
+  if (!read.lines_left_out.empty()) {
+    rows += read.lines_left_out.size() == 1 ? " (line " : " (lines ";
+    for (std::size_t i = 0; i < read.lines_left_out.size() && i < kLinesNamed; ++i) {
+      rows += (i ? ", " : "") + std::to_string(read.lines_left_out[i]);
+    }
+    if (read.lines_left_out.size() > kLinesNamed) {
+      rows += " and " + std::to_string(read.lines_left_out.size() - kLinesNamed) + " more";
+    }
+    rows += "; see the warnings)";
+  }
+  lines.push_back({"rows", rows});
+  if (read.date_column) {
+    std::string dates;
+    if (read.first_date) {
+      dates = FirstDateText(read) + " to " + LastDateText(read);
+    } else {
+      dates = read.dates_note.empty() ? "none read" : read.dates_note;
+    }
+    dates += " (column " + ColumnText(read, *read.date_column) + ")";
+    if (read.first_date && read.undated > 0) {
+      dates += ", " + std::to_string(read.undated) + (read.undated == 1 ? " gauging" : " gaugings") + " without one";
+    }
+    lines.push_back({"dates", dates});
+  }
+  return lines;
+}
+
+std::string FirstDateText(const ReadReport& read) {
+  return read.first_date ? DateText(*read.first_date, WithTime(read)) : std::string();
+}
+
+std::string LastDateText(const ReadReport& read) {
+  return read.last_date ? DateText(*read.last_date, WithTime(read)) : std::string();
+}
+
+}  // namespace plot

@@ -1,0 +1,58 @@
+// What a run read of its file, told in every output: which reader, the
+// columns taken as H and Q (number and name), the rows read and left out,
+// the texts' encoding, and the dates when the table has a date column.
+//   read       table, fields separated by semicolons, texts in Windows-1250
+//   H column   2 "Stan wody [m]" (number)
+//   rows       28 read, 1 left out (line 5)
+//   dates      1986-11-21 to 2024-05-02 (column 1 "Data")
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "plot/base/text_encoding.h"
+#include "plot/input/observation_file.h"
+#include "plot/input/table_file.h"
+
+namespace plot {
+
+struct ReadReport {
+  bool table = false;
+  char delimiter = ',';
+  Encoding encoding = Encoding::kUtf8;
+  std::vector<TableColumn> columns;  // a table's, header or not
+  std::size_t h_column = 0;          // 0-based
+  std::size_t q_column = 1;
+  std::size_t rows_read = 0;
+  std::vector<int> lines_left_out;
+  std::optional<std::size_t> date_column;
+  std::optional<std::int64_t> first_date;  // the earliest and latest, minutes (plot/input/table_dates.h)
+  std::optional<std::int64_t> last_date;
+  std::size_t undated = 0;  // gaugings whose date field is not a date
+  std::string dates_note;   // why a date column was not read
+};
+
+// "semicolon", "comma", "tab".
+const char* DelimiterName(char delimiter);
+
+// `column` as the outputs name it: "2 \"Stan wody [m]\"", or "2" without a
+// header row.
+std::string ColumnText(const ReadReport& read, std::size_t column);
+
+struct ReadLine {
+  std::string label;  // "read", "H column", "Q column", "other columns", "rows", "dates"
+  std::string text;
+};
+
+// The lines of the text summary and the page, in this order; "other
+// columns" and "dates" only when there are any. Cannot fail.
+std::vector<ReadLine> ReadLines(const ReadReport& read);
+
+// The first and last date as ISO 8601 texts, empty when there is none.
+std::string FirstDateText(const ReadReport& read);
+std::string LastDateText(const ReadReport& read);
+
+}  // namespace plot

@@ -1,0 +1,146 @@
+#include "plot/input/table_file.h"
+
+#include <algorithm>
+#include <string>
+
+#include "plot/base/output_text.h"
+#include "plot/input/column_names.h"
+#include "plot/input/table_scan.h"
+
+namespace plot {
+
+namespace {
+
+using table_detail::Outcome;
+using table_detail::Pass;
+using table_detail::Scan;
+
+// Tried in this order: a tab or a semicolon in a field is rarer than a comma.
+constexpr char kDelimiters[] = {'\t', ';', ','};
+
+constexpr int kMaxColumnNumber = 100000;
+
+// The file's one encoding, decided on its first lines: the title, the
+// header, the units and the first rows' texts.
+Encoding TableEncoding(std::string_view bytes, Encoding requested) {
+  constexpr std::size_t kSampleBytes = 65536;
+  std::string_view sample = bytes.substr(0, kSampleBytes);
+  if (sample.size() < bytes.size()) {
+    const std::size_t line_end = sample.rfind('\n');
+    if (line_end != std::string_view::npos) sample = sample.substr(0, line_end + 1);
+  }
+  return ResolveEncoding(requested, sample);
+}
+
+}  // namespace
+
+bool ParseColumns(std::string_view text, Columns* columns, std::string* error) {
+  const std::size_t comma = text.find(',');
+  const std::string usage =
+      "--columns needs two columns, H then Q, as header names or field numbers (H,Q or 1,2), not ";
+  if (comma == std::string_view::npos || text.find(',', comma + 1) != std::string_view::npos) {
+    *error = usage + Quoted(text);
+    return false;
+  }
+  Columns parsed;
+  ColumnChoice* choices[] = {&parsed.h, &parsed.q};
+  const std::string_view items[] = {table_detail::Trimmed(text.substr(0, comma), ','),
+                                    table_detail::Trimmed(text.substr(comma + 1), ',')};
+  for (int k = 0; k < 2; ++k) {
+    const std::string_view item = items[k];
+    if (item.empty()) {
+      *error = usage + Quoted(text);
+      return false;
+    }
+    if (item.find_first_not_of("0123456789") == std::string_view::npos) {
+      const std::size_t significant = item.find_first_not_of('0');
+      const std::string_view digits = significant == std::string_view::npos ? "0" : item.substr(significant);
+      if (digits == "0" || digits.size() > 6 || std::stoi(std::string(digits)) > kMaxColumnNumber) {
+        *error =
+            "--columns takes field numbers from 1 to " + std::to_string(kMaxColumnNumber) + ", not " + Quoted(item);
+        return false;
+      }
+      choices[k]->number = std::stoi(std::string(digits));
+    } else {
+      choices[k]->name = std::string(item);
+    }
+  }
+  const bool same_number = parsed.h.number > 0 && parsed.h.number == parsed.q.number;
+  const bool same_name =
+      parsed.h.number == 0 && parsed.q.number == 0 && NameKey(parsed.h.name) == NameKey(parsed.q.name);
+  if (same_number || same_name) {
+    *error = "--columns names the same column twice: " + Quoted(text);
+    return false;
+  }
+  *columns = std::move(parsed);
+  return true;
+}
+
+const char* ColumnKindName(ColumnKind kind) {
+  switch (kind) {
+    case ColumnKind::kEmpty:
+      return "empty";
+    case ColumnKind::kNumber:
+      return "number";
+    case ColumnKind::kDate:
+      return "date";
+    case ColumnKind::kText:
+      break;
+  }
+  return "text";
+}
+
+bool LooksLikeTable(std::string_view bytes, const TableSettings& settings) {
+  bytes = WithoutBom(bytes);
+  const Encoding encoding = TableEncoding(bytes, settings.encoding);
+  for (char delimiter : kDelimiters) {
+    if (Scan(bytes, delimiter, settings, encoding).Run(Pass::kDetect, nullptr, nullptr) == Outcome::kTable) return true;
+  }
+  return false;
+}
+
+bool ParseTable(std::string_view bytes, const TableSettings& settings, Table& table, LoadProblem& problem) {
+  bytes = WithoutBom(bytes);
+  const Encoding encoding = TableEncoding(bytes, settings.encoding);
+  for (char delimiter : kDelimiters) {
+    if (Scan(bytes, delimiter, settings, encoding).Run(Pass::kDetect, nullptr, nullptr) == Outcome::kTable) {
+      LoadProblem found;
+      table = Table();
+      if (Scan(bytes, delimiter, settings, encoding).Run(Pass::kRead, &table, &found) == Outcome::kTable) return true;
+      problem = found;
+      return false;
+    }
+  }
+  // A table that does not look like one (read with --csv): the delimiter
+  // that reads the most gaugings, and when none reads any, the problem
+  // found with the one the file holds most often.
+  Table best;
+  std::size_t most_gaugings = 0;
+  LoadProblem commonest_problem;
+  std::ptrdiff_t most_often = -1;
+  for (char delimiter : kDelimiters) {
+    Table read;
+    LoadProblem found;
+    if (Scan(bytes, delimiter, settings, encoding).Run(Pass::kRead, &read, &found) == Outcome::kTable) {
+      if (read.gaugings.h.size() > most_gaugings) {
+        most_gaugings = read.gaugings.h.size();
+        best = std::move(read);
+      }
+      continue;
+    }
+    const std::ptrdiff_t occurrences = std::count(bytes.begin(), bytes.end(), delimiter);
+    if (occurrences > most_often) {
+      most_often = occurrences;
+      commonest_problem = found;
+    }
+  }
+  if (most_gaugings > 0) {
+    table = std::move(best);
+    return true;
+  }
+  problem = most_often == 0 ? LoadProblem{0, "no line holds fields separated by tabs, semicolons or commas"}
+                            : commonest_problem;
+  return false;
+}
+
+}  // namespace plot

@@ -1,0 +1,165 @@
+// The pass over a table's records: before the rows, whether the bytes are a
+// table or an observation file (the header row, or a row of numbers on one
+// of the first lines); then each row's H and Q, or why it is left out.
+//   "H;Q\n0,65;4,46\n"                         -> a table, delimiter ';'
+//   six lines of header, numbers from line 7 -> not a table: an observation file
+#include "plot/input/table_scan.h"
+
+#include "plot/input/column_names.h"
+
+namespace plot::table_detail {
+
+namespace {
+
+// An observation file's header: a table whose first row of numbers lies
+// below it is read as an observation file unless --csv says otherwise.
+constexpr int kLastLineOfFirstRow = 6;
+
+}  // namespace
+
+Scan::Scan(std::string_view bytes, char delimiter, const TableSettings& settings, Encoding encoding)
+    : records_(bytes, delimiter), delimiter_(delimiter), encoding_(encoding) {
+  if (settings.columns) {
+    const ColumnChoice* choices[] = {&settings.columns->h, &settings.columns->q};
+    std::size_t* columns[] = {&h_column_, &q_column_};
+    for (int k = 0; k < 2; ++k) {
+      if (choices[k]->number > 0) {
+        *columns[k] = static_cast<std::size_t>(choices[k]->number - 1);
+      } else {
+        names_[k] = ToUtf8(choices[k]->name, ResolveEncoding(Encoding::kDetect, choices[k]->name));
+        by_name_ = true;
+      }
+    }
+    typed_ = true;
+  } else {
+    by_name_ = true;
+  }
+}
+
+Outcome Scan::Run(Pass pass, Table* table, LoadProblem* problem) {
+  pass_ = pass;
+  table_ = table;
+  while (records_.Next()) {
+    if (records_.Blank()) continue;
+    if (pass == Pass::kDetect && state_ != State::kRows && records_.line() > kLastLineOfFirstRow &&
+        !(state_ == State::kBelowHeader && !FirstTwo())) {
+      return Outcome::kNotTable;
+    }
+    const Outcome outcome = Step();
+    if (outcome != Outcome::kReadOn) {
+      if (outcome == Outcome::kProblem && problem) *problem = problem_;
+      return outcome;
+    }
+  }
+  if (records_.unclosed()) {
+    if (pass == Pass::kDetect) return Outcome::kNotTable;
+    *problem = {records_.line(), "a quote opened on this line is never closed"};
+    return Outcome::kProblem;
+  }
+  if (pass == Pass::kDetect) {
+    return state_ == State::kRows && rows_ == 1 && first_row_count_ == RowCount() ? Outcome::kTable
+                                                                                  : Outcome::kNotTable;
+  }
+  if (state_ != State::kRows) {
+    *problem = NoRowsProblem();
+    return Outcome::kNoRows;
+  }
+  if (table_->gaugings.h.empty()) {
+    // The columns taken are named: the reason is most often another column.
+    const auto named = [&](std::size_t column) {
+      std::string text = "field " + std::to_string(column + 1);
+      if (column < header_.size()) text += " \"" + ToUtf8(Trimmed(header_[column], delimiter_), encoding_) + "\"";
+      return text;
+    };
+    std::string reason =
+        "no gaugings: every row after the header was left out (H " + named(h_column_) + ", Q " + named(q_column_);
+    if (!table_->skipped.empty()) {
+      reason += "; line " + std::to_string(table_->skipped.front().line) + ": " + table_->skipped.front().reason;
+    }
+    *problem = {0, reason + "); " + kColumnsHint};
+    return Outcome::kProblem;
+  }
+  Finish();
+  return Outcome::kTable;
+}
+
+// kReadOn until a detecting pass knows the answer.
+Outcome Scan::Step() {
+  ++records_seen_;
+  if (records_seen_ == 1) first_text_ = FirstText();
+  if (state_ == State::kBeforeHeader) {
+    if (by_name_) {
+      const Outcome named = FindHeader();
+      if (named != Outcome::kReadOn) return named;
+      if (state_ == State::kBelowHeader) return Outcome::kReadOn;
+    }
+    if (!HoldsANumber(records_, h_column_, q_column_, delimiter_)) {
+      previous_count_ = records_.count();
+      previous_ = records_.Fields();
+      previous_line_ = records_.line();
+      return Outcome::kReadOn;
+    }
+    // A header of one field names no two columns: a table of one column
+    // is no table.
+    if (records_seen_ > 1 && previous_count_ == records_.count() && (!by_name_ || previous_count_ >= 2)) {
+      // The line above the first row of numbers is a header row; one
+      // whose names say nothing of H and Q gives no columns to read.
+      if (by_name_ && pass_ == Pass::kRead) return Refuse(previous_line_, previous_, true);
+      // Then the file is a table (to be refused) when the next row is
+      // cut like the header too.
+      named_header_ = by_name_;
+      header_ = std::move(previous_);
+      header_line_ = previous_line_;
+      title_from_first_ = records_seen_ > 2;
+    } else if (pass_ == Pass::kDetect && records_seen_ > 1) {
+      return Outcome::kNotTable;
+    } else if (by_name_ && pass_ == Pass::kRead) {
+      // No header row: the first two fields, when both are numbers.
+      double h = 0.0;
+      double q = 0.0;
+      std::string reason;
+      if (!RowValues(records_, h_column_, q_column_, delimiter_, &h, &q, &reason)) {
+        return Refuse(records_.line(), records_.Fields(), false);
+      }
+      title_from_first_ = records_seen_ > 1;
+    }
+    state_ = State::kRows;
+  } else if (state_ == State::kBelowHeader) {
+    if (!HoldsANumber(records_, h_column_, q_column_, delimiter_)) {
+      // A row of units under the names, or notes: part of the header.
+      if (units_.empty()) units_ = records_.Fields();
+      return Outcome::kReadOn;
+    }
+    state_ = State::kRows;
+    named_header_ = true;
+  }
+  double h = 0.0;
+  double q = 0.0;
+  std::string reason;
+  if (pass_ == Pass::kDetect) {
+    // The second row may lack a value, but it must be cut like the first.
+    // Below a header that names H and Q the first row may be bad (it is
+    // named like any other); the next must be cut like the header.
+    if (++rows_ == 1) {
+      first_row_count_ = records_.count();
+      return named_header_ || RowValues(records_, h_column_, q_column_, delimiter_, &h, &q, &reason)
+                 ? Outcome::kReadOn
+                 : Outcome::kNotTable;
+    }
+    return records_.count() == RowCount() && HoldsANumber(records_, h_column_, q_column_, delimiter_)
+               ? Outcome::kTable
+               : Outcome::kNotTable;
+  }
+  if (rows_seen_++ < kSampledRows) Sample();
+  if (RowValues(records_, h_column_, q_column_, delimiter_, &h, &q, &reason)) {
+    ++rows_;
+    table_->gaugings.h.push_back(h);
+    table_->gaugings.q.push_back(q);
+    table_->lines.push_back(records_.line());
+    if (date_column_) AddDate();
+  } else {
+    table_->skipped.push_back({records_.line(), "row left out: " + reason});
+  }
+  return Outcome::kReadOn;
+}
+}  // namespace plot::table_detail

@@ -1,0 +1,45 @@
+#include "plot/picture/picture_bands.h"
+
+#include <cmath>
+
+#include "plot/analysis/models.h"
+#include "plot/analysis/prediction_band.h"
+#include "plot/base/value_range.h"
+
+namespace plot {
+
+namespace {
+
+// Enough stages that the band's outline is as smooth as the curve's.
+constexpr int kSamples = 121;
+
+template <typename BandAt>
+std::vector<BandSample> Sampled(const Range& stages, BandAt band_at) {
+  std::vector<BandSample> samples;
+  for (int k = 0; k < kSamples; ++k) {
+    const double h = k + 1 == kSamples ? stages.max : stages.min + (stages.max - stages.min) * k / (kSamples - 1);
+    const Band band = band_at(h);
+    if (std::isfinite(band.lower) && std::isfinite(band.upper)) samples.push_back({h, band.lower, band.upper});
+  }
+  return samples;
+}
+
+}  // namespace
+
+void AddPredictionBands(const RunResults& results, PictureOptions& options) {
+  const Gaugings& g = *results.gaugings;
+  if (g.h.empty()) return;
+  const Range stages = RangeOf(g.h);
+  if (results.power && results.power_uncertainty) {
+    const PowerModel& model = *results.power;
+    const PowerUncertainty& u = *results.power_uncertainty;
+    options.power_band = Sampled(stages, [&](double h) { return PowerBand(u, h, PowerQ(model, h)); });
+  }
+  if (results.quadratic && results.quadratic_uncertainty) {
+    const QuadraticModel& model = *results.quadratic;
+    const QuadraticUncertainty& u = *results.quadratic_uncertainty;
+    options.quadratic_band = Sampled(stages, [&](double h) { return QuadraticBand(u, h, QuadraticQ(model, h)); });
+  }
+}
+
+}  // namespace plot

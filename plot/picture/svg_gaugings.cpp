@@ -1,0 +1,54 @@
+#include "plot/picture/svg_gaugings.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "plot/picture/svg_density.h"
+#include "plot/picture/svg_page.h"
+#include "plot/picture/svg_scales.h"
+
+namespace plot::svg {
+
+double GaugingRadius(std::size_t count) { return count <= 150 ? 4.0 : count <= 600 ? 3.0 : 2.0; }
+
+DrawnGaugings DrawGaugings(Page& page, const Gaugings& g, const Scales& s, unsigned threads) {
+  const std::size_t n = g.h.size();
+  DrawnGaugings drawn;
+  if (s.q_log()) {
+    drawn.nonpositive =
+        static_cast<std::size_t>(std::count_if(g.q.begin(), g.q.end(), [](double q) { return q <= 0; }));
+  }
+  if (Shaded(n)) {
+    const PageBox& m = s.layout.main;
+    DensityGrid grid(m.left, m.top, m.left + m.width, m.top + m.height);
+    grid.AddEach(n, threads, [&](std::size_t i) { return std::optional<PagePoint>(s.At(g.h[i], g.q[i])); });
+    grid.Draw(page, kPointColour, 12, 60);
+    drawn.points = grid.Occupied();
+    drawn.reach = DensityGrid::Reach();
+    return drawn;
+  }
+  drawn.reach = GaugingRadius(n);
+  const std::string radius = Px(GaugingRadius(n));
+  // A white rim parts neighbours while there are few; with many it would
+  // whiten the cloud.
+  const std::string style = std::string("fill=\"") + kPointColour + "\" fill-opacity=\"" +
+                            (n <= 150   ? "0.85\" stroke=\"#ffffff\" stroke-width=\"0.8\""
+                             : n <= 600 ? "0.6\""
+                                        : "0.45\"");
+  for (std::size_t i = 0; i < n; ++i) {
+    const PagePoint p = s.At(g.h[i], g.q[i]);
+    if (!std::isfinite(p.x) || !std::isfinite(p.y)) continue;
+    drawn.points.push_back(p);
+    if (s.q_log() && g.q[i] <= 0) {
+      page.Raw("<circle class=\"gauging nonpositive\" cx=\"" + Px(p.x) + "\" cy=\"" + Px(p.y) +
+               "\" r=\"4\" fill=\"#ffffff\" stroke=\"" + kNonPositiveColour + "\" stroke-width=\"2\"/>");
+    } else {
+      page.Raw("<circle class=\"gauging\" cx=\"" + Px(p.x) + "\" cy=\"" + Px(p.y) + "\" r=\"" + radius + "\" " + style +
+               "/>");
+    }
+  }
+  return drawn;
+}
+
+}  // namespace plot::svg

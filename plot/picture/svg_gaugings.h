@@ -1,0 +1,36 @@
+// The gaugings as points of the main panel, drawn over the curves: smaller
+// and translucent when there are many, shaded as their density when there
+// are very many, and in the strip of a log axis, as open red rings, when
+// Q <= 0.
+#pragma once
+
+#include <cstddef>
+#include <vector>
+
+#include "plot/input/observation_file.h"
+#include "plot/picture/legend_placement.h"
+
+namespace plot::svg {
+
+class Page;
+struct Scales;
+
+// The marker radius for `count` gaugings: 4, 3 past 150, 2 past 600.
+double GaugingRadius(std::size_t count);
+
+// What the legend must keep clear of: the markers' centres (or the occupied
+// cells' of a density), how far each reaches, and how many gaugings lie in
+// the strip of a log axis for Q <= 0.
+struct DrawnGaugings {
+  std::vector<PagePoint> points;
+  double reach = 0.0;
+  std::size_t nonpositive = 0;
+};
+
+// Each gauging a circle of class "gauging" ("gauging nonpositive" in the
+// strip), or above kMarkersUpTo gaugings their density over the main panel
+// (drawn under the curves then, so that the curves stay visible), counted
+// on up to `threads` threads.
+DrawnGaugings DrawGaugings(Page& page, const Gaugings& gaugings, const Scales& scales, unsigned threads = 1);
+
+}  // namespace plot::svg

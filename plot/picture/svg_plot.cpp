@@ -1,0 +1,101 @@
+#include "plot/picture/svg_plot.h"
+
+#include <algorithm>
+#include <string_view>
+
+#include "plot/base/output_text.h"
+#include "plot/picture/svg_curves.h"
+#include "plot/picture/svg_density.h"
+#include "plot/picture/svg_gaugings.h"
+#include "plot/picture/svg_legend.h"
+#include "plot/picture/svg_page.h"
+#include "plot/picture/svg_residuals.h"
+#include "plot/picture/svg_scales.h"
+#include "plot/views/equation_text.h"
+
+namespace plot {
+
+namespace {
+
+// Every attribute value of our own elements is a number or a constant; text
+// from the file is element content, where XmlText leaves no `="`.
+bool AllPositionsFinite(const std::string& svg) {
+  for (std::size_t at = svg.find("=\""); at != std::string::npos; at = svg.find("=\"", at + 2)) {
+    const std::size_t end = svg.find('"', at + 2);
+    if (end == std::string::npos) return false;
+    const std::string_view value(svg.data() + at + 2, end - at - 2);
+    if (value.find("NaN") != std::string_view::npos || value.find("Inf") != std::string_view::npos) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+std::optional<std::string> DrawRatingCurve(const std::string& file, const Gaugings& g,
+                                           const std::optional<PowerModel>& power,
+                                           const std::optional<QuadraticModel>& quadratic,
+                                           const PictureOptions& options) {
+  using namespace svg;
+  const std::vector<Curve> curves = CurvesOf(g, power, quadratic, options);
+  const std::optional<Scales> found = ScalesFor(g, curves, options, power ? power->b : 0.0);
+  if (!found) return std::nullopt;
+  const Scales& scales = *found;
+  const PageBox& main = scales.layout.main;
+  const double main_bottom = main.top + main.height;
+
+  Page page;
+  const std::string title = g.title.empty() ? file : g.title;
+  page.Text(kWidth / 2, 34, XmlText(title), "text-anchor=\"middle\" font-size=\"20\" font-weight=\"bold\"");
+  std::string subtitle = file + " \u00b7 " + std::to_string(g.h.size()) + (g.h.size() == 1 ? " gauging" : " gaugings");
+  // b as the equation prints it: the digits that keep the curve within its
+  // tolerance, not the seventeen of the estimate.
+  if (power) {
+    subtitle += " \u00b7 b = " + DisplayNumber(curves.front().b) + (options.b_given ? " (given)" : " (estimated)");
+  }
+  page.Text(kWidth / 2, 58, XmlText(subtitle), "text-anchor=\"middle\" fill=\"#555\"");
+
+  // The shades go first so that the grid and the curves lie over them, the
+  // gaugings over the curves, and the legend where it hides none of them.
+  DrawNegativeShades(page, curves, scales);
+  DrawPanel(page, main, scales.x, scales.y, true, true);
+  switch (options.view) {
+    case View::kHydrometric:
+      DrawYTitle(page, 30, main.top, main_bottom, AxisTitle("H", g.h_unit, false));
+      page.Text(main.left + main.width / 2, main_bottom + 46, AxisTitle("Q", g.q_unit, true),
+                "text-anchor=\"middle\" font-size=\"14\"");
+      break;
+    case View::kLogLog:
+      DrawYTitle(page, 30, main.top, main_bottom, AxisTitle("Q", g.q_unit, true));
+      break;
+    case View::kLinear:
+      if (scales.y(0) < main_bottom) {
+        page.Line(main.left, scales.y(0), main.left + main.width, scales.y(0), "stroke=\"#444\" stroke-width=\"1.2\"");
+      }
+      DrawYTitle(page, 30, main.top, main_bottom, AxisTitle("Q", g.q_unit, false));
+      break;
+  }
+  // A density lies under the curves, so that they stay visible; markers
+  // over them.
+  DrawnGaugings gaugings;
+  std::vector<std::string> cut;
+  if (Shaded(g.h.size())) {
+    gaugings = DrawGaugings(page, g, scales, options.threads);
+    cut = DrawCurves(page, curves, scales);
+  } else {
+    cut = DrawCurves(page, curves, scales);
+    gaugings = DrawGaugings(page, g, scales, options.threads);
+  }
+  std::vector<std::string> missing;
+  if (!options.power_missing.empty()) missing.push_back("power: not drawn, " + options.power_missing);
+  const double notes = DrawResidualPanel(page, g, curves, scales, options.residuals, options.threads);
+  const double below = std::max(scales.layout.height, notes + 16);
+  double grows =
+      DrawLegend(page, LegendEntries(g.h.size(), gaugings.nonpositive, curves, NegativeNotes(curves), cut, missing),
+                 scales, gaugings.points, gaugings.reach, CurvePoints(curves, scales), below);
+  if (grows == 0) grows = below - scales.layout.height;
+  std::string svg = page.Finish(scales.layout.height + grows);
+  if (!AllPositionsFinite(svg)) return std::nullopt;
+  return svg;
+}
+
+}  // namespace plot

@@ -1,0 +1,31 @@
+// The results of one run on standard output, as text for people, as CSV
+// rows that concatenate over many files, or as one JSON object per line.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "plot/analysis/run_results.h"
+
+namespace plot {
+
+enum class Format { kText, kCsv, kJson };
+
+// Text: the data, each model's parameters and measures, then the table.
+// CSV: without --table the summary, one header line and one row per model:
+//   file,title,model,n,h_min,h_max,q_min,q_max,b,a,m,a0,a1,a2,
+//   rss,linear_correlation,special_correlation,variation_coefficient,
+//   log_rss,log_linear_correlation, the standard errors and intervals,
+//   sigma,degrees_of_freedom,warnings,
+//   input,delimiter,encoding,h_field,h_name,q_field,q_name,
+//   rows_read,rows_left_out,date_field,first_date,last_date,
+//   h0,c0,c0_se,c0_lower,c0_upper,c1,...,c2_upper (the centred quadratic)
+// (a field that does not belong to the row's model is empty; the log_
+// measures are the power model's in log space, the two free of Q's unit);
+// with --table the table instead, one header line and one row per stage: file,h,q_power,q_quadratic.
+// JSON: one object on one line, a model's key only when it was fitted, NaN
+// and infinities as null. Every number is the shortest text of its double.
+std::string FormatResults(const RunResults& results, Format format);
+
+}  // namespace plot

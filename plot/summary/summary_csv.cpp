@@ -1,0 +1,194 @@
+#include <optional>
+#include <string>
+
+#include "plot/analysis/model_views.h"
+#include "plot/base/output_text.h"
+#include "plot/summary/summary_formats.h"
+#include "plot/views/summary_uncertainty.h"
+
+namespace plot {
+
+namespace {
+
+std::string CsvNumber(const std::optional<double>& value) { return value ? ShortestText(*value) : ""; }
+
+void AppendRow(std::string& out, const std::vector<std::string>& fields) {
+  for (std::size_t i = 0; i < fields.size(); ++i) {
+    if (i) out += ',';
+    out += fields[i];
+  }
+  out += '\n';
+}
+
+// The four cells of one model in a table row, each after its comma.
+void AppendRatingCells(std::string& out, const std::optional<RatingQ>& q) {
+  if (!q) {
+    out += ",,,,";
+    return;
+  }
+  for (const double value : {q->q, q->lower, q->upper}) {
+    out += ',';
+    AppendShortestText(out, value);
+  }
+  out += ',';
+  out += RatingNoteName(q->note);
+}
+
+// About the longest row, so that the text is seldom moved as it grows: 24
+// characters a number and the longest note; a model without a column takes
+// its four commas.
+constexpr std::size_t kRowBytes = 40;
+constexpr std::size_t kModelBytes = 96;
+
+// Appended cell by cell: a table of a million rows makes no string of its own per row or per cell.
+void AppendTable(std::string& out, const RunResults& r, const std::string& file) {
+  out +=
+      "file,h,extrapolated,q_power,q_power_lower,q_power_upper,power_note,"
+      "q_quadratic,q_quadratic_lower,q_quadratic_upper,quadratic_note\n";
+  out.reserve(out.size() + r.table.size() * (file.size() + kRowBytes + TableModelCount(r.table) * kModelBytes));
+  for (const TableRow& row : r.table) {
+    out += file;
+    out += ',';
+    AppendShortestText(out, row.h);
+    out += row.extrapolated ? ",1" : ",0";
+    AppendRatingCells(out, row.power);
+    AppendRatingCells(out, row.quadratic);
+    out += '\n';
+  }
+}
+
+// The uncertainty columns of one row, in the header's order: b, ln a, a, m,
+// a0, a1, a2 (se, lower, upper each; b's interval the profile's), sigma,
+// degrees of freedom.
+void AddUncertainty(std::vector<std::string>& fields, const std::vector<UncertaintyView>& views,
+                    std::optional<double> sigma, std::optional<double> dof) {
+  const char* const order[] = {"b", "ln_a", "a", "m", "a0", "a1", "a2"};
+  for (const char* name : order) {
+    const UncertaintyView* found = nullptr;
+    for (const UncertaintyView& view : views) {
+      if (std::string(view.name) == name) found = &view;
+    }
+    for (const double value :
+         {found ? found->estimate.se : 0.0, found ? found->estimate.lower : 0.0, found ? found->estimate.upper : 0.0}) {
+      fields.push_back(found ? ShortestText(value) : "");
+    }
+  }
+  fields.push_back(CsvNumber(sigma));
+  fields.push_back(CsvNumber(dof));
+}
+
+// What the file gave, the last columns of every row.
+void AddRead(std::vector<std::string>& fields, const RunResults& r) {
+  if (!r.read) {
+    fields.resize(fields.size() + 12);
+    return;
+  }
+  const ReadReport& read = *r.read;
+  const auto name = [&](std::size_t column) {
+    return CsvField(column < read.columns.size() ? read.columns[column].name : std::string());
+  };
+  fields.push_back(read.table ? "table" : "observation file");
+  fields.push_back(read.table ? DelimiterName(read.delimiter) : "");
+  fields.push_back(EncodingName(read.encoding));
+  fields.push_back(read.table ? std::to_string(read.h_column + 1) : "1");
+  fields.push_back(read.table ? name(read.h_column) : "");
+  fields.push_back(read.table ? std::to_string(read.q_column + 1) : "2");
+  fields.push_back(read.table ? name(read.q_column) : "");
+  fields.push_back(std::to_string(read.rows_read));
+  fields.push_back(std::to_string(read.lines_left_out.size()));
+  fields.push_back(read.date_column ? std::to_string(*read.date_column + 1) : "");
+  fields.push_back(FirstDateText(read));
+  fields.push_back(LastDateText(read));
+}
+
+std::string Warnings(const RunResults& r) {
+  std::string text;
+  for (const std::string& warning : r.warnings) text += (text.empty() ? "" : "; ") + warning;
+  return CsvField(text);
+}
+
+}  // namespace
+
+// h0, then value, se, lower and upper of c0, c1 and c2.
+constexpr std::size_t kCentredColumns = 13;
+
+void CsvSummary(const RunResults& r, std::string& out) {
+  const Gaugings& g = *r.gaugings;
+  const std::string file = CsvField(r.file);
+  if (r.table_step) {
+    AppendTable(out, r, file);
+    return;
+  }
+  out +=
+      "file,title,model,n,h_min,h_max,q_min,q_max,b,a,m,a0,a1,a2,"
+      "rss,linear_correlation,special_correlation,variation_coefficient,"
+      "log_rss,log_linear_correlation,"
+      "b_state,b_se,b_lower,b_upper,ln_a_se,ln_a_lower,ln_a_upper,a_se,a_lower,a_upper,m_se,m_lower,m_upper,"
+      "a0_se,a0_lower,a0_upper,a1_se,a1_lower,a1_upper,a2_se,a2_lower,a2_upper,sigma,degrees_of_freedom,warnings,"
+      "input,delimiter,encoding,h_field,h_name,q_field,q_name,rows_read,rows_left_out,date_field,first_date,"
+      "last_date,h0,c0,c0_se,c0_lower,c0_upper,c1,c1_se,c1_lower,c1_upper,c2,c2_se,c2_lower,c2_upper\n";
+  const Range h = RangeOf(g.h);
+  const Range q = RangeOf(g.q);
+  const std::vector<std::string> common = {file,
+                                           CsvField(g.title),
+                                           "",
+                                           std::to_string(g.h.size()),
+                                           ShortestText(h.min),
+                                           ShortestText(h.max),
+                                           ShortestText(q.min),
+                                           ShortestText(q.max)};
+  auto row_for = [&](const char* model, std::vector<std::optional<double>> parameters,
+                     const fit::AgreementMeasures* on_q, const fit::AgreementMeasures* on_log_q) {
+    std::vector<std::string> fields = common;
+    fields[2] = model;
+    for (const auto& p : parameters) fields.push_back(CsvNumber(p));
+    for (int i = 0; i < kMeasureCount; ++i) fields.push_back(on_q ? ShortestText(MeasureValues(*on_q)[i]) : "");
+    for (int i = 0; i < kLogMeasureCount; ++i) {
+      fields.push_back(on_log_q ? ShortestText(LogMeasureValues(*on_log_q)[i]) : "");
+    }
+    return fields;
+  };
+  if (r.power_asked) {
+    std::vector<std::string> fields;
+    if (r.power) {
+      const PowerModel& p = *r.power;
+      fields = row_for("power", {p.b, p.a, p.m, std::nullopt, std::nullopt, std::nullopt}, &p.on_q, &p.on_log_q);
+    } else {
+      fields = row_for("power", std::vector<std::optional<double>>(6), nullptr, nullptr);
+    }
+    fields.push_back(OffsetStateName(r));
+    const auto& u = r.power_uncertainty;
+    AddUncertainty(fields, PowerUncertainties(r), u ? std::optional(u->sigma) : std::nullopt,
+                   u ? std::optional(u->degrees_of_freedom) : std::nullopt);
+    fields.push_back(Warnings(r));
+    AddRead(fields, r);
+    fields.resize(fields.size() + kCentredColumns);
+    AppendRow(out, fields);
+  }
+  if (r.quadratic) {
+    const QuadraticModel& m = *r.quadratic;
+    std::vector<std::string> fields =
+        row_for("quadratic", {std::nullopt, std::nullopt, std::nullopt, m.a0, m.a1, m.a2}, &m.on_q, nullptr);
+    fields.push_back("");
+    const auto& u = r.quadratic_uncertainty;
+    AddUncertainty(fields, QuadraticUncertainties(r), u ? std::optional(u->sigma) : std::nullopt,
+                   u ? std::optional(u->degrees_of_freedom) : std::nullopt);
+    fields.push_back(Warnings(r));
+    AddRead(fields, r);
+    // The coefficients the picture writes at a high datum, after every
+    // older column.
+    if (const std::optional<CentredView> centred = CentredQuadratic(r)) {
+      fields.push_back(ShortestText(centred->h0));
+      for (const UncertaintyView& view : centred->views) {
+        for (double value : {view.estimate.value, view.estimate.se, view.estimate.lower, view.estimate.upper}) {
+          fields.push_back(CsvNumber(value));
+        }
+      }
+    } else {
+      fields.resize(fields.size() + kCentredColumns);
+    }
+    AppendRow(out, fields);
+  }
+}
+
+}  // namespace plot

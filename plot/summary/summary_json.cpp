@@ -1,0 +1,267 @@
+#include <cmath>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "plot/analysis/model_views.h"
+#include "plot/base/output_text.h"
+#include "plot/summary/summary_formats.h"
+#include "plot/views/summary_uncertainty.h"
+
+namespace plot {
+
+namespace {
+
+// Everything is appended to one text, the object or array being written
+// open at its end: what the text ends with tells whether a comma is due,
+// and a table of a million rows is written without a string of its own per
+// row or per cell.
+
+// A comma before every member or element but the first of its object or array.
+void Separate(std::string& out) {
+  if (out.back() != '{' && out.back() != '[') out += ',';
+}
+
+// The names are this file's own and the notes' and states' names: nothing in them to escape.
+void Key(std::string& out, std::string_view name) {
+  Separate(out);
+  out += '"';
+  out += name;
+  out += "\":";
+}
+
+// JSON has no NaN or infinity.
+void NumberMember(std::string& out, std::string_view name, double value) {
+  Key(out, name);
+  if (std::isfinite(value)) {
+    AppendShortestText(out, value);
+  } else {
+    out += "null";
+  }
+}
+
+void BoolMember(std::string& out, std::string_view name, bool value) {
+  Key(out, name);
+  out += value ? "true" : "false";
+}
+
+void NameMember(std::string& out, std::string_view name, std::string_view value) {
+  Key(out, name);
+  out += '"';
+  out += value;
+  out += '"';
+}
+
+// A text from the file or the command line, escaped.
+void TextMember(std::string& out, std::string_view name, std::string_view text) {
+  Key(out, name);
+  out += JsonString(text);
+}
+
+// "name":{ — the caller adds the members and the closing brace.
+void OpenMember(std::string& out, std::string_view name) {
+  Key(out, name);
+  out += '{';
+}
+
+void MeasuresMember(std::string& out, std::string_view name, const std::vector<double>& values) {
+  const char* const names[kMeasureCount] = {"residual_sum_of_squares", "linear_correlation", "special_correlation",
+                                            "variation_coefficient"};
+  OpenMember(out, name);
+  for (std::size_t i = 0; i < values.size(); ++i) NumberMember(out, names[i], values[i]);
+  out += '}';
+}
+
+struct RatingKeys {
+  std::string_view q, lower, upper, note;
+};
+constexpr RatingKeys kPowerKeys = {"q_power", "q_power_lower", "q_power_upper", "q_power_note"};
+constexpr RatingKeys kQuadraticKeys = {"q_quadratic", "q_quadratic_lower", "q_quadratic_upper", "q_quadratic_note"};
+
+void RatingMembers(std::string& out, const RatingKeys& keys, const RatingQ& q) {
+  NumberMember(out, keys.q, q.q);
+  NumberMember(out, keys.lower, q.lower);
+  NumberMember(out, keys.upper, q.upper);
+  if (q.note != RatingNote::kNone) NameMember(out, keys.note, RatingNoteName(q.note));
+}
+
+// About the longest row, so that the text is seldom moved as it grows: the
+// keys, and 24 characters a number.
+constexpr std::size_t kRowBytes = 48;
+constexpr std::size_t kModelBytes = 170;
+
+void TableMember(std::string& out, const std::vector<TableRow>& table) {
+  out.reserve(out.size() + table.size() * (kRowBytes + TableModelCount(table) * kModelBytes));
+  Key(out, "table");
+  out += '[';
+  for (const TableRow& row : table) {
+    Separate(out);
+    out += '{';
+    NumberMember(out, "h", row.h);
+    BoolMember(out, "extrapolated", row.extrapolated);
+    if (row.power) RatingMembers(out, kPowerKeys, *row.power);
+    if (row.quadratic) RatingMembers(out, kQuadraticKeys, *row.quadratic);
+    out += '}';
+  }
+  out += ']';
+}
+
+// "uncertainty":{"degrees_of_freedom":..,"t95":..,"sigma":..,"ln_a":{se,lower,upper},...}
+void UncertaintyMember(std::string& out, double dof, double t95, double sigma,
+                       const std::vector<UncertaintyView>& views) {
+  OpenMember(out, "uncertainty");
+  NumberMember(out, "degrees_of_freedom", dof);
+  NumberMember(out, "t95", t95);
+  NumberMember(out, "sigma", sigma);
+  for (const UncertaintyView& view : views) {
+    if (std::string_view(view.name) == "b") continue;
+    OpenMember(out, view.name);
+    NumberMember(out, "se", view.estimate.se);
+    NumberMember(out, "lower", view.estimate.lower);
+    NumberMember(out, "upper", view.estimate.upper);
+    out += '}';
+  }
+  out += '}';
+}
+
+// "read":{"input":"table","delimiter":"semicolon","encoding":"UTF-8","columns":[{"field":1,"name":"Data",
+// "kind":"date"},...],"h_field":2,"q_field":3,"rows_read":28,"lines_left_out":[5],"date_field":1,
+// "first_date":"1986-11-21","last_date":"2024-05-02"}; an observation file's has no columns.
+void ReadMember(std::string& out, const ReadReport& read) {
+  OpenMember(out, "read");
+  NameMember(out, "input", read.table ? "table" : "observation file");
+  if (read.table) NameMember(out, "delimiter", DelimiterName(read.delimiter));
+  NameMember(out, "encoding", EncodingName(read.encoding));
+  if (read.table) {
+    Key(out, "columns");
+    out += '[';
+    for (std::size_t i = 0; i < read.columns.size(); ++i) {
+      Separate(out);
+      out += "{\"field\":" + std::to_string(i + 1);
+      TextMember(out, "name", read.columns[i].name);
+      NameMember(out, "kind", ColumnKindName(read.columns[i].kind));
+      out += '}';
+    }
+    out += ']';
+  }
+  Key(out, "h_field");
+  out += std::to_string(read.table ? read.h_column + 1 : 1);
+  Key(out, "q_field");
+  out += std::to_string(read.table ? read.q_column + 1 : 2);
+  Key(out, "rows_read");
+  out += std::to_string(read.rows_read);
+  Key(out, "lines_left_out");
+  out += '[';
+  for (const int line : read.lines_left_out) {
+    Separate(out);
+    out += std::to_string(line);
+  }
+  out += ']';
+  if (read.date_column) {
+    Key(out, "date_field");
+    out += std::to_string(*read.date_column + 1);
+    if (read.first_date) {
+      NameMember(out, "first_date", FirstDateText(read));
+      NameMember(out, "last_date", LastDateText(read));
+    }
+    if (!read.dates_note.empty()) TextMember(out, "dates_note", read.dates_note);
+  }
+  out += '}';
+}
+
+// "b_estimate" with --b auto: the state, and with b^ its standard error and profile interval.
+void OffsetMember(std::string& out, const RunResults& r) {
+  OpenMember(out, "b_estimate");
+  NameMember(out, "state", OffsetStateName(r));
+  if (r.offset->state != OffsetState::kEstimated) {
+    TextMember(out, "message", OffsetStateText(r.offset->state));
+    out += '}';
+    return;
+  }
+  for (const UncertaintyView& view : PowerUncertainties(r)) {
+    if (std::string_view(view.name) != "b") continue;
+    NumberMember(out, "se", view.estimate.se);
+    NumberMember(out, "lower", view.estimate.lower);
+    NumberMember(out, "upper", view.estimate.upper);
+  }
+  BoolMember(out, "lower_unbounded", r.offset->lower_unbounded);
+  BoolMember(out, "upper_at_smallest_stage", r.offset->upper_at_smallest_stage);
+  out += '}';
+}
+
+void ModelMember(std::string& out, const RunResults& r, const ModelView& model) {
+  OpenMember(out, model.name);
+  for (const auto& [name, value] : model.parameters) NumberMember(out, name, value);
+  const bool power = std::string_view(model.name) == "power";
+  if (power && r.offset) OffsetMember(out, r);
+  if (power && r.power_uncertainty) {
+    const PowerUncertainty& u = *r.power_uncertainty;
+    UncertaintyMember(out, u.degrees_of_freedom, u.t95, u.sigma, PowerUncertainties(r));
+  }
+  if (!power && r.quadratic_uncertainty) {
+    const QuadraticUncertainty& u = *r.quadratic_uncertainty;
+    UncertaintyMember(out, u.degrees_of_freedom, u.t95, u.sigma, QuadraticUncertainties(r));
+  }
+  MeasuresMember(out, "measures", MeasureValues(*model.on_q));
+  if (model.on_log_q) MeasuresMember(out, "log_line_measures", LogMeasureValues(*model.on_log_q));
+  // The coefficients the picture writes at a high datum, after every older key.
+  if (!power) {
+    if (const std::optional<CentredView> centred = CentredQuadratic(r)) {
+      OpenMember(out, "centred");
+      NumberMember(out, "h0", centred->h0);
+      for (const UncertaintyView& view : centred->views) {
+        OpenMember(out, view.name);
+        NumberMember(out, "value", view.estimate.value);
+        NumberMember(out, "se", view.estimate.se);
+        NumberMember(out, "lower", view.estimate.lower);
+        NumberMember(out, "upper", view.estimate.upper);
+        out += '}';
+      }
+      out += '}';
+    }
+  }
+  out += '}';
+}
+
+}  // namespace
+
+void JsonSummary(const RunResults& r, std::string& out) {
+  const Gaugings& g = *r.gaugings;
+  const Range h = RangeOf(g.h);
+  const Range q = RangeOf(g.q);
+  out += '{';
+  TextMember(out, "file", r.file);
+  TextMember(out, "title", g.title);
+  TextMember(out, "h_unit", g.h_unit);
+  TextMember(out, "q_unit", g.q_unit);
+  Key(out, "n");
+  out += std::to_string(g.h.size());
+  NumberMember(out, "h_min", h.min);
+  NumberMember(out, "h_max", h.max);
+  NumberMember(out, "q_min", q.min);
+  NumberMember(out, "q_max", q.max);
+  if (r.read) ReadMember(out, *r.read);
+  if (r.power_asked && !r.power) {
+    // b not determined: the power model's key says so instead of its figures.
+    OpenMember(out, "power");
+    Key(out, "b");
+    out += "null";
+    OffsetMember(out, r);
+    out += '}';
+  }
+  for (const ModelView& model : ModelsOf(r)) ModelMember(out, r, model);
+  Key(out, "warnings");
+  out += '[';
+  for (const std::string& warning : r.warnings) {
+    Separate(out);
+    out += JsonString(warning);
+  }
+  out += ']';
+  if (r.table_step) {
+    NumberMember(out, "table_step", *r.table_step);
+    TableMember(out, r.table);
+  }
+  out += "}\n";
+}
+
+}  // namespace plot

@@ -1,0 +1,151 @@
+#include <algorithm>
+#include <string>
+
+#include "plot/analysis/model_views.h"
+#include "plot/analysis/rating_table.h"
+#include "plot/base/output_text.h"
+#include "plot/summary/summary_formats.h"
+#include "plot/views/summary_uncertainty.h"
+#include "plot/views/uncertainty_text.h"
+
+namespace plot {
+
+namespace {
+
+std::string Padded(std::string text, std::size_t width) {
+  if (text.size() < width) text.append(width - text.size(), ' ');
+  return text;
+}
+
+std::string TextLine(const std::string& label, const std::string& value) { return Padded(label, 28) + value + "\n"; }
+
+std::string TextMeasures(const std::vector<double>& values, const std::string& on) {
+  const char* const labels[kMeasureCount] = {"    residual sum of squares", "    linear correlation",
+                                             "    special correlation", "    variation coefficient %"};
+  std::string text = "  measured on " + on + ":\n";
+  for (std::size_t i = 0; i < values.size(); ++i) text += TextLine(labels[i], ShortestText(values[i]));
+  return text;
+}
+
+std::string WithUnit(const std::string& text, const std::string& unit) {
+  return unit.empty() ? text : text + " " + unit;
+}
+
+// Spaces to `end`, the position in `out` a column ends at; nothing when it is passed.
+void PadTo(std::string& out, std::size_t end) {
+  if (out.size() < end) out.append(end - out.size(), ' ');
+}
+
+std::string UncertaintyText(const std::vector<UncertaintyView>& views, double dof, double sigma,
+                            const std::string& sigma_of, const RunResults& r) {
+  if (!HasIntervals(dof)) return "  " + IntervalBasisText(dof) + "\n";
+  std::string text = "  95 % intervals (" + IntervalBasisText(dof) + ") and standard errors:\n";
+  for (const UncertaintyLine& line : UncertaintyLines(views, r)) {
+    const std::string note = line.note.empty() ? "" : " (" + line.note + ")";
+    text += TextLine("    " + line.name, line.interval + note + ", se " + line.se);
+  }
+  text += TextLine("    residual std. error", SigmaText(sigma) + " " + sigma_of);
+  return text;
+}
+
+// The width of a column of Q; a longer figure pushes the rest of its line on.
+constexpr std::size_t kCellWidth = 11;
+
+// The three cells of one model in a table row, or its note across them.
+void AppendRatingCells(std::string& out, const std::optional<RatingQ>& q) {
+  if (!q) return;
+  if (q->note != RatingNote::kNone) {
+    const std::size_t start = out.size();
+    out += RatingNoteText(q->note);
+    PadTo(out, start + 3 * kCellWidth);
+    return;
+  }
+  for (const double value : {q->q, q->lower, q->upper}) {
+    const std::size_t start = out.size();
+    out += FourDigits(value);
+    PadTo(out, start + kCellWidth);
+  }
+}
+
+// Cells padded to their columns and the line cut after its last character:
+// each row is appended in place, with no string of its own.
+void TableText(const RunResults& r, std::string& out) {
+  const Range observed = RangeOf(r.gaugings->h);
+  const int decimals = StageDecimals(*r.table_step, observed.min, observed.max);
+  out += "\nrating table, " + RatingCaption(*r.table_step) + "\n";
+  std::size_t width = 4;
+  std::string stage;
+  for (const TableRow& row : r.table) {
+    stage.clear();
+    AppendFixedText(stage, row.h, decimals);
+    width = std::max(width, stage.size() + 3);
+  }
+  const bool power = !r.table.empty() && r.table[0].power;
+  const bool quadratic = !r.table.empty() && r.table[0].quadratic;
+  std::string header = Padded("H", width);
+  const std::string bounds = Padded("lower", kCellWidth) + Padded("upper", kCellWidth);
+  if (power) header += Padded("Q power", kCellWidth) + bounds;
+  if (quadratic) header += Padded("Q quadr.", kCellWidth) + bounds;
+  header.erase(header.find_last_not_of(' ') + 1);
+  out += header + "\n";
+  out.reserve(out.size() + r.table.size() * (width + TableModelCount(r.table) * 3 * kCellWidth + 1));
+  for (const TableRow& row : r.table) {
+    const std::size_t start = out.size();
+    out += RatingStageText(row, decimals);
+    PadTo(out, start + width);
+    AppendRatingCells(out, row.power);
+    AppendRatingCells(out, row.quadratic);
+    out.erase(out.find_last_not_of(' ') + 1);
+    out += '\n';
+  }
+  for (const std::string& note : RatingFootnotes(r, observed)) out += note + "\n";
+}
+
+}  // namespace
+
+void TextSummary(const RunResults& r, std::string& out) {
+  const Gaugings& g = *r.gaugings;
+  const Range h = RangeOf(g.h);
+  const Range q = RangeOf(g.q);
+  out += TextLine("file", AsUtf8(r.file));
+  out += TextLine("title", AsUtf8(g.title));
+  if (r.read) {
+    for (const ReadLine& line : ReadLines(*r.read)) out += TextLine(line.label, AsUtf8(line.text));
+  }
+  out += TextLine("gaugings", std::to_string(g.h.size()));
+  out += TextLine("H", WithUnit(ShortestText(h.min) + " to " + ShortestText(h.max), AsUtf8(g.h_unit)));
+  out += TextLine("Q", WithUnit(ShortestText(q.min) + " to " + ShortestText(q.max), AsUtf8(g.q_unit)));
+  if (r.power_asked && !r.power) {
+    out += "\npower model Q = a*(H-b)^m\n  " + std::string(OffsetStateText(r.offset->state)) + "\n";
+  }
+  for (const ModelView& model : ModelsOf(r)) {
+    const bool power = std::string(model.name) == "power";
+    out += "\n" + std::string(model.name) + " model " + model.form + "\n";
+    for (const auto& [name, value] : model.parameters) {
+      const bool estimated = power && r.offset && std::string(name) == "b";
+      out += TextLine(std::string("  ") + name, ShortestText(value) + (estimated ? " (estimated)" : ""));
+    }
+    if (power && r.power_uncertainty) {
+      const PowerUncertainty& u = *r.power_uncertainty;
+      out += UncertaintyText(PowerUncertainties(r), u.degrees_of_freedom, u.sigma, "in ln Q", r);
+    }
+    if (!power && r.quadratic_uncertainty) {
+      const QuadraticUncertainty& u = *r.quadratic_uncertainty;
+      out += UncertaintyText(QuadraticUncertainties(r), u.degrees_of_freedom, u.sigma, "in Q", r);
+      if (const std::optional<CentredView> centred = CentredQuadratic(r)) {
+        out += "  about H0 = " + centred->h0_text + ", Q = c0 + c1*(H-H0) + c2*(H-H0)^2, as the picture writes it:\n";
+        for (const UncertaintyLine& line : UncertaintyLines(centred->views, r)) {
+          out += TextLine("    " + line.name, ShortestText(line.value) +
+                                                  (HasIntervals(u.degrees_of_freedom)
+                                                       ? ", " + line.interval + ", se " + line.se
+                                                       : ""));
+        }
+      }
+    }
+    out += TextMeasures(MeasureValues(*model.on_q), "Q");
+    if (model.on_log_q) out += TextMeasures(LogMeasureValues(*model.on_log_q), "ln Q against ln(H-b)");
+  }
+  if (r.table_step) TableText(r, out);
+}
+
+}  // namespace plot

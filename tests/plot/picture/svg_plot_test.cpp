@@ -1,0 +1,122 @@
+#include "plot/picture/svg_plot.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstddef>
+#include <string>
+
+#include "plot/analysis/for_tests.h"
+#include "plot/analysis/models.h"
+#include "support/text_counts.h"
+
+namespace plot {
+namespace {
+
+using test_support::CountOf;
+
+// Gaugings on Q = 2 H^1.5 with a little scatter, spread over the stages.
+Gaugings Scatter(std::size_t n) {
+  Gaugings g;
+  g.title = "t";
+  for (std::size_t i = 0; i < n; ++i) {
+    const double h = 0.5 + static_cast<double>(i % 997) / 250.0;
+    g.h.push_back(h);
+    g.q.push_back(2.0 * h * (1.0 + static_cast<double>(i % 7) / 100.0));
+  }
+  return g;
+}
+
+// Up to a few thousand gaugings each is a marker; beyond, the picture shows
+// their density, says so, and stays small however many there are.
+TEST(DrawRatingCurveTest, ManyGaugingsAreShadedAndTheCountStated) {
+  const struct {
+    std::size_t n;
+    bool shaded;
+  } cases[] = {{5000, false}, {5001, true}, {400'000, true}};
+  for (const auto& c : cases) {
+    const Gaugings g = Scatter(c.n);
+    const std::string svg = DrawRatingCurve("f.txt", g, FitPower(g.h, g.q, 0.0), FitQuadratic(g.h, g.q)).value();
+    const std::string count = "n = " + std::to_string(c.n);
+    EXPECT_NE(svg.find(count + (c.shaded ? ", shaded by count per cell)" : ")")), std::string::npos) << c.n;
+    // Markers: the gaugings and the power residuals as circles, the
+    // quadratic residuals as squares; the legend has one circle.
+    EXPECT_EQ(CountOf(svg, "<circle"), c.shaded ? 1 : 2 * c.n + 1) << c.n;
+    if (c.shaded) {
+      EXPECT_LT(svg.size(), std::size_t{1} << 20) << c.n;
+    }
+  }
+}
+
+// The shading's counts and the printed equations' checks are taken in
+// parts on threads: the picture must not change by a byte.
+TEST(DrawRatingCurveTest, ThreadsDrawTheSamePicture) {
+  const Gaugings g = Scatter(400'000);
+  const PowerModel power = FitPower(g.h, g.q, 0.0);
+  const QuadraticModel quadratic = FitQuadratic(g.h, g.q);
+  PictureOptions options;
+  const std::string one = DrawRatingCurve("f.txt", g, power, quadratic, options).value();
+  options.threads = 7;
+  EXPECT_EQ(DrawRatingCurve("f.txt", g, power, quadratic, options).value(), one);
+}
+
+Gaugings Sample() {
+  Gaugings g;
+  g.title = "T";
+  g.h = {0.65, 0.8, 1.0, 1.4, 2.0, 2.6, 3.2};
+  g.q = {4.5, 8.8, 14.0, 35.0, 75.0, 128.0, 180.0};
+  return g;
+}
+
+TEST(DrawRatingCurveTest, BandsUnderCurvesUnderGaugingsUnderTheLegend) {
+  const Gaugings g = Sample();
+  PictureOptions options;
+  for (double h : g.h) options.power_band.push_back({h, 0.9 * 29.3 * (h - 0.3), 1.1 * 29.3 * (h - 0.3)});
+  options.power_band.push_back({3.3, std::nan(""), std::nan("")});  // a stage without bounds is left out
+  for (View view : {View::kHydrometric, View::kLogLog, View::kLinear}) {
+    options.view = view;
+    const std::string svg =
+        DrawRatingCurve("t.txt", g, FitPower(g.h, g.q, 0.3), FitQuadratic(g.h, g.q), options).value_or("");
+    const std::size_t band = svg.find("class=\"band\"");
+    const std::size_t curve = svg.find("class=\"curve\"");
+    const std::size_t gauging = svg.find("class=\"gauging\"");
+    const std::size_t legend = svg.find("class=\"legend\"");
+    ASSERT_NE(band, std::string::npos);
+    EXPECT_LT(band, curve);
+    EXPECT_LT(svg.rfind("class=\"curve\""), gauging);
+    EXPECT_LT(svg.rfind("class=\"gauging\""), legend);
+    EXPECT_NE(svg.find("95 % prediction band, power"), std::string::npos);
+    EXPECT_EQ(svg.find("NaN"), std::string::npos);
+  }
+}
+
+TEST(DrawRatingCurveTest, ABandBelowZeroOpensNoStripOnALogAxis) {
+  const Gaugings g = Sample();
+  PictureOptions options;
+  for (double h : g.h) options.quadratic_band.push_back({h, -5.0, 200.0});
+  for (View view : {View::kHydrometric, View::kLogLog}) {
+    options.view = view;
+    const std::string svg =
+        DrawRatingCurve("t.txt", g, FitPower(g.h, g.q, 0.3), FitQuadratic(g.h, g.q), options).value_or("");
+    EXPECT_NE(svg.find("class=\"band\""), std::string::npos);
+    EXPECT_EQ(svg.find(">\u2264 0</text>"), std::string::npos);
+  }
+}
+
+TEST(DrawRatingCurveTest, NonPositiveDischargeIsShownNotDropped) {
+  Gaugings g = Sample();
+  g.q[1] = 0.0;
+  PictureOptions options;
+  options.view = View::kHydrometric;
+  const std::string log = DrawRatingCurve("t.txt", g, std::nullopt, FitQuadratic(g.h, g.q), options).value_or("");
+  EXPECT_NE(log.find("class=\"gauging nonpositive\""), std::string::npos);
+  EXPECT_NE(log.find("1 gauging with Q \u2264 0"), std::string::npos);
+  EXPECT_NE(log.find(">\u2264 0</text>"), std::string::npos);
+  options.view = View::kLinear;
+  const std::string linear = DrawRatingCurve("t.txt", g, std::nullopt, FitQuadratic(g.h, g.q), options).value_or("");
+  EXPECT_NE(linear.find("class=\"gauging\""), std::string::npos);
+  EXPECT_EQ(linear.find("nonpositive"), std::string::npos);  // 0 lies on a linear axis
+}
+
+}  // namespace
+}  // namespace plot

@@ -1,0 +1,127 @@
+#include "plot/report/report_station.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "plot/analysis/offset_estimate.h"
+#include "plot/analysis/run_analysis.h"
+#include "plot/summary/summary.h"
+
+namespace plot {
+namespace {
+
+struct Analysed {
+  Gaugings gaugings;
+  RunResults results;
+  ReportStation station;
+  std::string text;  // the text summary of the same run
+};
+
+void Analyse(Analysed& run, const AnalysisOptions& options) {
+  run.results.file = "station.txt";
+  run.results.gaugings = &run.gaugings;
+  RunProblem problem;
+  ASSERT_TRUE(AnalyseRun(options, run.gaugings, run.results, problem)) << problem.reason;
+  PictureOptions picture;
+  picture.b_given = !options.b_auto;
+  run.station = ReportStationOf(run.results, picture, "");
+  run.text = FormatResults(run.results, Format::kText);
+}
+
+std::string Plain(std::string text) {
+  for (std::size_t at = text.find("\u00a0"); at != std::string::npos; at = text.find("\u00a0", at)) {
+    text.replace(at, std::string("\u00a0").size(), " ");
+  }
+  return text;
+}
+
+TEST(ReportStationTest, EveryUncertaintyInTheTextSummarysWords) {
+  // A quadratic that dips below Q = 0 between the gaugings, b = 0.1 given,
+  // a table from 0 m (below b) to 2 m (above the gaugings).
+  Analysed run;
+  run.gaugings.h = {0.2, 0.4, 1.1, 1.3, 1.6, 1.8};
+  run.gaugings.q = {0.96, 0.24, 0.24, 0.96, 2.64, 3.9};
+  AnalysisOptions options;
+  options.b = 0.1;
+  options.table_step = 0.25;
+  options.table_from = 0.0;
+  options.table_to = 2.0;
+  Analyse(run, options);
+  const ReportStation& s = run.station;
+  ASSERT_EQ(s.models.size(), 2u);
+
+  const ReportTable& power = s.models[0].parameters;
+  ASSERT_EQ(power.front().size(), 4u);
+  EXPECT_EQ(Plain(power.front()[3]), "95 % interval");
+  EXPECT_EQ(power[1], (std::vector<std::string>{"b (given)", "0.1", "", ""}));
+  // Each interval and standard error as the text summary's line gives them.
+  for (const ReportModel& model : s.models) {
+    for (std::size_t r = 1; r < model.parameters.size(); ++r) {
+      const std::vector<std::string>& row = model.parameters[r];
+      if (row[2].empty()) continue;
+      const std::string line = "    " + row[0];
+      const std::string said = std::string(28 - line.size(), ' ') + Plain(row[3]) + ", se " + row[2] + "\n";
+      EXPECT_NE(run.text.find("\n" + line + said), std::string::npos) << model.name << " " << row[0];
+    }
+    ASSERT_FALSE(model.notes.empty());
+    const std::string sigma = model.notes.front().substr(std::string("residual std. error ").size());
+    EXPECT_NE(run.text.find("    residual std. error     " + sigma + "\n"), std::string::npos) << model.notes[0];
+  }
+  EXPECT_EQ(Plain(power[3][3]), "0.25 to 4.56 (from ln a)") << "a's note stays with its interval";
+
+  // The table: Q and its interval per model, notes in place of a discharge,
+  // extrapolated stages marked, the text's notes below.
+  ASSERT_EQ(s.rating_table.size(), 12u);
+  EXPECT_EQ(s.rating_table[0].size(), 7u);
+  EXPECT_EQ(s.rating_table[1][0], "0.00 *");
+  EXPECT_EQ(std::vector<std::string>(s.rating_table[1].begin() + 1, s.rating_table[1].begin() + 4),
+            (std::vector<std::string>{"H <= b", "", ""}));
+  EXPECT_EQ(s.rating_table[5][4], "negative");
+  EXPECT_EQ(s.rating_table[11][0], "2.00 *");
+  EXPECT_EQ(s.rating_caption, "step 0.25: Q and its 95 % prediction interval (lower, upper)");
+  EXPECT_EQ(s.rating_notes,
+            (std::vector<std::string>{"* extrapolated: outside the observed stages 0.2 to 1.8",
+                                      "negative: the quadratic gives Q below 0 at this stage; it is no discharge"}));
+  for (const std::string& cell : s.rating_table[2]) EXPECT_FALSE(cell.empty());
+}
+
+TEST(ReportStationTest, BNotDeterminedIsSaidInThePowerModelsPlace) {
+  // ln Q is a straight line in H: no b makes a power of H - b fit better.
+  Analysed run;
+  run.gaugings.h = {1, 2, 3, 4, 5, 6};
+  run.gaugings.q = {1, 1.6487, 2.7183, 4.4817, 7.389, 20.1};
+  AnalysisOptions options;
+  options.b_auto = true;
+  Analyse(run, options);
+  const ReportStation& s = run.station;
+  ASSERT_EQ(s.models.size(), 2u);
+  const std::string said = OffsetStateText(OffsetState::kNoInteriorMinimum);
+  EXPECT_EQ(s.models[0].notes, std::vector<std::string>{said});
+  EXPECT_TRUE(s.models[0].parameters.empty());
+  // Every warning is listed, this one too, so that the index counts it.
+  EXPECT_EQ(std::count(s.warnings.begin(), s.warnings.end(), said), 1);
+  EXPECT_EQ(s.warnings, run.results.warnings);
+  EXPECT_EQ(s.measures.front(), (std::vector<std::string>{"measure", "quadratic on Q"}));
+}
+
+TEST(ReportStationTest, TooFewGaugingsGiveNoIntervalColumns) {
+  Analysed run;
+  run.gaugings.h = {1, 2, 3};
+  run.gaugings.q = {2, 5, 9};
+  AnalysisOptions options;
+  options.b_auto = true;
+  Analyse(run, options);
+  for (const ReportModel& model : run.station.models) {
+    EXPECT_EQ(model.parameters.front(), (std::vector<std::string>{"parameter", "value"})) << model.name;
+    EXPECT_EQ(model.notes,
+              std::vector<std::string>{"no standard errors or intervals: too few gaugings for the parameters"});
+  }
+  EXPECT_EQ(run.station.models[0].parameters[1][0], "b (estimated)");
+  EXPECT_EQ(run.station.warnings, run.results.warnings);
+}
+
+}  // namespace
+}  // namespace plot
