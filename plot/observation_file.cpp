@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdint>
 #include <memory>
+#include <optional>
+#include <utility>
 
 #include "plot/observation_records.h"
 #include "plot/observation_slices.h"
@@ -24,10 +26,10 @@ int LineOfGauging(std::size_t i) { return kHeaderLines + 1 + static_cast<int>(i)
 
 // The loop of the records is the reading's whole cost: flattened, the
 // cutting of each record and the quick read of its pair run inside it.
-[[gnu::flatten]] bool ReadObservations(ByteSource& source, std::size_t expected_gaugings, Gaugings& gaugings,
-                                       LoadProblem& problem, ObservationWarnings* warnings) {
+[[gnu::flatten]] Expected<Gaugings> ReadObservations(ByteSource& source, std::size_t expected_gaugings,
+                                                     ObservationWarnings* warnings) {
   RecordStream records(source, kMaxLineBytes);
-  gaugings = Gaugings{};
+  Gaugings gaugings;
   gaugings.h.reserve(expected_gaugings);
   gaugings.q.reserve(expected_gaugings);
   // The first bad value is reported once the end of the file shows that the
@@ -37,12 +39,12 @@ int LineOfGauging(std::size_t i) { return kHeaderLines + 1 + static_cast<int>(i)
     gaugings.h.push_back(h);
     gaugings.q.push_back(q);
   });
-  return ConcludeRecords(read, gaugings, problem);
+  return ConcludeRecords(read, std::move(gaugings));
 }
 
-bool ParseObservations(std::string_view bytes, Gaugings& gaugings, LoadProblem& problem) {
+Expected<Gaugings> ParseObservations(std::string_view bytes) {
   SpanSource source(bytes);
-  return ReadObservations(source, 0, gaugings, problem);
+  return ReadObservations(source, 0);
 }
 
 namespace {
@@ -51,26 +53,24 @@ namespace {
 bool CountLineEnds(ByteSource& source, std::size_t& count) {
   constexpr std::size_t kPiece = std::size_t{1} << 20;
   const std::unique_ptr<char[]> piece(new char[kPiece]);
-  std::string ignored;
   count = 0;
   for (;;) {
-    const std::int64_t got = source.Read(piece.get(), kPiece, &ignored);
-    if (got < 0) return false;
-    if (got == 0) return true;
-    count += static_cast<std::size_t>(std::count(piece.get(), piece.get() + got, '\n'));
+    const Expected<std::size_t> got = source.Read(piece.get(), kPiece);
+    if (!got) return false;
+    if (*got == 0) return true;
+    count += static_cast<std::size_t>(std::count(piece.get(), piece.get() + *got, '\n'));
   }
 }
 
 }  // namespace
 
-bool ReadObservationSource(ByteSource& source, Gaugings& gaugings, LoadProblem& problem, ObservationWarnings* warnings,
-                           unsigned threads) {
+Expected<Gaugings> ReadObservationSource(ByteSource& source, ObservationWarnings* warnings, unsigned threads) {
   if (threads > 1) {
     const std::optional<std::uint64_t> size = source.Size();
     if (size && *size >= kSlicedFrom) {
       const std::size_t slices = static_cast<std::size_t>(std::min<std::uint64_t>(threads, *size / kLeastSlice));
-      if (const std::optional<bool> read = ReadObservationSlices(source, slices, gaugings, problem, warnings)) {
-        return *read;
+      if (std::optional<Expected<Gaugings>> read = ReadObservationSlices(source, slices, warnings)) {
+        return std::move(*read);
       }
     }
   }
@@ -81,17 +81,13 @@ bool ReadObservationSource(ByteSource& source, Gaugings& gaugings, LoadProblem& 
     if (!source.Rewind()) line_ends = 0;
     expected = line_ends > kHeaderLines ? line_ends - kHeaderLines : 0;
   }
-  return ReadObservations(source, expected, gaugings, problem, warnings);
+  return ReadObservations(source, expected, warnings);
 }
 
-bool LoadObservationFile(const std::string& path, Gaugings& gaugings, LoadProblem& problem) {
-  std::string reason;
-  const std::unique_ptr<ByteSource> source = OpenByteSource(path, &reason);
-  if (!source) {
-    problem = {0, reason};
-    return false;
-  }
-  return ReadObservationSource(*source, gaugings, problem);
+Expected<Gaugings> LoadObservationFile(const std::string& path) {
+  Expected<std::unique_ptr<ByteSource>> source = OpenByteSource(path);
+  if (!source) return std::move(source).failure();
+  return ReadObservationSource(**source);
 }
 
 }  // namespace plot

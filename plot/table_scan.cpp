@@ -36,7 +36,7 @@ Scan::Scan(std::string_view bytes, char delimiter, const TableSettings& settings
   }
 }
 
-Outcome Scan::Run(Pass pass, Table* table, LoadProblem* problem) {
+Outcome Scan::Run(Pass pass, Table* table, Failure* problem) {
   pass_ = pass;
   table_ = table;
   while (records_.Next()) {
@@ -74,7 +74,7 @@ Outcome Scan::Run(Pass pass, Table* table, LoadProblem* problem) {
     std::string reason =
         "no gaugings: every row after the header was left out (H " + named(h_column_) + ", Q " + named(q_column_);
     if (!table_->skipped.empty()) {
-      reason += "; line " + std::to_string(table_->skipped.front().line) + ": " + table_->skipped.front().reason;
+      reason += "; line " + std::to_string(table_->skipped.front().line) + ": " + table_->skipped.front().text;
     }
     *problem = {0, reason + "); " + kColumnsHint};
     return Outcome::kProblem;

@@ -51,7 +51,7 @@ class Scan {
  public:
   Scan(std::string_view bytes, char delimiter, const TableSettings& settings, Encoding encoding);
 
-  Outcome Run(Pass pass, Table* table, LoadProblem* problem);
+  Outcome Run(Pass pass, Table* table, Failure* problem);
 
  private:
   enum class State { kBeforeHeader, kBelowHeader, kRows };
@@ -73,7 +73,7 @@ class Scan {
   Outcome Refuse(int line, const std::vector<std::string>& fields, bool header);
   std::string TypedNamesProblem(const std::string& shown, const std::vector<std::string>& fields) const;
   Outcome FindHeader();
-  LoadProblem NoRowsProblem() const;
+  Failure NoRowsProblem() const;
   std::string FirstText();
   void Sample();
   void AddDate();
@@ -112,7 +112,7 @@ class Scan {
   std::optional<std::size_t> date_column_;
   DateForm date_form_ = DateForm::kNone;
   std::vector<std::int64_t> day_first_;
-  LoadProblem problem_;
+  Failure problem_;
 };
 
 }  // namespace plot::table_detail

@@ -20,6 +20,7 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "harness.h"
 #include "plot/observation_file.h"
@@ -92,9 +93,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   if (options.power && options.b && !std::isfinite(*options.b)) return 0;
 
-  plot::Gaugings gaugings;
-  plot::LoadProblem load;
-  if (!plot::ParseObservations(bytes, gaugings, load)) return 0;
+  plot::Expected<plot::Gaugings> read = plot::ParseObservations(bytes);
+  if (!read) return 0;
+  plot::Gaugings gaugings = std::move(*read);
   if (options.table_step && !gaugings.h.empty()) {
     const auto [low, high] = std::minmax_element(gaugings.h.begin(), gaugings.h.end());
     if (plot::RoundStageCount(*low, *high, *options.table_step, *low, *high) > kMaxFuzzRows) options.table_step.reset();
