@@ -32,7 +32,7 @@ struct Failure {
 template <typename T>
 class [[nodiscard]] Expected {
  public:
-  Expected(T value) : state_(std::in_place_index<0>, std::move(value)) {}  // NOLINT: a value converts
+  Expected(T value) : state_(std::in_place_index<0>, std::move(value)) {}            // NOLINT: a value converts
   Expected(Failure failure) : state_(std::in_place_index<1>, std::move(failure)) {}  // NOLINT: so does a failure
 
   explicit operator bool() const { return state_.index() == 0; }
