@@ -157,7 +157,8 @@ CommandResult RunFile(const Options& options, const RunFiles& run_files, const s
     warnings +=
         AsUtf8("qhfit-plot: " + file + ":" + std::to_string(warning.line) + ": warning: " + warning.text) + "\n";
   }
-  CommandResult result = loaded ? FitStation(options, run_files, file, station, report) : Problem(file, loaded.failure());
+  CommandResult result =
+      loaded ? FitStation(options, run_files, file, station, report) : Problem(file, loaded.failure());
   result.err = warnings + result.err;
   return result;
 }
@@ -227,8 +228,8 @@ CommandResult Run(const Options& options) {
   // The page holds the FILEs that were done; those that failed are reported.
   if (options.html && !report.empty()) {
     const std::string heading = std::to_string(report.size()) + " stations";
-    const Expected<void> written = WriteOutput(*options.html, "", run_files, HtmlReport(heading, report),
-                                               AtAStream::kWriteInto);
+    const Expected<void> written =
+        WriteOutput(*options.html, "", run_files, HtmlReport(heading, report), AtAStream::kWriteInto);
     if (!written) {
       const CommandResult failed = Problem(*options.html, written.failure());
       all.status = std::max(all.status, failed.status);

@@ -180,8 +180,8 @@ Expected<void> ReadObservationsOf(ByteSource& source, std::string_view head, con
 }
 
 Expected<void> ParseTableOf(std::string_view bytes, const StationSettings& settings, Station& station) {
-  std::string from_utf16;
-  if (Utf16FileToUtf8(bytes, &from_utf16)) bytes = from_utf16;
+  const std::optional<std::string> from_utf16 = Utf16FileToUtf8(bytes);
+  if (from_utf16) bytes = *from_utf16;
   station.table = true;
   Expected<Table> parsed = ParseTable(bytes, settings.table_settings);
   if (!parsed) return std::move(parsed).failure();

@@ -39,8 +39,7 @@ Failure Unplaceable() {
 
 Expected<std::string> DrawRatingCurve(const std::string& file, const Gaugings& g,
                                       const std::optional<PowerModel>& power,
-                                      const std::optional<QuadraticModel>& quadratic,
-                                      const PictureOptions& options) {
+                                      const std::optional<QuadraticModel>& quadratic, const PictureOptions& options) {
   using namespace svg;
   const std::vector<Curve> curves = CurvesOf(g, power, quadratic, options);
   const std::optional<Scales> found = ScalesFor(g, curves, options, power ? power->b : 0.0);

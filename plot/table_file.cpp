@@ -54,7 +54,8 @@ Expected<Columns> ParseColumns(std::string_view text) {
       const std::size_t significant = item.find_first_not_of('0');
       const std::string_view digits = significant == std::string_view::npos ? "0" : item.substr(significant);
       if (digits == "0" || digits.size() > 6 || std::stoi(std::string(digits)) > kMaxColumnNumber) {
-        return Failure{0, "--columns takes field numbers from 1 to " + std::to_string(kMaxColumnNumber) + ", not " + Quoted(item)};
+        return Failure{
+            0, "--columns takes field numbers from 1 to " + std::to_string(kMaxColumnNumber) + ", not " + Quoted(item)};
       }
       choices[k]->number = std::stoi(std::string(digits));
     } else {

@@ -14,19 +14,20 @@
 #include <string_view>
 #include <vector>
 
+#include "plot/expected.h"
 #include "plot/table_dates.h"
 #include "plot/table_file.h"
 #include "plot/table_records.h"
 
 namespace plot::table_detail {
 
-// The value of one field, or the reason it has none, in words that name
-// the quantity and the field.
-bool FieldValue(const Records& row, std::size_t column, const char* quantity, char delimiter, double* value,
-                std::string* reason);
+// The value of one field, or the failure (line 0) that says why it has
+// none, in words that name the quantity and the field.
+Expected<double> FieldValue(const Records& row, std::size_t column, const char* quantity, char delimiter);
 
-bool RowValues(const Records& row, std::size_t h_column, std::size_t q_column, char delimiter, double* h, double* q,
-               std::string* reason);
+// H and Q of one row, or the failure of the first field without a value.
+Expected<void> RowValues(const Records& row, std::size_t h_column, std::size_t q_column, char delimiter, double& h,
+                         double& q);
 
 // The rows start at the first row with a number for H or for Q, so that a
 // row that lacks the other is named, not taken for a header.

@@ -45,8 +45,8 @@ bool InOrder(double a, double b) { return std::isnan(a) || std::isnan(b) || a <=
 
 void CheckResults(const plot::RunResults& r, const plot::RunProblem& problem, double h_min, double highest_dry) {
   const bool power_finite = !r.power || (std::isfinite(r.power->a) && std::isfinite(r.power->m));
-  const bool quadratic_finite =
-      !r.quadratic || (std::isfinite(r.quadratic->a0) && std::isfinite(r.quadratic->a1) && std::isfinite(r.quadratic->a2));
+  const bool quadratic_finite = !r.quadratic || (std::isfinite(r.quadratic->a0) && std::isfinite(r.quadratic->a1) &&
+                                                 std::isfinite(r.quadratic->a2));
   if (!power_finite || !quadratic_finite) fuzz::Fail("a model without a finite fit is in the results");
   for (const std::string& reason : problem.unfit_models) {
     if (reason.empty()) fuzz::Fail("a model left out without a reason");

@@ -298,8 +298,8 @@ bool LoadsNothing(std::string_view page) {
       if (tag.starts_with(loads) && !std::isalnum(static_cast<unsigned char>(tag[loads.size()]))) return false;
     }
     if (tag.find("http-equiv") != std::string_view::npos) return false;
-    for (std::string_view attribute : {" href=\"", ":href=\"", " src=\"", " srcset=\"", " action=\"", " data=\"",
-                                       " poster=\"", "url("}) {
+    for (std::string_view attribute :
+         {" href=\"", ":href=\"", " src=\"", " srcset=\"", " action=\"", " data=\"", " poster=\"", "url("}) {
       if (!points_inside(tag, attribute)) return false;
     }
     if (tag.starts_with("<style")) {

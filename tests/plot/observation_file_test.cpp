@@ -5,9 +5,12 @@
 #include <sys/stat.h>
 #endif
 
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <string>
+#include <utility>
 
 #include "plot/header_text.h"
 #include "plot/record_stream.h"
@@ -129,6 +132,47 @@ TEST(ParseObservationsTest, ReadsPieceByPieceWhateverTheLengths) {
   for (int i = 0; i < kCount; i += 7919) {
     EXPECT_EQ(g.h[i], i + 0.25) << i;
     EXPECT_EQ(g.q[i], 2.0) << i;
+  }
+}
+
+// Bytes that come in pieces of at most `piece` until `fail_at`, where the
+// read fails as a disk with a bad sector does.
+class FailingSource : public ByteSource {
+ public:
+  FailingSource(std::string bytes, std::size_t fail_at, std::size_t piece)
+      : bytes_(std::move(bytes)), fail_at_(fail_at), piece_(piece) {}
+  Expected<std::size_t> Read(char* buffer, std::size_t capacity) override {
+    if (at_ >= fail_at_) return Failure{0, "cannot read: Input/output error"};
+    const std::size_t count = std::min({capacity, piece_, fail_at_ - at_, bytes_.size() - at_});
+    std::memcpy(buffer, bytes_.data() + at_, count);
+    at_ += count;
+    return count;
+  }
+
+ private:
+  std::string bytes_;
+  std::size_t fail_at_;
+  std::size_t piece_;
+  std::size_t at_ = 0;
+};
+
+// A read that fails ends the reading with the system's words, before any
+// problem of the values read so far: the dialogue would not have got to them.
+TEST(ObservationFileTest, AFailedReadIsTheFailure) {
+  const std::string good = kHeader + "0.65 4.46\n0.70 4.90\n";
+  const std::string bad_value = kHeader + "0.65 x\n0.70 4.90\n";
+  const struct {
+    const std::string& bytes;
+    std::size_t fail_at;
+  } cases[] = {{good, 0}, {good, kHeader.size() + 3}, {bad_value, bad_value.size() - 2}};
+  for (const auto& c : cases) {
+    for (const unsigned threads : {1u, 4u}) {
+      FailingSource source(c.bytes, c.fail_at, 5);
+      const Expected<Gaugings> read = ReadObservationSource(source, nullptr, threads);
+      ASSERT_FALSE(read) << c.fail_at;
+      EXPECT_EQ(read.failure().line, 0) << c.fail_at;
+      EXPECT_EQ(read.failure().reason, "cannot read: Input/output error") << c.fail_at;
+    }
   }
 }
 
