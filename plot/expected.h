@@ -3,11 +3,11 @@
 // stands in its place. The caller reports it as it is:
 //
 //   Expected<Table> table = ParseTable(bytes, settings);
-//   if (!table) return Problem(file, table.failure());  // "FILE:3: no value for Q"
+//   if (!table) return Problem(file, table.failure());  // "FILE:2: a quote opened on this line is never closed"
 //   Use(*table);
 //
 //   Expected<void> written = WriteWholeFile(path, svg);
-//   if (!written) ...written.failure().reason...        // "cannot write: No space left on device."
+//   if (!written) ...written.failure().reason...        // "No space left on device."
 //
 // Out of memory is the one failure that is thrown (std::bad_alloc): it is
 // caught where the work of a FILE ends and in main, and always reported as
@@ -78,11 +78,11 @@ class [[nodiscard]] Expected<void> {
 
   const Failure& failure() const& {
     assert(!*this);
-    return *failure_;
+    return failure_.value();
   }
   Failure&& failure() && {
     assert(!*this);
-    return std::move(*failure_);
+    return std::move(failure_).value();
   }
 
  private:
