@@ -4,6 +4,12 @@
 # a path to these would end the process in the dialogue's. Run as
 #   cmake -DNM=nm -DPROGRAM=build/ci/qhfit-plot -P links_no_run_end.cmake
 execute_process(COMMAND ${NM} ${PROGRAM} RESULT_VARIABLE status OUTPUT_VARIABLE symbols ERROR_VARIABLE errors)
+# An optimised build strips its programs: nothing to look at, which the
+# test reports as skipped (CMakeLists.txt), not as passed.
+if(errors MATCHES "no symbols")
+  message("skipped: ${PROGRAM} is stripped")
+  return()
+endif()
 if(NOT status EQUAL 0 OR NOT symbols MATCHES "[0-9a-fA-F]+ [Tt] ")
   message(FATAL_ERROR "${NM} lists no symbols of ${PROGRAM}: ${errors}")
 endif()
