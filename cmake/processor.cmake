@@ -62,7 +62,7 @@ set(QHFIT_PROCESSOR_SOURCES
 set(QHFIT_SSE2_SOURCES)
 if(QHFIT_HAVE_SSE2)
   set(QHFIT_SSE2_SOURCES textio/line_count-sse2.cpp textio/line_scan-sse2.cpp textio/plain_decimal_block-sse2.cpp
-                         textio/real_pair-sse2.cpp)
+                         textio/real_pair-sse2.cpp textio/real_pair_unit-sse2.cpp)
 endif()
 set(QHFIT_FMA_SOURCES)
 if(QHFIT_HAVE_FMA)

@@ -197,12 +197,12 @@ std::string_view WithoutBom(std::string_view bytes) {
   return bytes;
 }
 
-bool Utf16FileToUtf8(std::string_view bytes, std::string* text) {
-  if (bytes.size() < 2) return false;
+std::optional<std::string> Utf16FileToUtf8(std::string_view bytes) {
+  if (bytes.size() < 2) return std::nullopt;
   const unsigned char first = static_cast<unsigned char>(bytes[0]);
   const unsigned char second = static_cast<unsigned char>(bytes[1]);
   const bool little = first == 0xFF && second == 0xFE;
-  if (!little && !(first == 0xFE && second == 0xFF)) return false;
+  if (!little && !(first == 0xFE && second == 0xFF)) return std::nullopt;
   const auto unit = [&](std::size_t i) -> char32_t {
     const unsigned char a = static_cast<unsigned char>(bytes[i]);
     const unsigned char b = static_cast<unsigned char>(bytes[i + 1]);
@@ -222,8 +222,7 @@ bool Utf16FileToUtf8(std::string_view bytes, std::string* text) {
     AppendUtf8(converted, c);
   }
   if (i < bytes.size()) AppendUtf8(converted, kReplacement);
-  *text = std::move(converted);
-  return true;
+  return converted;
 }
 
 Encoding ResolveEncoding(Encoding requested, std::string_view sample) {

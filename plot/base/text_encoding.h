@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -37,10 +38,10 @@ std::string_view WithoutBom(std::string_view bytes);
 
 // A file that starts with a UTF-16 byte order mark (FF FE little-endian, as
 // spreadsheets save "Unicode text", or FE FF) as UTF-8, without the mark;
-// a surrogate without its pair and an odd last byte become U+FFFD. False,
-// *text untouched, for any other file.
-//   "\xFF\xFE" "H\0\t\0Q\0" -> "H\tQ";  "\xFE\xFF" "\x01\x42" -> "ł";  "H\tQ" -> false
-bool Utf16FileToUtf8(std::string_view bytes, std::string* text);
+// a surrogate without its pair and an odd last byte become U+FFFD. Nothing
+// for any other file, which is not UTF-16 (and no failure).
+//   "\xFF\xFE" "H\0\t\0Q\0" -> "H\tQ";  "\xFE\xFF" "\x01\x42" -> "ł";  "H\tQ" -> nullopt
+std::optional<std::string> Utf16FileToUtf8(std::string_view bytes);
 
 // The encoding `requested` stands for on the texts `sample`: kDetect gives
 // kUtf8 when the sample is valid UTF-8 (ASCII is), else the code page among

@@ -34,6 +34,11 @@ CommandResult Problem(const std::string& where, const std::string& reason) {
   return {kProblem, {}, AsUtf8("qhfit-plot: " + where + ": " + reason) + "\n"};
 }
 
+// A failure of a FILE's reading names its line, when it has one.
+CommandResult Problem(const std::string& file, const Failure& failure) {
+  return Problem(file + (failure.line > 0 ? ":" + std::to_string(failure.line) : ""), failure.reason);
+}
+
 CommandResult Usage(const std::string& error) {
   return {kUsage, {}, AsUtf8("qhfit-plot: " + error) + "\n" + UsageLine() + "\n"};
 }
@@ -50,21 +55,18 @@ struct RunFiles {
 
 // The picture or the page, whole or not at all; no FILE of the run is
 // overwritten, not only the one drawn.
-bool WriteOutput(const std::string& path, const std::string& file, const RunFiles& run_files, const std::string& text,
-                 AtAStream at_a_stream, CommandResult& result) {
+Expected<void> WriteOutput(const std::string& path, const std::string& file, const RunFiles& run_files,
+                           const std::string& text, AtAStream at_a_stream) {
   if (const std::optional<std::size_t> same = run_files.identities.Find(path)) {
     const std::string& data_file = run_files.files[*same];
-    result = Problem(path, (data_file == file ? std::string("is the observation file itself")
-                                              : "is the observation file " + data_file) +
-                               "; it is never overwritten");
-    return false;
+    return Failure{0, (data_file == file ? std::string("is the observation file itself")
+                                         : "is the observation file " + data_file) +
+                          "; it is never overwritten"};
   }
-  std::string reason;
-  if (!WriteWholeFile(path, text, reason, at_a_stream)) {
-    result = Problem(path, "cannot write: " + reason);
-    return false;
+  if (Expected<void> written = WriteWholeFile(path, text, at_a_stream); !written) {
+    return Failure{0, "cannot write: " + std::move(written).failure().reason};
   }
-  return true;
+  return {};
 }
 
 // What the command line asks of the analysis.
@@ -108,8 +110,8 @@ CommandResult AnalyseAndOutput(const Options& options, const RunFiles& run_files
   // The reader's warnings went to standard error with their lines before
   // the fit; every other output has them first among the run's.
   std::vector<std::string> read_warnings;
-  for (const LoadProblem& warning : station.warnings) {
-    read_warnings.push_back("line " + std::to_string(warning.line) + ": " + warning.reason);
+  for (const ReadWarning& warning : station.warnings) {
+    read_warnings.push_back("line " + std::to_string(warning.line) + ": " + warning.text);
   }
   results.warnings.insert(results.warnings.begin(), read_warnings.begin(), read_warnings.end());
   std::optional<std::string> picture = options.svg;
@@ -130,19 +132,15 @@ CommandResult AnalyseAndOutput(const Options& options, const RunFiles& run_files
   }
   if (picture || report) {
     AddPredictionBands(results, picture_options);
-    const std::optional<std::string> svg =
+    const Expected<std::string> svg =
         DrawRatingCurve(file, gaugings, results.power, results.quadratic, picture_options);
-    if (!svg) {
-      return Problem(picture ? *picture : file,
-                     "cannot draw these values: a log axis holds 1e-300 to 1e300, and a range or a residual "
-                     "must stay within the largest number a position can take");
-    }
+    if (!svg) return Problem(picture ? *picture : file, svg.failure());
     // A name typed with --svg may be a device or pipe to write into; a
     // name made inside --svg-dir is always a new file renamed into place.
     const AtAStream at_a_stream = options.svg_dir ? AtAStream::kReplace : AtAStream::kWriteInto;
     if (picture) {
-      CommandResult failed;
-      if (!WriteOutput(*picture, file, run_files, *svg, at_a_stream, failed)) {
+      if (const Expected<void> written = WriteOutput(*picture, file, run_files, *svg, at_a_stream); !written) {
+        CommandResult failed = Problem(*picture, written.failure());
         failed.err = result.err + failed.err;
         return failed;
       }
@@ -168,47 +166,43 @@ CommandResult RunFile(const Options& options, const RunFiles& run_files, const s
   settings.table_settings.encoding = options.encoding;
   settings.threads = options.threads;
   Station station;
-  LoadProblem problem;
-  const bool loaded = LoadStation(file, settings, station, problem);
+  const Expected<void> loaded = LoadStation(file, settings, station);
   std::string warnings;
-  for (const LoadProblem& warning : station.warnings) {
+  for (const ReadWarning& warning : station.warnings) {
     warnings +=
-        AsUtf8("qhfit-plot: " + file + ":" + std::to_string(warning.line) + ": warning: " + warning.reason) + "\n";
+        AsUtf8("qhfit-plot: " + file + ":" + std::to_string(warning.line) + ": warning: " + warning.text) + "\n";
   }
-  CommandResult result;
-  if (loaded) {
-    result = AnalyseAndOutput(options, run_files, file, station, report);
-  } else {
-    result = Problem(file + (problem.line > 0 ? ":" + std::to_string(problem.line) : ""), problem.reason);
-  }
+  CommandResult result =
+      loaded ? AnalyseAndOutput(options, run_files, file, station, report) : Problem(file, loaded.failure());
   result.err = warnings + result.err;
   return result;
 }
 
-// The report page written over a picture of the same run, or --svg and
-// --html naming one file in two spellings: the one would replace the other.
-std::optional<std::string> SameOutputs(const Options& options) {
-  if (!options.html) return std::nullopt;
+// Fails on the report page written over a picture of the same run, or on
+// --svg and --html naming one file in two spellings: the one would replace
+// the other.
+Expected<void> DistinctOutputs(const Options& options) {
+  if (!options.html) return {};
   const OutputFile page = OutputFileOf(*options.html);
   if (options.svg && OutputFileOf(*options.svg) == page) {
-    return "--svg " + Quoted(*options.svg) + " and --html " + Quoted(*options.html) + " name the same file";
+    return Failure{0, "--svg " + Quoted(*options.svg) + " and --html " + Quoted(*options.html) + " name the same file"};
   }
   if (options.svg_dir) {
     for (const std::string& file : options.files) {
       const std::string picture = PicturePath(*options.svg_dir, file);
       if (OutputFileOf(picture) == page) {
-        return "--html " + Quoted(*options.html) + " is the picture " + Quoted(picture) + " of " + Quoted(file) +
-               " in --svg-dir";
+        return Failure{0, "--html " + Quoted(*options.html) + " is the picture " + Quoted(picture) + " of " +
+                              Quoted(file) + " in --svg-dir"};
       }
     }
   }
-  return std::nullopt;
+  return {};
 }
 
 // Each FILE on its own: one that fails is reported and the others go on;
 // the status is the worst of theirs.
 CommandResult Run(const Options& options) {
-  if (const std::optional<std::string> same = SameOutputs(options)) return Usage(*same);
+  if (const Expected<void> distinct = DistinctOutputs(options); !distinct) return Usage(distinct.failure().reason);
   if (options.svg_dir) {
     std::error_code error;
     std::filesystem::create_directories(*options.svg_dir, error);
@@ -249,10 +243,12 @@ CommandResult Run(const Options& options) {
   // The page holds the FILEs that were done; those that failed are reported.
   if (options.html && !report.empty()) {
     const std::string heading = std::to_string(report.size()) + " stations";
-    CommandResult written;
-    if (!WriteOutput(*options.html, "", run_files, HtmlReport(heading, report), AtAStream::kWriteInto, written)) {
-      all.status = std::max(all.status, written.status);
-      all.err += written.err;
+    const Expected<void> written =
+        WriteOutput(*options.html, "", run_files, HtmlReport(heading, report), AtAStream::kWriteInto);
+    if (!written) {
+      const CommandResult failed = Problem(*options.html, written.failure());
+      all.status = std::max(all.status, failed.status);
+      all.err += failed.err;
     }
   }
   all.out = out.Take();

@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <iterator>
+#include <utility>
 
 #include "plot/base/output_text.h"
 #include "plot/base/plain_number.h"
@@ -139,8 +140,12 @@ void ReadTableRange(const OptionDefinition& option, const std::string& value, Op
 void ReadCsv(const OptionDefinition&, const std::string&, OptionReading& reading) { reading.options.csv = true; }
 
 void ReadColumns(const OptionDefinition&, const std::string& value, OptionReading& reading) {
-  Columns columns;
-  if (ParseColumns(value, &columns, &reading.error)) reading.options.columns = columns;
+  Expected<Columns> columns = ParseColumns(value);
+  if (columns) {
+    reading.options.columns = std::move(*columns);
+  } else {
+    reading.error = std::move(columns).failure().reason;
+  }
 }
 
 void ReadEncoding(const OptionDefinition& option, const std::string& value, OptionReading& reading) {

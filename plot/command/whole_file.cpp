@@ -16,10 +16,7 @@ constexpr int kTemporaryNames = 100;
 // The code of "The file exists.": the name is taken, try the next.
 constexpr std::uint32_t kExists = 80;
 
-bool Fail(std::uint32_t code, std::string& reason) {
-  reason = std::string(textio::SystemErrorText(code));
-  return false;
-}
+Failure Fail(std::uint32_t code) { return {0, std::string(textio::SystemErrorText(code))}; }
 
 // Writes every byte and closes the handle, closed also after a failed write;
 // false with the error of the first step that failed.
@@ -34,21 +31,21 @@ bool WriteAndClose(textio::os::Handle handle, std::string_view bytes, std::uint3
 // A device, FIFO or pipe (/dev/stdout, a viewer's named pipe) takes the bytes
 // where it is: a file renamed over it would replace the device itself (as
 // root, even /dev/null), and its folder is seldom one to write in.
-bool WriteToStream(const std::string& path, std::string_view bytes, std::string& reason) {
+Expected<void> WriteToStream(const std::string& path, std::string_view bytes) {
   namespace os = textio::os;
   std::uint32_t error = 0;
   const os::Handle handle = os::OpenReadWrite(path.c_str(), true, &error);
-  if (handle == os::kInvalidHandle) return Fail(error, reason);
-  if (!WriteAndClose(handle, bytes, &error)) return Fail(error, reason);
-  return true;
+  if (handle == os::kInvalidHandle) return Fail(error);
+  if (!WriteAndClose(handle, bytes, &error)) return Fail(error);
+  return {};
 }
 
 }  // namespace
 
-bool WriteWholeFile(const std::string& path, std::string_view bytes, std::string& reason, AtAStream at_a_stream) {
+Expected<void> WriteWholeFile(const std::string& path, std::string_view bytes, AtAStream at_a_stream) {
   namespace os = textio::os;
   if (at_a_stream == AtAStream::kWriteInto && os::Probe(path.c_str()) == os::Probed::kStream) {
-    return WriteToStream(path, bytes, reason);
+    return WriteToStream(path, bytes);
   }
   std::string temporary;
   os::Handle handle = os::kInvalidHandle;
@@ -58,14 +55,14 @@ bool WriteWholeFile(const std::string& path, std::string_view bytes, std::string
     temporary += ".tmp";
     temporary += std::to_string(n);
     handle = os::CreateNewFile(temporary.c_str(), &error);
-    if (handle == os::kInvalidHandle && error != kExists) return Fail(error, reason);
+    if (handle == os::kInvalidHandle && error != kExists) return Fail(error);
   }
-  if (handle == os::kInvalidHandle) return Fail(error, reason);
+  if (handle == os::kInvalidHandle) return Fail(error);
   if (!WriteAndClose(handle, bytes, &error) || !os::ReplaceFile(temporary.c_str(), path.c_str(), &error)) {
     os::RemoveFile(temporary.c_str());
-    return Fail(error, reason);
+    return Fail(error);
   }
-  return true;
+  return {};
 }
 
 }  // namespace plot

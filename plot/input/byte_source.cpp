@@ -27,14 +27,11 @@ class DiskFileSource : public ByteSource {
     if (at_ != textio::os::kInvalidHandle) textio::os::Close(at_, &ignored);
   }
 
-  std::int64_t Read(char* buffer, std::size_t capacity, std::string* reason) override {
+  Expected<std::size_t> Read(char* buffer, std::size_t capacity) override {
     errno = 0;
     const std::size_t got = std::fread(buffer, 1, capacity, file_);
-    if (got == 0 && std::ferror(file_)) {
-      *reason = "cannot read: " + SystemReason(errno);
-      return -1;
-    }
-    return static_cast<std::int64_t>(got);
+    if (got == 0 && std::ferror(file_)) return Failure{0, "cannot read: " + SystemReason(errno)};
+    return got;
   }
 
   bool Rewind() override { return std::fseek(file_, 0, SEEK_SET) == 0; }
@@ -44,9 +41,11 @@ class DiskFileSource : public ByteSource {
     return textio::os::FileSize(at_);
   }
 
-  std::int64_t ReadAt(std::uint64_t offset, char* buffer, std::size_t capacity) override {
-    std::uint32_t ignored = 0;
-    return textio::os::ReadAt(at_, offset, buffer, capacity, &ignored);
+  Expected<std::size_t> ReadAt(std::uint64_t offset, char* buffer, std::size_t capacity) override {
+    std::uint32_t error = 0;
+    const std::int64_t got = textio::os::ReadAt(at_, offset, buffer, capacity, &error);
+    if (got < 0) return Failure{0, "cannot read: " + std::string(textio::SystemErrorText(error))};
+    return static_cast<std::size_t>(got);
   }
 
  private:
@@ -64,11 +63,11 @@ class StreamSource : public ByteSource {
     textio::os::Close(handle_, &ignored);
   }
 
-  std::int64_t Read(char* buffer, std::size_t capacity, std::string* reason) override {
+  Expected<std::size_t> Read(char* buffer, std::size_t capacity) override {
     std::uint32_t error = 0;
     const std::int64_t got = textio::os::Read(handle_, buffer, capacity, &error);
-    if (got < 0) *reason = "cannot read: " + std::string(textio::SystemErrorText(error));
-    return got;
+    if (got < 0) return Failure{0, "cannot read: " + std::string(textio::SystemErrorText(error))};
+    return static_cast<std::size_t>(got);
   }
 
  private:
@@ -77,18 +76,18 @@ class StreamSource : public ByteSource {
 
 }  // namespace
 
-std::int64_t SpanSource::Read(char* buffer, std::size_t capacity, std::string*) {
+Expected<std::size_t> SpanSource::Read(char* buffer, std::size_t capacity) {
   const std::size_t count = std::min(capacity, bytes_.size() - offset_);
   std::memcpy(buffer, bytes_.data() + offset_, count);
   offset_ += count;
-  return static_cast<std::int64_t>(count);
+  return count;
 }
 
-std::int64_t SpanSource::ReadAt(std::uint64_t offset, char* buffer, std::size_t capacity) {
-  if (offset >= bytes_.size()) return 0;
+Expected<std::size_t> SpanSource::ReadAt(std::uint64_t offset, char* buffer, std::size_t capacity) {
+  if (offset >= bytes_.size()) return std::size_t{0};
   const std::size_t count = std::min<std::size_t>(capacity, bytes_.size() - offset);
   std::memcpy(buffer, bytes_.data() + offset, count);
-  return static_cast<std::int64_t>(count);
+  return count;
 }
 
 bool SpanSource::Rewind() {
@@ -96,33 +95,27 @@ bool SpanSource::Rewind() {
   return true;
 }
 
-std::unique_ptr<ByteSource> OpenByteSource(const std::string& path, std::string* reason) {
+Expected<std::unique_ptr<ByteSource>> OpenByteSource(const std::string& path) {
   std::error_code error;
   const std::filesystem::file_status status = std::filesystem::status(path, error);
-  if (std::filesystem::is_directory(status)) {
-    *reason = "is a folder, not a file";
-    return nullptr;
-  }
+  if (std::filesystem::is_directory(status)) return Failure{0, "is a folder, not a file"};
   // Anything that is there but not a disk file: the C library's open would
   // wait for the writer of a FIFO, for ever if none comes.
   if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
     std::uint32_t code = 0;
     const textio::os::Handle handle = textio::os::OpenForReading(path.c_str(), &code);
     if (handle == textio::os::kInvalidHandle) {
-      *reason = "cannot open: " + std::string(textio::SystemErrorText(code));
-      return nullptr;
+      return Failure{0, "cannot open: " + std::string(textio::SystemErrorText(code))};
     }
-    return std::make_unique<StreamSource>(handle);
+    return std::unique_ptr<ByteSource>(std::make_unique<StreamSource>(handle));
   }
   errno = 0;
   std::FILE* file = std::fopen(path.c_str(), "rb");
-  if (file == nullptr) {
-    *reason = "cannot open: " + SystemReason(errno);
-    return nullptr;
-  }
+  if (file == nullptr) return Failure{0, "cannot open: " + SystemReason(errno)};
   // A second handle, whose failure only costs the reads by offset.
   std::uint32_t ignored = 0;
-  return std::make_unique<DiskFileSource>(file, textio::os::OpenForReading(path.c_str(), &ignored));
+  return std::unique_ptr<ByteSource>(
+      std::make_unique<DiskFileSource>(file, textio::os::OpenForReading(path.c_str(), &ignored)));
 }
 
 }  // namespace plot

@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "plot/base/expected.h"
+
 namespace plot {
 
 class ByteSource {
@@ -16,8 +18,8 @@ class ByteSource {
   virtual ~ByteSource() = default;
 
   // Up to `capacity` bytes into `buffer`: the count, 0 at the end of the
-  // data; -1 on failure, with the system's reason in *reason.
-  virtual std::int64_t Read(char* buffer, std::size_t capacity, std::string* reason) = 0;
+  // data; a failure with the system's reason ("cannot read: ...").
+  virtual Expected<std::size_t> Read(char* buffer, std::size_t capacity) = 0;
 
   // Back to the first byte, for a second pass; false when the source cannot
   // go back (a FIFO, a device), which then is read once.
@@ -29,19 +31,22 @@ class ByteSource {
 
   // Up to `capacity` bytes from byte `offset` on, for a source with a
   // Size(); safe on several threads at once and independent of Read. The
-  // count, 0 at or past the end; -1 on failure (the caller then reads the
-  // source by Read, which says why).
-  virtual std::int64_t ReadAt(std::uint64_t /*offset*/, char* /*buffer*/, std::size_t /*capacity*/) { return -1; }
+  // count, 0 at or past the end; a failure for a source without a Size()
+  // or when the system's read fails (the caller then reads the source by
+  // Read, whose failure is the one reported).
+  virtual Expected<std::size_t> ReadAt(std::uint64_t /*offset*/, char* /*buffer*/, std::size_t /*capacity*/) {
+    return Failure{0, "cannot read by offset"};
+  }
 };
 
 // Bytes already in memory, which outlive the source.
 class SpanSource : public ByteSource {
  public:
   explicit SpanSource(std::string_view bytes) : bytes_(bytes) {}
-  std::int64_t Read(char* buffer, std::size_t capacity, std::string* reason) override;
+  Expected<std::size_t> Read(char* buffer, std::size_t capacity) override;
   bool Rewind() override;
   std::optional<std::uint64_t> Size() override { return bytes_.size(); }
-  std::int64_t ReadAt(std::uint64_t offset, char* buffer, std::size_t capacity) override;
+  Expected<std::size_t> ReadAt(std::uint64_t offset, char* buffer, std::size_t capacity) override;
 
  private:
   std::string_view bytes_;
@@ -50,9 +55,9 @@ class SpanSource : public ByteSource {
 
 // Opens `path` for reading only; the file is never changed. A FIFO, pipe or
 // device is opened without waiting for a writer: with none, or once the
-// last writer has gone, its data end as a file's do. Returns nullptr with
+// last writer has gone, its data end as a file's do. Fails with line 0 and
 // the reason ("is a folder, not a file", "cannot open: No such file or
-// directory") on failure.
-std::unique_ptr<ByteSource> OpenByteSource(const std::string& path, std::string* reason);
+// directory").
+Expected<std::unique_ptr<ByteSource>> OpenByteSource(const std::string& path);
 
 }  // namespace plot

@@ -1,19 +1,16 @@
 #include "plot/input/for_tests.h"
 
 #include <memory>
+#include <utility>
 
 #include "plot/input/byte_source.h"
 
 namespace plot {
 
-bool LoadObservationFile(const std::string& path, Gaugings& gaugings, LoadProblem& problem) {
-  std::string reason;
-  const std::unique_ptr<ByteSource> source = OpenByteSource(path, &reason);
-  if (!source) {
-    problem = {0, reason};
-    return false;
-  }
-  return ReadObservationSource(*source, gaugings, problem);
+Expected<Gaugings> LoadObservationFile(const std::string& path) {
+  Expected<std::unique_ptr<ByteSource>> source = OpenByteSource(path);
+  if (!source) return std::move(source).failure();
+  return ReadObservationSource(**source);
 }
 
 }  // namespace plot

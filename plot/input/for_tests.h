@@ -5,13 +5,14 @@
 
 #include <string>
 
+#include "plot/base/expected.h"
 #include "plot/input/observation_file.h"
 
 namespace plot {
 
 // Opens the file `path` without changing it (OpenByteSource), then reads
-// it with ReadObservationSource. An open or read that fails gives a problem
+// it with ReadObservationSource. An open or read that fails gives a failure
 // with line 0 and the system's reason.
-bool LoadObservationFile(const std::string& path, Gaugings& gaugings, LoadProblem& problem);
+Expected<Gaugings> LoadObservationFile(const std::string& path);
 
 }  // namespace plot

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdint>
 #include <memory>
+#include <optional>
+#include <utility>
 
 #include "plot/input/observation_records.h"
 #include "plot/input/observation_slices.h"
@@ -24,13 +26,13 @@ int ObservationFileLine(std::size_t i) { return kHeaderLines + 1 + static_cast<i
 
 // The loop of the records is the reading's whole cost: flattened, the
 // cutting of each record and the quick read of its pair run inside it.
-[[gnu::flatten]] bool ReadObservations(ByteSource& source, std::size_t expected_gaugings, Gaugings& gaugings,
-                                       LoadProblem& problem, ObservationWarnings* warnings) {
+[[gnu::flatten]] Expected<Gaugings> ReadObservations(ByteSource& source, std::size_t expected_gaugings,
+                                                     ObservationWarnings* warnings) {
   // A small file's buffer is its size, not the megabyte a large one reads
   // at a time; a file that grows meanwhile grows the buffer.
   const std::optional<std::uint64_t> size = source.Size();
   RecordStream records(source, kMaxLineBytes, size ? static_cast<std::size_t>(*size) + 1 : SIZE_MAX);
-  gaugings = Gaugings{};
+  Gaugings gaugings;
   gaugings.h.reserve(expected_gaugings);
   gaugings.q.reserve(expected_gaugings);
   // The first bad value is reported once the end of the file shows that the
@@ -40,12 +42,12 @@ int ObservationFileLine(std::size_t i) { return kHeaderLines + 1 + static_cast<i
     gaugings.h.push_back(h);
     gaugings.q.push_back(q);
   });
-  return ConcludeRecords(read, gaugings, problem);
+  return ConcludeRecords(read, std::move(gaugings));
 }
 
-bool ParseObservations(std::string_view bytes, Gaugings& gaugings, LoadProblem& problem) {
+Expected<Gaugings> ParseObservations(std::string_view bytes) {
   SpanSource source(bytes);
-  return ReadObservations(source, 0, gaugings, problem);
+  return ReadObservations(source, 0);
 }
 
 namespace {
@@ -54,26 +56,24 @@ namespace {
 bool CountLineEnds(ByteSource& source, std::size_t& count) {
   constexpr std::size_t kPiece = std::size_t{1} << 20;
   const std::unique_ptr<char[]> piece(new char[kPiece]);
-  std::string ignored;
   count = 0;
   for (;;) {
-    const std::int64_t got = source.Read(piece.get(), kPiece, &ignored);
-    if (got < 0) return false;
-    if (got == 0) return true;
-    count += static_cast<std::size_t>(std::count(piece.get(), piece.get() + got, '\n'));
+    const Expected<std::size_t> got = source.Read(piece.get(), kPiece);
+    if (!got) return false;
+    if (*got == 0) return true;
+    count += static_cast<std::size_t>(std::count(piece.get(), piece.get() + *got, '\n'));
   }
 }
 
 }  // namespace
 
-bool ReadObservationSource(ByteSource& source, Gaugings& gaugings, LoadProblem& problem, ObservationWarnings* warnings,
-                           unsigned threads) {
+Expected<Gaugings> ReadObservationSource(ByteSource& source, ObservationWarnings* warnings, unsigned threads) {
   if (threads > 1) {
     const std::optional<std::uint64_t> size = source.Size();
     if (size && *size >= kSlicedFrom) {
       const std::size_t slices = static_cast<std::size_t>(std::min<std::uint64_t>(threads, *size / kLeastSlice));
-      if (const std::optional<bool> read = ReadObservationSlices(source, slices, gaugings, problem, warnings)) {
-        return *read;
+      if (std::optional<Expected<Gaugings>> read = ReadObservationSlices(source, slices, warnings)) {
+        return std::move(*read);
       }
     }
   }
@@ -84,7 +84,7 @@ bool ReadObservationSource(ByteSource& source, Gaugings& gaugings, LoadProblem& 
     if (!source.Rewind()) line_ends = 0;
     expected = line_ends > kHeaderLines ? line_ends - kHeaderLines : 0;
   }
-  return ReadObservations(source, expected, gaugings, problem, warnings);
+  return ReadObservations(source, expected, warnings);
 }
 
 }  // namespace plot

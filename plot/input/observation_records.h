@@ -5,11 +5,13 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "fit/observation_format.h"
+#include "plot/base/expected.h"
 #include "plot/input/observation_file.h"
 #include "plot/input/observation_warnings.h"
 #include "plot/input/record_stream.h"
@@ -24,20 +26,21 @@ inline constexpr int kHeaderLines = fit::HEADER_RECORDS;
 // The pair of one record after the header, read as one READ of the dialogue.
 class PairReader {
  public:
-  // False with the reason when the dialogue's READ would fail or a value is
-  // not finite. Throws std::bad_alloc when memory runs out.
-  bool Read(textio::ReadAheadText line, double& h, double& q, std::string& reason) {
+  // Fails with the reason (line 0: the caller knows the line) when the
+  // dialogue's READ would fail or a value is not finite. Throws
+  // std::bad_alloc when memory runs out.
+  Expected<void> Read(textio::ReadAheadText line, double& h, double& q) {
     // Nearly every record is a plain pair, whose values are finite and read
     // as the READ reads them: taken here, in the loop of the records.
     if constexpr (textio::os::kHasSse2) {
-      if (textio::ReadRealPairSse2(line, h, q)) return true;
+      if (textio::ReadRealPairSse2(line, h, q)) return {};
     }
-    return ReadByRules(line, h, q, reason);
+    return ReadByRules(line, h, q);
   }
 
  private:
   // Every other record, by the free-form READ.
-  bool ReadByRules(textio::ReadAheadText line, double& h, double& q, std::string& reason);
+  Expected<void> ReadByRules(textio::ReadAheadText line, double& h, double& q);
 
   textio::FreeFormRecordReader reader_;
 };
@@ -46,7 +49,7 @@ class PairReader {
 struct RecordsRead {
   int lines = 0;                                             // the last line cut (the run's first line - 1 when none)
   std::vector<std::string> header;                           // the header lines among them, in order
-  LoadProblem bad_value;                                     // the first bad value; reason empty: none
+  std::optional<Failure> bad_value;                          // the first bad value
   std::size_t values = 0;                                    // the gaugings read before it
   RecordStream::Status status = RecordStream::Status::kEnd;  // why the run ended
   std::string read_reason;                                   // kReadFailed: the stream's reason
@@ -72,11 +75,11 @@ void ReadRecords(RecordStream& records, int first_line, ObservationWarnings* war
       continue;
     }
     if (warnings != nullptr) warnings->DataLine(line, record.view());
-    if (!read.bad_value.reason.empty()) continue;
+    if (read.bad_value) continue;
     double h = 0.0;
     double q = 0.0;
-    if (!pairs.Read(record, h, q, read.bad_value.reason)) {
-      read.bad_value.line = line;
+    if (Expected<void> pair = pairs.Read(record, h, q); !pair) {
+      read.bad_value = Failure{line, std::move(pair).failure().reason};
       continue;
     }
     store(static_cast<std::size_t>(line - kHeaderLines - 1), h, q);
@@ -89,8 +92,8 @@ void ReadRecords(RecordStream& records, int first_line, ObservationWarnings* war
 
 // The verdict on the records of a whole file, in the dialogue's order: a
 // last line without a line end, a line too long or a failed read first,
-// then too few lines, then the first bad value. True with the title and
-// units set in `gaugings` when none of them is found.
-bool ConcludeRecords(const RecordsRead& read, Gaugings& gaugings, LoadProblem& problem);
+// then too few lines, then the first bad value. When none of them is found,
+// `gaugings` with the title and units set.
+Expected<Gaugings> ConcludeRecords(const RecordsRead& read, Gaugings gaugings);
 
 }  // namespace plot

@@ -28,15 +28,12 @@ class SliceSource : public ByteSource {
 
   // A read that fails, or ends before the slice does, is a failure: the
   // file is no longer what the slices were cut from.
-  std::int64_t Read(char* buffer, std::size_t capacity, std::string* reason) override {
-    if (at_ == to_) return 0;
-    const std::int64_t got =
+  Expected<std::size_t> Read(char* buffer, std::size_t capacity) override {
+    if (at_ == to_) return std::size_t{0};
+    const Expected<std::size_t> got =
         file_.ReadAt(at_, buffer, static_cast<std::size_t>(std::min<std::uint64_t>(capacity, to_ - at_)));
-    if (got <= 0) {
-      *reason = "cannot read by offset";
-      return -1;
-    }
-    at_ += static_cast<std::uint64_t>(got);
+    if (!got || *got == 0) return Failure{0, "cannot read by offset"};
+    at_ += *got;
     return got;
   }
 
@@ -51,13 +48,13 @@ class SliceSource : public ByteSource {
 std::optional<std::uint64_t> AfterLineEnd(ByteSource& source, std::uint64_t from, std::uint64_t size, char* piece,
                                           std::size_t piece_size) {
   while (from < size) {
-    const std::int64_t got =
+    const Expected<std::size_t> got =
         source.ReadAt(from, piece, static_cast<std::size_t>(std::min<std::uint64_t>(piece_size, size - from)));
-    if (got <= 0) return std::nullopt;
-    const char* const end = piece + got;
+    if (!got || *got == 0) return std::nullopt;
+    const char* const end = piece + *got;
     const char* const lf = std::find(static_cast<const char*>(piece), end, '\n');
     if (lf != end) return from + static_cast<std::uint64_t>(lf - piece) + 1;
-    from += static_cast<std::uint64_t>(got);
+    from += *got;
   }
   return size;
 }
@@ -68,11 +65,11 @@ std::optional<std::size_t> LineEndsIn(ByteSource& source, std::uint64_t from, st
   const std::unique_ptr<char[]> piece(new char[std::max<std::size_t>(piece_size, 1)]);
   std::size_t count = 0;
   while (from < to) {
-    const std::int64_t got =
+    const Expected<std::size_t> got =
         source.ReadAt(from, piece.get(), static_cast<std::size_t>(std::min<std::uint64_t>(piece_size, to - from)));
-    if (got <= 0) return std::nullopt;
-    count += textio::CountLineFeeds(piece.get(), piece.get() + got);
-    from += static_cast<std::uint64_t>(got);
+    if (!got || *got == 0) return std::nullopt;
+    count += textio::CountLineFeeds(piece.get(), piece.get() + *got);
+    from += *got;
   }
   return count;
 }
@@ -135,8 +132,8 @@ struct Slice {
 
 }  // namespace
 
-std::optional<bool> ReadObservationSlices(ByteSource& source, std::size_t slice_count, Gaugings& gaugings,
-                                          LoadProblem& problem, ObservationWarnings* warnings) {
+std::optional<Expected<Gaugings>> ReadObservationSlices(ByteSource& source, std::size_t slice_count,
+                                                        ObservationWarnings* warnings) {
   const std::optional<std::uint64_t> size = source.Size();
   if (!size) return std::nullopt;
   const auto starts = SliceStarts(source, *size, std::max<std::size_t>(slice_count, 1));
@@ -174,13 +171,14 @@ std::optional<bool> ReadObservationSlices(ByteSource& source, std::size_t slice_
   // A file that grew since its size was taken has more to read in turn.
   char past_end = 0;
   const bool whole = std::all_of(slices.begin(), slices.end(), [](const Slice& slice) { return slice.whole; });
-  if (!whole || source.ReadAt(*size, &past_end, 1) != 0) return std::nullopt;
+  if (!whole) return std::nullopt;
+  if (const Expected<std::size_t> past = source.ReadAt(*size, &past_end, 1); !past || *past != 0) return std::nullopt;
 
   // The slices in order, up to the one whose end ended the reading.
   RecordsRead all;
   for (Slice& slice : slices) {
-    if (all.bad_value.reason.empty()) all.values += slice.read.values;
-    if (all.bad_value.reason.empty() && !slice.read.bad_value.reason.empty()) all.bad_value = slice.read.bad_value;
+    if (!all.bad_value) all.values += slice.read.values;
+    if (!all.bad_value && slice.read.bad_value) all.bad_value = std::move(slice.read.bad_value);
     for (std::string& line : slice.read.header) all.header.push_back(std::move(line));
     if (warnings != nullptr) warnings->Append(slice.warnings);
     all.lines = slice.read.lines;
@@ -189,8 +187,7 @@ std::optional<bool> ReadObservationSlices(ByteSource& source, std::size_t slice_
   }
   read_gaugings.h.resize(all.values);
   read_gaugings.q.resize(all.values);
-  gaugings = std::move(read_gaugings);
-  return ConcludeRecords(all, gaugings, problem);
+  return ConcludeRecords(all, std::move(read_gaugings));
 }
 
 }  // namespace plot

@@ -16,13 +16,13 @@
 namespace plot {
 
 // Reads `source` (one with a Size()) in up to `slices` slices, one thread
-// each, as ReadObservations reads it: the same gaugings and problem, and
+// each, as ReadObservations reads it: the same gaugings or failure, and
 // the same warnings added to `warnings` when it is given. nullopt when the
 // source cannot be read so: it has no size, a read by offset fails, or the
 // file changed between the passes. Nothing is kept then, and the caller
 // reads the source in turn, which also says why a read failed.
-//   header, "0.65 4.46\n0.70 4.90\n", 2 slices -> true, two gaugings
-std::optional<bool> ReadObservationSlices(ByteSource& source, std::size_t slices, Gaugings& gaugings,
-                                          LoadProblem& problem, ObservationWarnings* warnings);
+//   header, "0.65 4.46\n0.70 4.90\n", 2 slices -> two gaugings
+std::optional<Expected<Gaugings>> ReadObservationSlices(ByteSource& source, std::size_t slices,
+                                                        ObservationWarnings* warnings);
 
 }  // namespace plot

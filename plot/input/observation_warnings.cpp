@@ -65,8 +65,8 @@ void ObservationWarnings::Append(const ObservationWarnings& later) {
   comma_lines_ += later.comma_lines_;
 }
 
-std::vector<LoadProblem> ObservationWarnings::Warnings() const {
-  std::vector<LoadProblem> warnings = header_;
+std::vector<ReadWarning> ObservationWarnings::Warnings() const {
+  std::vector<ReadWarning> warnings = header_;
   if (comma_lines_ > 0) {
     std::string reason = "\"" + comma_text_ + "\" looks like numbers with decimal commas, but a comma separates " +
                          "two values in an observation file";

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "plot/input/observation_file.h"
+#include "plot/input/read_warning.h"
 
 namespace plot {
 
@@ -27,10 +27,10 @@ class ObservationWarnings {
   void Append(const ObservationWarnings& later);
   // Every warning, in line order: one per header line, one for all the
   // lines with decimal commas (the first named, the others counted).
-  std::vector<LoadProblem> Warnings() const;
+  std::vector<ReadWarning> Warnings() const;
 
  private:
-  std::vector<LoadProblem> header_;
+  std::vector<ReadWarning> header_;
   int first_comma_line_ = 0;
   std::string comma_text_;
   long long comma_lines_ = 0;

@@ -50,10 +50,13 @@ bool RecordStream::Refill() {
   }
   cursor_ = buffer_.get();
   end_ = cursor_ + pending;
-  const std::int64_t got = source_.Read(buffer_.get() + pending, capacity_ - pending, &reason_);
-  if (got < 0) return false;
-  if (got == 0) at_end_ = true;
-  end_ += got;
+  Expected<std::size_t> got = source_.Read(buffer_.get() + pending, capacity_ - pending);
+  if (!got) {
+    reason_ = std::move(got).failure().reason;
+    return false;
+  }
+  if (*got == 0) at_end_ = true;
+  end_ += *got;
   return true;
 }
 

@@ -26,30 +26,30 @@ class LookedAtSource : public ByteSource {
  public:
   explicit LookedAtSource(ByteSource& source) : source_(source) {}
 
-  // False with the system's reason when a read fails.
-  bool LookAt(std::string* reason) {
+  // Fails with the system's reason when a read fails.
+  Expected<void> LookAt() {
     char piece[65536];
     int line_ends = 0;
     while (line_ends < kLinesLookedAt && head_.size() < kMostBytesLookedAt) {
-      const std::int64_t got = source_.Read(piece, sizeof piece, reason);
-      if (got < 0) return false;
-      if (got == 0) break;
-      head_.append(piece, static_cast<std::size_t>(got));
-      line_ends += static_cast<int>(std::count(piece, piece + got, '\n'));
+      Expected<std::size_t> got = source_.Read(piece, sizeof piece);
+      if (!got) return std::move(got).failure();
+      if (*got == 0) break;
+      head_.append(piece, *got);
+      line_ends += static_cast<int>(std::count(piece, piece + *got, '\n'));
     }
-    return true;
+    return {};
   }
 
   std::string_view head() const { return head_; }
 
-  std::int64_t Read(char* buffer, std::size_t capacity, std::string* reason) override {
+  Expected<std::size_t> Read(char* buffer, std::size_t capacity) override {
     if (replayed_ < head_.size()) {
       const std::size_t count = std::min(capacity, head_.size() - replayed_);
       std::memcpy(buffer, head_.data() + replayed_, count);
       replayed_ += count;
-      return static_cast<std::int64_t>(count);
+      return count;
     }
-    return source_.Read(buffer, capacity, reason);
+    return source_.Read(buffer, capacity);
   }
 
   // The source itself starts again from its first byte.
@@ -61,7 +61,7 @@ class LookedAtSource : public ByteSource {
 
   // By offset the source is read as it is, the bytes looked at included.
   std::optional<std::uint64_t> Size() override { return source_.Size(); }
-  std::int64_t ReadAt(std::uint64_t offset, char* buffer, std::size_t capacity) override {
+  Expected<std::size_t> ReadAt(std::uint64_t offset, char* buffer, std::size_t capacity) override {
     return source_.ReadAt(offset, buffer, capacity);
   }
 
@@ -134,10 +134,10 @@ bool NoLineReadsAsAGauging(std::string_view head) {
 }
 
 // An observation file's line that only a table would hold, named.
-std::optional<LoadProblem> TableLikeLine(std::string_view head) {
+std::optional<ReadWarning> TableLikeLine(std::string_view head) {
   for (const auto& [line, text] : DataLines(head)) {
     if (!StartsLikeAGauging(text)) {
-      return LoadProblem{line, "\"" + std::string(text.substr(0, 80)) +
+      return ReadWarning{line, "\"" + std::string(text.substr(0, 80)) +
                                    "\" does not start with two numbers as an observation file's gaugings do: "
                                    "is this file a table? (--csv reads it as one)"};
     }
@@ -158,10 +158,10 @@ void DecodeTexts(const StationSettings& settings, Station& station) {
   g.q_unit = ToUtf8(g.q_unit, encoding);
 }
 
-bool ReadObservationsOf(ByteSource& source, std::string_view head, const StationSettings& settings, Station& station,
-                        LoadProblem& problem) {
+Expected<void> ReadObservationsOf(ByteSource& source, std::string_view head, const StationSettings& settings,
+                                  Station& station) {
   ObservationWarnings warnings;
-  const bool read = ReadObservationSource(source, station.gaugings, problem, &warnings, settings.threads);
+  Expected<Gaugings> read = ReadObservationSource(source, &warnings, settings.threads);
   station.warnings = warnings.Warnings();
   // A line the dialogue's reader takes that no gauging line looks like
   // ("2019-02-01 0.65" reads as 20.19 and 0.65); a line it fails on is named
@@ -169,22 +169,23 @@ bool ReadObservationsOf(ByteSource& source, std::string_view head, const Station
   const auto line = read ? TableLikeLine(head) : std::nullopt;
   if (line) {
     const auto later = std::find_if(station.warnings.begin(), station.warnings.end(),
-                                    [&](const LoadProblem& w) { return w.line > line->line; });
+                                    [&](const ReadWarning& w) { return w.line > line->line; });
     station.warnings.insert(later, *line);
   }
-  if (read) {
-    DecodeTexts(settings, station);
-    station.read.rows_read = station.gaugings.h.size();
-  }
-  return read;
+  if (!read) return std::move(read).failure();
+  station.gaugings = std::move(*read);
+  DecodeTexts(settings, station);
+  station.read.rows_read = station.gaugings.h.size();
+  return {};
 }
 
-bool ParseTableOf(std::string_view bytes, const StationSettings& settings, Station& station, LoadProblem& problem) {
-  std::string from_utf16;
-  if (Utf16FileToUtf8(bytes, &from_utf16)) bytes = from_utf16;
+Expected<void> ParseTableOf(std::string_view bytes, const StationSettings& settings, Station& station) {
+  const std::optional<std::string> from_utf16 = Utf16FileToUtf8(bytes);
+  if (from_utf16) bytes = *from_utf16;
   station.table = true;
-  Table table;
-  if (!ParseTable(bytes, settings.table_settings, table, problem)) return false;
+  Expected<Table> parsed = ParseTable(bytes, settings.table_settings);
+  if (!parsed) return std::move(parsed).failure();
+  Table& table = *parsed;
   ReadReport& read = station.read;
   read.table = true;
   read.delimiter = table.delimiter;
@@ -193,7 +194,7 @@ bool ParseTableOf(std::string_view bytes, const StationSettings& settings, Stati
   read.h_column = table.h_column;
   read.q_column = table.q_column;
   read.rows_read = table.gaugings.h.size();
-  for (const LoadProblem& skipped : table.skipped) read.lines_left_out.push_back(skipped.line);
+  for (const ReadWarning& skipped : table.skipped) read.lines_left_out.push_back(skipped.line);
   read.date_column = table.date_column;
   read.dates_note = table.dates_note;
   for (const std::int64_t date : table.dates) {
@@ -208,7 +209,7 @@ bool ParseTableOf(std::string_view bytes, const StationSettings& settings, Stati
   station.lines = std::move(table.lines);
   station.warnings = std::move(table.skipped);
   station.dates = std::move(table.dates);
-  return true;
+  return {};
 }
 
 bool IsTable(std::string_view head, const StationSettings& settings) {
@@ -222,29 +223,20 @@ int GaugingLine(const Station& station, std::size_t i) {
   return station.table ? station.lines[i] : ObservationFileLine(i);
 }
 
-bool ParseStation(std::string_view bytes, const StationSettings& settings, Station& station, LoadProblem& problem) {
+Expected<void> ParseStation(std::string_view bytes, const StationSettings& settings, Station& station) {
   station = Station();
-  if (IsTable(bytes, settings)) return ParseTableOf(bytes, settings, station, problem);
+  if (IsTable(bytes, settings)) return ParseTableOf(bytes, settings, station);
   SpanSource source(bytes);
-  return ReadObservationsOf(source, bytes.substr(0, kMostBytesLookedAt), settings, station, problem);
+  return ReadObservationsOf(source, bytes.substr(0, kMostBytesLookedAt), settings, station);
 }
 
-bool LoadStation(const std::string& path, const StationSettings& settings, Station& station, LoadProblem& problem) {
+Expected<void> LoadStation(const std::string& path, const StationSettings& settings, Station& station) {
   station = Station();
-  std::string reason;
-  const std::unique_ptr<ByteSource> source = OpenByteSource(path, &reason);
-  if (!source) {
-    problem = {0, reason};
-    return false;
-  }
-  LookedAtSource looked_at(*source);
-  if (!looked_at.LookAt(&reason)) {
-    problem = {0, reason};
-    return false;
-  }
-  if (!IsTable(looked_at.head(), settings)) {
-    return ReadObservationsOf(looked_at, looked_at.head(), settings, station, problem);
-  }
+  Expected<std::unique_ptr<ByteSource>> source = OpenByteSource(path);
+  if (!source) return std::move(source).failure();
+  LookedAtSource looked_at(**source);
+  if (Expected<void> looked = looked_at.LookAt(); !looked) return looked;
+  if (!IsTable(looked_at.head(), settings)) return ReadObservationsOf(looked_at, looked_at.head(), settings, station);
   // A table is parsed whole; a device without line ends (/dev/zero) stops
   // at the line limit of observation files.
   std::string bytes;
@@ -252,24 +244,20 @@ bool LoadStation(const std::string& path, const StationSettings& settings, Stati
   std::size_t line_start = 0;
   int line_ends = 0;
   for (;;) {
-    const std::int64_t got = looked_at.Read(piece, sizeof piece, &reason);
-    if (got < 0) {
-      problem = {0, reason};
-      return false;
-    }
-    if (got == 0) break;
+    Expected<std::size_t> got = looked_at.Read(piece, sizeof piece);
+    if (!got) return std::move(got).failure();
+    if (*got == 0) break;
     const std::size_t before = bytes.size();
-    bytes.append(piece, static_cast<std::size_t>(got));
+    bytes.append(piece, *got);
     for (std::size_t lf = bytes.find('\n', before); lf != std::string::npos; lf = bytes.find('\n', lf + 1)) {
       ++line_ends;
       line_start = lf + 1;
     }
     if (bytes.size() - line_start > kMaxLineBytes) {
-      problem = {line_ends + 1, "the line is longer than 256 MiB: this is no table"};
-      return false;
+      return Failure{line_ends + 1, "the line is longer than 256 MiB: this is no table"};
     }
   }
-  return ParseTableOf(bytes, settings, station, problem);
+  return ParseTableOf(bytes, settings, station);
 }
 
 }  // namespace plot

@@ -9,9 +9,11 @@
 #include <string_view>
 #include <vector>
 
+#include "plot/base/expected.h"
 #include "plot/base/text_encoding.h"
 #include "plot/input/observation_file.h"
 #include "plot/input/read_report.h"
+#include "plot/input/read_warning.h"
 #include "plot/input/table_file.h"
 
 namespace plot {
@@ -28,7 +30,7 @@ struct Station {
   // whose lines follow from the count (GaugingLine): at 10^7 gaugings a list
   // would cost 40 MB, a quarter of what the dialogue needs for the file.
   std::vector<int> lines;
-  std::vector<LoadProblem> warnings;  // in line order
+  std::vector<ReadWarning> warnings;  // in line order
   bool table = false;
   ReadReport read;
   std::vector<std::int64_t> dates;  // a table's, one a gauging (kNoDate: none); empty without a date column
@@ -43,16 +45,16 @@ int GaugingLine(const Station& station, std::size_t i);
 // LooksLikeTable finds one, or when none of its lines 7 on that are looked
 // at starts with two plain numbers as an observation file's gaugings do
 // (a date, a running text, fields cut at semicolons); an observation file
-// with such a line among others gets a warning that names it. Returns false with `problem` as the reader
-// of its kind does (ParseObservations, ParseTable); warnings found before a
-// failure stay in `station.warnings`.
+// with such a line among others gets a warning that names it. Fails as the
+// reader of its kind does (ParseObservations, ParseTable); warnings found
+// before a failure stay in `station.warnings`.
 //   header of 6 lines, "0.65 4.46\n"     -> observation file, line 7
 //   "W,Q\n0.65,4.46\n"                   -> table, line 2
 //   "\xEF\xBB\xBFStacja Bia\xB3" "a\n..." -> title "Stacja Biała"
-bool ParseStation(std::string_view bytes, const StationSettings& settings, Station& station, LoadProblem& problem);
+Expected<void> ParseStation(std::string_view bytes, const StationSettings& settings, Station& station);
 
 // Reads the file `path` without changing it, then parses it. An open or
-// read that fails gives a problem with line 0 and the system's reason.
-bool LoadStation(const std::string& path, const StationSettings& settings, Station& station, LoadProblem& problem);
+// read that fails gives a failure with line 0 and the system's reason.
+Expected<void> LoadStation(const std::string& path, const StationSettings& settings, Station& station);
 
 }  // namespace plot

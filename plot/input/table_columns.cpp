@@ -20,9 +20,7 @@ void Scan::Sample() {
     if (text.empty()) continue;
     KindCount& kind = kinds_[i];
     ++kind.filled;
-    double value = 0.0;
-    std::string reason;
-    if (FieldValue(records_, i, "H", delimiter_, &value, &reason)) {
+    if (FieldValue(records_, i, "H", delimiter_)) {
       ++kind.numbers;
     } else if (FormOfDate(text) != DateForm::kNone) {
       ++kind.dates;

@@ -34,13 +34,12 @@ Encoding TableEncoding(std::string_view bytes, Encoding requested) {
 
 }  // namespace
 
-bool ParseColumns(std::string_view text, Columns* columns, std::string* error) {
+Expected<Columns> ParseColumns(std::string_view text) {
   const std::size_t comma = text.find(',');
   const std::string usage =
       "--columns needs two columns, H then Q, as header names or field numbers (H,Q or 1,2), not ";
   if (comma == std::string_view::npos || text.find(',', comma + 1) != std::string_view::npos) {
-    *error = usage + Quoted(text);
-    return false;
+    return Failure{0, usage + Quoted(text)};
   }
   Columns parsed;
   ColumnChoice* choices[] = {&parsed.h, &parsed.q};
@@ -49,16 +48,14 @@ bool ParseColumns(std::string_view text, Columns* columns, std::string* error) {
   for (int k = 0; k < 2; ++k) {
     const std::string_view item = items[k];
     if (item.empty()) {
-      *error = usage + Quoted(text);
-      return false;
+      return Failure{0, usage + Quoted(text)};
     }
     if (item.find_first_not_of("0123456789") == std::string_view::npos) {
       const std::size_t significant = item.find_first_not_of('0');
       const std::string_view digits = significant == std::string_view::npos ? "0" : item.substr(significant);
       if (digits == "0" || digits.size() > 6 || std::stoi(std::string(digits)) > kMaxColumnNumber) {
-        *error =
-            "--columns takes field numbers from 1 to " + std::to_string(kMaxColumnNumber) + ", not " + Quoted(item);
-        return false;
+        return Failure{
+            0, "--columns takes field numbers from 1 to " + std::to_string(kMaxColumnNumber) + ", not " + Quoted(item)};
       }
       choices[k]->number = std::stoi(std::string(digits));
     } else {
@@ -69,11 +66,9 @@ bool ParseColumns(std::string_view text, Columns* columns, std::string* error) {
   const bool same_name =
       parsed.h.number == 0 && parsed.q.number == 0 && NameKey(parsed.h.name) == NameKey(parsed.q.name);
   if (same_number || same_name) {
-    *error = "--columns names the same column twice: " + Quoted(text);
-    return false;
+    return Failure{0, "--columns names the same column twice: " + Quoted(text)};
   }
-  *columns = std::move(parsed);
-  return true;
+  return parsed;
 }
 
 const char* ColumnKindName(ColumnKind kind) {
@@ -99,16 +94,15 @@ bool LooksLikeTable(std::string_view bytes, const TableSettings& settings) {
   return false;
 }
 
-bool ParseTable(std::string_view bytes, const TableSettings& settings, Table& table, LoadProblem& problem) {
+Expected<Table> ParseTable(std::string_view bytes, const TableSettings& settings) {
   bytes = WithoutBom(bytes);
   const Encoding encoding = TableEncoding(bytes, settings.encoding);
   for (char delimiter : kDelimiters) {
     if (Scan(bytes, delimiter, settings, encoding).Run(Pass::kDetect, nullptr, nullptr) == Outcome::kTable) {
-      LoadProblem found;
-      table = Table();
-      if (Scan(bytes, delimiter, settings, encoding).Run(Pass::kRead, &table, &found) == Outcome::kTable) return true;
-      problem = found;
-      return false;
+      Failure found;
+      Table table;
+      if (Scan(bytes, delimiter, settings, encoding).Run(Pass::kRead, &table, &found) == Outcome::kTable) return table;
+      return found;
     }
   }
   // A table that does not look like one (read with --csv): the delimiter
@@ -116,11 +110,11 @@ bool ParseTable(std::string_view bytes, const TableSettings& settings, Table& ta
   // found with the one the file holds most often.
   Table best;
   std::size_t most_gaugings = 0;
-  LoadProblem commonest_problem;
+  Failure commonest_problem;
   std::ptrdiff_t most_often = -1;
   for (char delimiter : kDelimiters) {
     Table read;
-    LoadProblem found;
+    Failure found;
     if (Scan(bytes, delimiter, settings, encoding).Run(Pass::kRead, &read, &found) == Outcome::kTable) {
       if (read.gaugings.h.size() > most_gaugings) {
         most_gaugings = read.gaugings.h.size();
@@ -131,16 +125,12 @@ bool ParseTable(std::string_view bytes, const TableSettings& settings, Table& ta
     const std::ptrdiff_t occurrences = std::count(bytes.begin(), bytes.end(), delimiter);
     if (occurrences > most_often) {
       most_often = occurrences;
-      commonest_problem = found;
+      commonest_problem = std::move(found);
     }
   }
-  if (most_gaugings > 0) {
-    table = std::move(best);
-    return true;
-  }
-  problem = most_often == 0 ? LoadProblem{0, "no line holds fields separated by tabs, semicolons or commas"}
-                            : commonest_problem;
-  return false;
+  if (most_gaugings > 0) return best;
+  if (most_often == 0) return Failure{0, "no line holds fields separated by tabs, semicolons or commas"};
+  return commonest_problem;
 }
 
 }  // namespace plot

@@ -17,8 +17,10 @@
 #include <string_view>
 #include <vector>
 
+#include "plot/base/expected.h"
 #include "plot/base/text_encoding.h"
 #include "plot/input/observation_file.h"
+#include "plot/input/read_warning.h"
 
 namespace plot {
 
@@ -35,11 +37,11 @@ struct Columns {
   ColumnChoice q;
 };
 
-// --columns H,Q: two names or numbers, or one of each. False with a reason
-// for anything else (one item, three, an empty one, number 0, the same
-// column twice).
-//   "H,Q" -> names H and Q;  "2,3" -> fields 2 and 3;  "stan,3";  "1,1" -> false
-bool ParseColumns(std::string_view text, Columns* columns, std::string* error);
+// --columns H,Q: two names or numbers, or one of each. Fails with the
+// reason for anything else (one item, three, an empty one, number 0, the
+// same column twice).
+//   "H,Q" -> names H and Q;  "2,3" -> fields 2 and 3;  "stan,3";  "1,1" -> fails
+Expected<Columns> ParseColumns(std::string_view text);
 
 struct TableSettings {
   // None: the fields whose header names mean H and Q (QuantityOfName); the
@@ -64,7 +66,7 @@ inline constexpr std::int64_t kNoDate = std::numeric_limits<std::int64_t>::min()
 struct Table {
   Gaugings gaugings;                 // title, units and values, texts in UTF-8
   std::vector<int> lines;            // the line each gauging starts on
-  std::vector<LoadProblem> skipped;  // each row left out, with its reason
+  std::vector<ReadWarning> skipped;  // each row left out, with its reason
   char delimiter = ',';
   Encoding encoding = Encoding::kUtf8;  // the texts', as given or chosen
   std::vector<TableColumn> columns;
@@ -94,8 +96,8 @@ bool LooksLikeTable(std::string_view bytes, const TableSettings& settings);
 
 // Reads `bytes` (a byte order mark at the start of any line dropped) as a
 // table. Rows after the first row of numbers that cannot be read are left
-// out and listed in `table.skipped`; blank rows are passed over. Returns
-// false and fills `problem` (the header shown, --columns named) when no
+// out and listed in `table.skipped`; blank rows are passed over. Fails
+// with the line and the reason (the header shown, --columns named) when no
 // delimiter gives a row of numbers, the header row names no H or no Q, it
 // holds no column of a --columns name, a quoted field is never closed, or
 // no row is left:
@@ -103,6 +105,6 @@ bool LooksLikeTable(std::string_view bytes, const TableSettings& settings);
 //   "H;Q\n0,65;4,46\n"       -> one gauging, H 0.65, semicolon
 //   "H,Q\n0.65,4.46\n1.0,\n" -> one gauging; line 3 skipped: no value for Q
 //   "H,Q\n0.65,\"4.46\n"     -> line 2: a quote opened here is never closed
-bool ParseTable(std::string_view bytes, const TableSettings& settings, Table& table, LoadProblem& problem);
+Expected<Table> ParseTable(std::string_view bytes, const TableSettings& settings);
 
 }  // namespace plot

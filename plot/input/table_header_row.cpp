@@ -88,7 +88,7 @@ Outcome Scan::FindHeader() {
   return Outcome::kReadOn;
 }
 
-LoadProblem Scan::NoRowsProblem() const {
+Failure Scan::NoRowsProblem() const {
   if (state_ == State::kBelowHeader) return {header_line_, "no row of numbers below the header row"};
   // The header the user sees: the line above the first that holds a
   // number, else the first line.

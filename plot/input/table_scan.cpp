@@ -5,6 +5,7 @@
 //   six lines of header, numbers from line 7 -> not a table: an observation file
 #include "plot/input/table_scan.h"
 
+#include <utility>
 #include "plot/input/column_names.h"
 
 namespace plot::table_detail {
@@ -36,7 +37,7 @@ Scan::Scan(std::string_view bytes, char delimiter, const TableSettings& settings
   }
 }
 
-Outcome Scan::Run(Pass pass, Table* table, LoadProblem* problem) {
+Outcome Scan::Run(Pass pass, Table* table, Failure* problem) {
   pass_ = pass;
   table_ = table;
   while (records_.Next()) {
@@ -74,7 +75,7 @@ Outcome Scan::Run(Pass pass, Table* table, LoadProblem* problem) {
     std::string reason =
         "no gaugings: every row after the header was left out (H " + named(h_column_) + ", Q " + named(q_column_);
     if (!table_->skipped.empty()) {
-      reason += "; line " + std::to_string(table_->skipped.front().line) + ": " + table_->skipped.front().reason;
+      reason += "; line " + std::to_string(table_->skipped.front().line) + ": " + table_->skipped.front().text;
     }
     *problem = {0, reason + "); " + kColumnsHint};
     return Outcome::kProblem;
@@ -117,8 +118,7 @@ Outcome Scan::Step() {
       // No header row: the first two fields, when both are numbers.
       double h = 0.0;
       double q = 0.0;
-      std::string reason;
-      if (!RowValues(records_, h_column_, q_column_, delimiter_, &h, &q, &reason)) {
+      if (!RowValues(records_, h_column_, q_column_, delimiter_, h, q)) {
         return Refuse(records_.line(), records_.Fields(), false);
       }
       title_from_first_ = records_seen_ > 1;
@@ -135,30 +135,28 @@ Outcome Scan::Step() {
   }
   double h = 0.0;
   double q = 0.0;
-  std::string reason;
   if (pass_ == Pass::kDetect) {
     // The second row may lack a value, but it must be cut like the first.
     // Below a header that names H and Q the first row may be bad (it is
     // named like any other); the next must be cut like the header.
     if (++rows_ == 1) {
       first_row_count_ = records_.count();
-      return named_header_ || RowValues(records_, h_column_, q_column_, delimiter_, &h, &q, &reason)
-                 ? Outcome::kReadOn
-                 : Outcome::kNotTable;
+      return named_header_ || RowValues(records_, h_column_, q_column_, delimiter_, h, q) ? Outcome::kReadOn
+                                                                                          : Outcome::kNotTable;
     }
     return records_.count() == RowCount() && HoldsANumber(records_, h_column_, q_column_, delimiter_)
                ? Outcome::kTable
                : Outcome::kNotTable;
   }
   if (rows_seen_++ < kSampledRows) Sample();
-  if (RowValues(records_, h_column_, q_column_, delimiter_, &h, &q, &reason)) {
+  if (Expected<void> values = RowValues(records_, h_column_, q_column_, delimiter_, h, q); values) {
     ++rows_;
     table_->gaugings.h.push_back(h);
     table_->gaugings.q.push_back(q);
     table_->lines.push_back(records_.line());
     if (date_column_) AddDate();
   } else {
-    table_->skipped.push_back({records_.line(), "row left out: " + reason});
+    table_->skipped.push_back({records_.line(), "row left out: " + std::move(values).failure().reason});
   }
   return Outcome::kReadOn;
 }

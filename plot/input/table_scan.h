@@ -14,19 +14,20 @@
 #include <string_view>
 #include <vector>
 
+#include "plot/base/expected.h"
 #include "plot/input/table_dates.h"
 #include "plot/input/table_file.h"
 #include "plot/input/table_records.h"
 
 namespace plot::table_detail {
 
-// The value of one field, or the reason it has none, in words that name
-// the quantity and the field.
-bool FieldValue(const Records& row, std::size_t column, const char* quantity, char delimiter, double* value,
-                std::string* reason);
+// The value of one field, or the failure (line 0) that says why it has
+// none, in words that name the quantity and the field.
+Expected<double> FieldValue(const Records& row, std::size_t column, const char* quantity, char delimiter);
 
-bool RowValues(const Records& row, std::size_t h_column, std::size_t q_column, char delimiter, double* h, double* q,
-               std::string* reason);
+// H and Q of one row, or the failure of the first field without a value.
+Expected<void> RowValues(const Records& row, std::size_t h_column, std::size_t q_column, char delimiter, double& h,
+                         double& q);
 
 // The rows start at the first row with a number for H or for Q, so that a
 // row that lacks the other is named, not taken for a header.
@@ -51,7 +52,7 @@ class Scan {
  public:
   Scan(std::string_view bytes, char delimiter, const TableSettings& settings, Encoding encoding);
 
-  Outcome Run(Pass pass, Table* table, LoadProblem* problem);
+  Outcome Run(Pass pass, Table* table, Failure* problem);
 
  private:
   enum class State { kBeforeHeader, kBelowHeader, kRows };
@@ -73,7 +74,7 @@ class Scan {
   Outcome Refuse(int line, const std::vector<std::string>& fields, bool header);
   std::string TypedNamesProblem(const std::string& shown, const std::vector<std::string>& fields) const;
   Outcome FindHeader();
-  LoadProblem NoRowsProblem() const;
+  Failure NoRowsProblem() const;
   std::string FirstText();
   void Sample();
   void AddDate();
@@ -112,7 +113,7 @@ class Scan {
   std::optional<std::size_t> date_column_;
   DateForm date_form_ = DateForm::kNone;
   std::vector<std::int64_t> day_first_;
-  LoadProblem problem_;
+  Failure problem_;
 };
 
 }  // namespace plot::table_detail

@@ -29,16 +29,21 @@ bool AllPositionsFinite(const std::string& svg) {
   return true;
 }
 
+Failure Unplaceable() {
+  return {0,
+          "cannot draw these values: a log axis holds 1e-300 to 1e300, and a range or a residual "
+          "must stay within the largest number a position can take"};
+}
+
 }  // namespace
 
-std::optional<std::string> DrawRatingCurve(const std::string& file, const Gaugings& g,
-                                           const std::optional<PowerModel>& power,
-                                           const std::optional<QuadraticModel>& quadratic,
-                                           const PictureOptions& options) {
+Expected<std::string> DrawRatingCurve(const std::string& file, const Gaugings& g,
+                                      const std::optional<PowerModel>& power,
+                                      const std::optional<QuadraticModel>& quadratic, const PictureOptions& options) {
   using namespace svg;
   const std::vector<Curve> curves = CurvesOf(g, power, quadratic, options);
   const std::optional<Scales> found = ScalesFor(g, curves, options, power ? power->b : 0.0);
-  if (!found) return std::nullopt;
+  if (!found) return Unplaceable();
   const Scales& scales = *found;
   const PageBox& main = scales.layout.main;
   const double main_bottom = main.top + main.height;
@@ -94,7 +99,7 @@ std::optional<std::string> DrawRatingCurve(const std::string& file, const Gaugin
                  scales, gaugings.points, gaugings.reach, CurvePoints(curves, scales), below);
   if (grows == 0) grows = below - scales.layout.height;
   std::string svg = page.Finish(scales.layout.height + grows);
-  if (!AllPositionsFinite(svg)) return std::nullopt;
+  if (!AllPositionsFinite(svg)) return Unplaceable();
   return svg;
 }
 

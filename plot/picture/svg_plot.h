@@ -6,6 +6,7 @@
 #include <string>
 
 #include "plot/analysis/models.h"
+#include "plot/base/expected.h"
 #include "plot/input/observation_file.h"
 #include "plot/views/picture_options.h"
 
@@ -22,13 +23,13 @@ namespace plot {
 // below 0 is dashed on a shaded band. Gaugings are drawn over the curves,
 // smaller and translucent when there are many, each a circle of class
 // "gauging" (class "gauging nonpositive" in the strip). Uses no script,
-// font file or other file. Nothing when the values cannot be placed on the
-// page: a range, a margin or a residual passes the largest double, so that a
-// position would be infinite or NaN, or a value on a log axis lies outside
-// 1e-300 .. 1e300.
-std::optional<std::string> DrawRatingCurve(const std::string& file, const Gaugings& gaugings,
-                                           const std::optional<PowerModel>& power,
-                                           const std::optional<QuadraticModel>& quadratic,
-                                           const PictureOptions& options = {});
+// font file or other file. Fails, with line 0 and the reason, when the
+// values cannot be placed on the page: a range, a margin or a residual
+// passes the largest double, so that a position would be infinite or NaN,
+// or a value on a log axis lies outside 1e-300 .. 1e300.
+Expected<std::string> DrawRatingCurve(const std::string& file, const Gaugings& gaugings,
+                                      const std::optional<PowerModel>& power,
+                                      const std::optional<QuadraticModel>& quadratic,
+                                      const PictureOptions& options = {});
 
 }  // namespace plot

@@ -20,6 +20,7 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "harness.h"
 #include "plot/analysis/round_stages.h"
@@ -44,8 +45,8 @@ bool InOrder(double a, double b) { return std::isnan(a) || std::isnan(b) || a <=
 
 void CheckResults(const plot::RunResults& r, const plot::RunProblem& problem, double h_min, double highest_dry) {
   const bool power_finite = !r.power || (std::isfinite(r.power->a) && std::isfinite(r.power->m));
-  const bool quadratic_finite =
-      !r.quadratic || (std::isfinite(r.quadratic->a0) && std::isfinite(r.quadratic->a1) && std::isfinite(r.quadratic->a2));
+  const bool quadratic_finite = !r.quadratic || (std::isfinite(r.quadratic->a0) && std::isfinite(r.quadratic->a1) &&
+                                                 std::isfinite(r.quadratic->a2));
   if (!power_finite || !quadratic_finite) fuzz::Fail("a model without a finite fit is in the results");
   for (const std::string& reason : problem.unfit_models) {
     if (reason.empty()) fuzz::Fail("a model left out without a reason");
@@ -91,9 +92,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   if (options.power && options.b && !std::isfinite(*options.b)) return 0;
 
-  plot::Gaugings gaugings;
-  plot::LoadProblem load;
-  if (!plot::ParseObservations(bytes, gaugings, load)) return 0;
+  plot::Expected<plot::Gaugings> read = plot::ParseObservations(bytes);
+  if (!read) return 0;
+  plot::Gaugings gaugings = std::move(*read);
   if (options.table_step && !gaugings.h.empty()) {
     const auto [low, high] = std::minmax_element(gaugings.h.begin(), gaugings.h.end());
     if (plot::RoundStageCount(*low, *high, *options.table_step, *low, *high) > kMaxFuzzRows) options.table_step.reset();

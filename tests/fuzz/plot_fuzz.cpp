@@ -47,10 +47,9 @@ constexpr const char* kMissing = "missing.txt";
 // ---- the two loaders
 
 void CompareLoaders(std::string_view bytes) {
-  plot::Gaugings gaugings;
-  plot::LoadProblem problem;
-  const bool plot_accepts = plot::ParseObservations(bytes, gaugings, problem);
-  if (!plot_accepts && problem.reason.empty()) fuzz::Fail("a refusal without a reason");
+  const plot::Expected<plot::Gaugings> read = plot::ParseObservations(bytes);
+  const bool plot_accepts = static_cast<bool>(read);
+  if (!plot_accepts && read.failure().reason.empty()) fuzz::Fail("a refusal without a reason");
 
   dialogue::forget_observations();
   static const std::string path = fuzz::PathOf(kFile);
@@ -58,6 +57,7 @@ void CompareLoaders(std::string_view bytes) {
   const bool dialogue_accepts = !run.ended;
   if (plot_accepts && !dialogue_accepts) fuzz::Fail("qhfit-plot accepts a file the dialogue refuses");
   if (plot_accepts && dialogue_accepts) {
+    const plot::Gaugings& gaugings = *read;
     const dialogue::Observations& o = dialogue::observations;
     if (static_cast<std::size_t>(o.n) != gaugings.h.size() || gaugings.q.size() != gaugings.h.size()) {
       fuzz::Fail("the loaders count different gaugings");
@@ -298,8 +298,8 @@ bool LoadsNothing(std::string_view page) {
       if (tag.starts_with(loads) && !std::isalnum(static_cast<unsigned char>(tag[loads.size()]))) return false;
     }
     if (tag.find("http-equiv") != std::string_view::npos) return false;
-    for (std::string_view attribute : {" href=\"", ":href=\"", " src=\"", " srcset=\"", " action=\"", " data=\"",
-                                       " poster=\"", "url("}) {
+    for (std::string_view attribute :
+         {" href=\"", ":href=\"", " src=\"", " srcset=\"", " action=\"", " data=\"", " poster=\"", "url("}) {
       if (!points_inside(tag, attribute)) return false;
     }
     if (tag.starts_with("<style")) {

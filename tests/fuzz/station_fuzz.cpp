@@ -52,16 +52,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   settings.table_settings.encoding = encodings[(selector >> 1) & 7];
   const char* const columns[] = {nullptr, "2,1", "H,Q", "stan,przep\xC5\x82yw"};
   if (const char* chosen = columns[(selector >> 4) & 3]) {
-    plot::Columns parsed;
-    std::string error;
-    Require(plot::ParseColumns(chosen, &parsed, &error));
-    settings.table_settings.columns = parsed;
+    const plot::Expected<plot::Columns> parsed = plot::ParseColumns(chosen);
+    Require(static_cast<bool>(parsed));
+    settings.table_settings.columns = *parsed;
   }
 
   plot::Station station;
-  plot::LoadProblem problem;
   const fuzz::Run run = fuzz::Play("", [&] {
-    if (plot::ParseStation(input, settings, station, problem)) {
+    if (const plot::Expected<void> parsed = plot::ParseStation(input, settings, station); parsed) {
       const plot::Gaugings& g = station.gaugings;
       Require(!g.h.empty() && g.h.size() == g.q.size() && station.lines.size() == (station.table ? g.h.size() : 0));
       for (std::size_t i = 0; i < g.h.size(); ++i) {
@@ -93,11 +91,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       }
       for (const plot::ReadLine& line : plot::ReadLines(read)) Require(plot::IsUtf8(line.text));
     } else {
+      const plot::Failure& problem = parsed.failure();
       Require(problem.line >= 0 && problem.line <= LinesOf(input) && !problem.reason.empty());
     }
     int previous = 0;
-    for (const plot::LoadProblem& warning : station.warnings) {
-      Require(warning.line >= previous && warning.line <= LinesOf(input) && !warning.reason.empty());
+    for (const plot::ReadWarning& warning : station.warnings) {
+      Require(warning.line >= previous && warning.line <= LinesOf(input) && !warning.text.empty());
       previous = warning.line;
     }
   });

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -104,9 +105,9 @@ TEST(TextEncodingTest, Utf16FilesOfEitherByteOrder) {
       {"\xEF\xBB\xBFH", false, "untouched"},
   };
   for (const auto& c : cases) {
-    std::string text = "untouched";
-    EXPECT_EQ(Utf16FileToUtf8(c.bytes, &text), c.utf16) << c.text;
-    EXPECT_EQ(text, c.text);
+    const std::optional<std::string> text = Utf16FileToUtf8(c.bytes);
+    EXPECT_EQ(text.has_value(), c.utf16) << c.text;
+    EXPECT_EQ(text.value_or("untouched"), c.text);
   }
 }
 

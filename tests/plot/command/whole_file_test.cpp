@@ -17,6 +17,11 @@
 namespace plot {
 namespace {
 
+testing::AssertionResult Written(const Expected<void>& written) {
+  if (written) return testing::AssertionSuccess();
+  return testing::AssertionFailure() << written.failure().reason;
+}
+
 class WholeFileTest : public test_support::TempFolderTest {
  protected:
   std::set<std::string> Names() const {
@@ -27,9 +32,8 @@ class WholeFileTest : public test_support::TempFolderTest {
 };
 
 TEST_F(WholeFileTest, ReplacesTheTargetAndLeavesNothingElse) {
-  std::string reason;
-  ASSERT_TRUE(WriteWholeFile(PathOf("out.svg"), "first", reason)) << reason;
-  ASSERT_TRUE(WriteWholeFile(PathOf("out.svg"), "second", reason)) << reason;
+  ASSERT_TRUE(Written(WriteWholeFile(PathOf("out.svg"), "first")));
+  ASSERT_TRUE(Written(WriteWholeFile(PathOf("out.svg"), "second")));
   EXPECT_EQ(ReadFile(PathOf("out.svg")), "second");
   EXPECT_EQ(Names(), (std::set<std::string>{"out.svg"}));
 }
@@ -40,8 +44,7 @@ TEST_F(WholeFileTest, SkipsTemporaryNamesThatAreTaken) {
   WriteFile("victim", "keep");
   WriteFile("out.svg.tmp0", "stale");
   std::filesystem::create_symlink(PathOf("victim"), PathOf("out.svg.tmp1"));
-  std::string reason;
-  ASSERT_TRUE(WriteWholeFile(PathOf("out.svg"), "new", reason)) << reason;
+  ASSERT_TRUE(Written(WriteWholeFile(PathOf("out.svg"), "new")));
   EXPECT_EQ(ReadFile(PathOf("out.svg")), "new");
   EXPECT_EQ(ReadFile(PathOf("victim")), "keep");
   EXPECT_EQ(ReadFile(PathOf("out.svg.tmp0")), "stale");
@@ -52,14 +55,15 @@ TEST_F(WholeFileTest, AFailureKeepsTheOldTargetAndRemovesTheNewFile) {
   // A folder in the way: the rename over it fails after the bytes are out.
   std::filesystem::create_directory(PathOf("out.svg"));
   WriteFile("out.svg/inside", "old");
-  std::string reason;
-  EXPECT_FALSE(WriteWholeFile(PathOf("out.svg"), "new", reason));
-  EXPECT_FALSE(reason.empty());
+  const Expected<void> in_the_way = WriteWholeFile(PathOf("out.svg"), "new");
+  ASSERT_FALSE(in_the_way);
+  EXPECT_FALSE(in_the_way.failure().reason.empty());
   EXPECT_EQ(ReadFile(PathOf("out.svg/inside")), "old");
   EXPECT_EQ(Names(), (std::set<std::string>{"out.svg"}));
 
-  EXPECT_FALSE(WriteWholeFile(PathOf("missing/out.svg"), "new", reason));
-  EXPECT_EQ(reason, "The system cannot find the path specified.");
+  const Expected<void> no_folder = WriteWholeFile(PathOf("missing/out.svg"), "new");
+  ASSERT_FALSE(no_folder);
+  EXPECT_EQ(no_folder.failure().reason, "The system cannot find the path specified.");
 }
 
 #ifndef _WIN32
@@ -69,8 +73,7 @@ TEST_F(WholeFileTest, WritesIntoAFifoWithoutReplacingIt) {
   ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
   const int reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
   ASSERT_GE(reader, 0);
-  std::string reason;
-  EXPECT_TRUE(WriteWholeFile(fifo, "<svg/>", reason, AtAStream::kWriteInto)) << reason;
+  EXPECT_TRUE(Written(WriteWholeFile(fifo, "<svg/>", AtAStream::kWriteInto)));
   char bytes[16] = {};
   EXPECT_EQ(read(reader, bytes, sizeof bytes), 6);
   close(reader);

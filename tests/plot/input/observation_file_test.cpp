@@ -5,9 +5,12 @@
 #include <sys/stat.h>
 #endif
 
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <string>
+#include <utility>
 
 #include "plot/input/for_tests.h"
 #include "plot/input/header_text.h"
@@ -52,11 +55,10 @@ TEST(ParseObservationsTest, NamesTheLineAndTheReasonOfEveryFailure) {
   };
   for (const Failing& c : cases) {
     const std::string bytes = c.data[0] == '!' ? std::string(c.data + 1) : kHeader + c.data;
-    Gaugings gaugings;
-    LoadProblem problem;
-    EXPECT_FALSE(ParseObservations(bytes, gaugings, problem)) << c.data;
-    EXPECT_EQ(problem.line, c.line) << c.data;
-    EXPECT_EQ(problem.reason, c.reason) << c.data;
+    const Expected<Gaugings> read = ParseObservations(bytes);
+    ASSERT_FALSE(read) << c.data;
+    EXPECT_EQ(read.failure().line, c.line) << c.data;
+    EXPECT_EQ(read.failure().reason, c.reason) << c.data;
   }
 }
 
@@ -79,9 +81,9 @@ TEST(ParseObservationsTest, ReadsEveryPairAsTheDialogueDoes) {
                             "1.5\r2.5 7\n"
                             "9007199254740995 1e33\n"
                             "12,5 3,75\n";
-  Gaugings g;
-  LoadProblem problem;
-  ASSERT_TRUE(ParseObservations(bytes, g, problem)) << problem.line << ": " << problem.reason;
+  const Expected<Gaugings> read = ParseObservations(bytes);
+  ASSERT_TRUE(read) << read.failure().line << ": " << read.failure().reason;
+  const Gaugings& g = *read;
   const char* const h[] = {"0.65", "0.68", "1.5", "1.5+3", "1.52.5", "9007199254740995", "12"};
   const char* const q[] = {"4.46", "5.35", "1.5", "2.5E-3", "7", "1e33", "5"};
   ASSERT_EQ(g.h.size(), 7u);
@@ -107,11 +109,10 @@ TEST(ParseObservationsTest, UnitsOnlyFromBracketsAfterTheQuantity) {
       {"H  Q", "", ""},
   };
   for (const auto& c : cases) {
-    Gaugings g;
-    LoadProblem problem;
-    ASSERT_TRUE(ParseObservations(std::string("t\n") + c.header_line + "\n\n\n\n\n1 2\n", g, problem));
-    EXPECT_EQ(g.h_unit, c.h_unit) << c.header_line;
-    EXPECT_EQ(g.q_unit, c.q_unit) << c.header_line;
+    const Expected<Gaugings> g = ParseObservations(std::string("t\n") + c.header_line + "\n\n\n\n\n1 2\n");
+    ASSERT_TRUE(g);
+    EXPECT_EQ(g->h_unit, c.h_unit) << c.header_line;
+    EXPECT_EQ(g->q_unit, c.q_unit) << c.header_line;
   }
 }
 
@@ -123,15 +124,56 @@ TEST(ParseObservationsTest, ReadsPieceByPieceWhateverTheLengths) {
   std::string bytes = title + "\nrok\n\n\n\n H [m] Q [m3/s]\n";
   constexpr int kCount = 300'000;
   for (int i = 0; i < kCount; ++i) bytes += std::to_string(i) + (i % 3 ? ".25 2\n" : ".25\t2\r\n");
-  Gaugings g;
-  LoadProblem problem;
-  ASSERT_TRUE(ParseObservations(bytes, g, problem)) << problem.line << ": " << problem.reason;
+  const Expected<Gaugings> read = ParseObservations(bytes);
+  ASSERT_TRUE(read) << read.failure().line << ": " << read.failure().reason;
+  const Gaugings& g = *read;
   EXPECT_EQ(g.title, title);
   EXPECT_EQ(g.q_unit, "m3/s");
   ASSERT_EQ(g.h.size(), static_cast<std::size_t>(kCount));
   for (int i = 0; i < kCount; i += 7919) {
     EXPECT_EQ(g.h[i], i + 0.25) << i;
     EXPECT_EQ(g.q[i], 2.0) << i;
+  }
+}
+
+// Bytes that come in pieces of at most `piece` until `fail_at`, where the
+// read fails as a disk with a bad sector does.
+class FailingSource : public ByteSource {
+ public:
+  FailingSource(std::string bytes, std::size_t fail_at, std::size_t piece)
+      : bytes_(std::move(bytes)), fail_at_(fail_at), piece_(piece) {}
+  Expected<std::size_t> Read(char* buffer, std::size_t capacity) override {
+    if (at_ >= fail_at_) return Failure{0, "cannot read: Input/output error"};
+    const std::size_t count = std::min({capacity, piece_, fail_at_ - at_, bytes_.size() - at_});
+    std::memcpy(buffer, bytes_.data() + at_, count);
+    at_ += count;
+    return count;
+  }
+
+ private:
+  std::string bytes_;
+  std::size_t fail_at_;
+  std::size_t piece_;
+  std::size_t at_ = 0;
+};
+
+// A read that fails ends the reading with the system's words, before any
+// problem of the values read so far: the dialogue would not have got to them.
+TEST(ObservationFileTest, AFailedReadIsTheFailure) {
+  const std::string good = kHeader + "0.65 4.46\n0.70 4.90\n";
+  const std::string bad_value = kHeader + "0.65 x\n0.70 4.90\n";
+  const struct {
+    const std::string& bytes;
+    std::size_t fail_at;
+  } cases[] = {{good, 0}, {good, kHeader.size() + 3}, {bad_value, bad_value.size() - 2}};
+  for (const auto& c : cases) {
+    for (const unsigned threads : {1u, 4u}) {
+      FailingSource source(c.bytes, c.fail_at, 5);
+      const Expected<Gaugings> read = ReadObservationSource(source, nullptr, threads);
+      ASSERT_FALSE(read) << c.fail_at;
+      EXPECT_EQ(read.failure().line, 0) << c.fail_at;
+      EXPECT_EQ(read.failure().reason, "cannot read: Input/output error") << c.fail_at;
+    }
   }
 }
 
@@ -185,26 +227,27 @@ class LoadObservationFileTest : public test_support::TempFolderTest {};
 TEST_F(LoadObservationFileTest, ReadsAReadOnlyFileAndCreatesNothing) {
   const std::string path = WriteFile("dane.txt", kHeader + "1 2\n");
   std::filesystem::permissions(path, std::filesystem::perms::owner_read);
-  Gaugings g;
-  LoadProblem problem;
-  EXPECT_TRUE(LoadObservationFile(path, g, problem)) << problem.reason;
+  const Expected<Gaugings> read = LoadObservationFile(path);
+  EXPECT_TRUE(read) << read.failure().reason;
   EXPECT_EQ(ReadFile(path), kHeader + "1 2\n");
 
   const std::string missing = PathOf("brak.txt");
-  EXPECT_FALSE(LoadObservationFile(missing, g, problem));
-  EXPECT_EQ(problem.line, 0);
-  EXPECT_EQ(problem.reason, "cannot open: No such file or directory");
+  const Expected<Gaugings> none = LoadObservationFile(missing);
+  ASSERT_FALSE(none);
+  EXPECT_EQ(none.failure().line, 0);
+  EXPECT_EQ(none.failure().reason, "cannot open: No such file or directory");
   EXPECT_FALSE(std::filesystem::exists(missing));
 
-  EXPECT_FALSE(LoadObservationFile(PathOf(""), g, problem));
-  EXPECT_EQ(problem.reason, "is a folder, not a file");
+  const Expected<Gaugings> folder = LoadObservationFile(PathOf(""));
+  ASSERT_FALSE(folder);
+  EXPECT_EQ(folder.failure().reason, "is a folder, not a file");
 }
 
 TEST_F(LoadObservationFileTest, ReadsDiskFilesTwiceAndStreamsOnce) {
   const std::string path = WriteFile("dane.txt", kHeader + "1 2\n3 4\n");
-  Gaugings g;
-  LoadProblem problem;
-  ASSERT_TRUE(LoadObservationFile(path, g, problem)) << problem.reason;
+  const Expected<Gaugings> read = LoadObservationFile(path);
+  ASSERT_TRUE(read) << read.failure().reason;
+  const Gaugings& g = *read;
   EXPECT_EQ(g.h, (Values{1.0, 3.0}));
   EXPECT_EQ(g.q, (Values{2.0, 4.0}));
   // The count sizes the storage: no slack left by growth.
@@ -217,16 +260,16 @@ TEST_F(LoadObservationFileTest, ReadsDiskFilesTwiceAndStreamsOnce) {
 TEST_F(LoadObservationFileTest, StreamsWithoutWriterOrEndStop) {
   const std::string fifo = PathOf("fifo");
   ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
-  Gaugings g;
-  LoadProblem problem;
-  EXPECT_FALSE(LoadObservationFile(fifo, g, problem));
-  EXPECT_EQ(problem.line, 0);
-  EXPECT_EQ(problem.reason, "only 0 lines: 6 header lines and then one gauging per line expected");
+  const Expected<Gaugings> empty = LoadObservationFile(fifo);
+  ASSERT_FALSE(empty);
+  EXPECT_EQ(empty.failure().line, 0);
+  EXPECT_EQ(empty.failure().reason, "only 0 lines: 6 header lines and then one gauging per line expected");
 
   if (!std::filesystem::exists("/dev/zero")) GTEST_SKIP() << "no /dev/zero";
-  EXPECT_FALSE(LoadObservationFile("/dev/zero", g, problem));
-  EXPECT_EQ(problem.line, 1);
-  EXPECT_EQ(problem.reason, "the line is longer than 256 MiB: this is no observation file");
+  const Expected<Gaugings> endless = LoadObservationFile("/dev/zero");
+  ASSERT_FALSE(endless);
+  EXPECT_EQ(endless.failure().line, 1);
+  EXPECT_EQ(endless.failure().reason, "the line is longer than 256 MiB: this is no observation file");
 }
 #endif
 

@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <memory>
+#include <optional>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "plot/input/byte_source.h"
@@ -24,28 +27,38 @@ const std::string kHeader = "Warta, Poznan\nrok 2024\n0.60 3.93\n\n\n     H [m] 
 struct Loaded {
   bool ok = false;
   Gaugings gaugings;
-  LoadProblem problem;
-  std::vector<LoadProblem> warnings;
+  Failure problem;
+  std::vector<ReadWarning> warnings;
 };
 
-Loaded InTurn(std::string_view bytes) {
+Loaded LoadedOf(Expected<Gaugings> read, const ObservationWarnings& warnings) {
   Loaded loaded;
-  SpanSource source(bytes);
-  ObservationWarnings warnings;
-  loaded.ok = ReadObservations(source, 0, loaded.gaugings, loaded.problem, &warnings);
+  loaded.ok = static_cast<bool>(read);
+  if (read) {
+    loaded.gaugings = std::move(*read);
+  } else {
+    loaded.problem = std::move(read).failure();
+  }
   loaded.warnings = warnings.Warnings();
   return loaded;
 }
 
-Loaded InSlices(std::string_view bytes, std::size_t slices) {
-  Loaded loaded;
+Loaded InTurn(std::string_view bytes) {
   SpanSource source(bytes);
   ObservationWarnings warnings;
-  const std::optional<bool> ok = ReadObservationSlices(source, slices, loaded.gaugings, loaded.problem, &warnings);
-  EXPECT_TRUE(ok.has_value()) << "bytes in memory are always read in slices";
-  loaded.ok = ok.value_or(false);
-  loaded.warnings = warnings.Warnings();
-  return loaded;
+  Expected<Gaugings> read = ReadObservations(source, 0, &warnings);
+  return LoadedOf(std::move(read), warnings);
+}
+
+Loaded InSlices(std::string_view bytes, std::size_t slices) {
+  SpanSource source(bytes);
+  ObservationWarnings warnings;
+  std::optional<Expected<Gaugings>> read = ReadObservationSlices(source, slices, &warnings);
+  if (!read) {
+    ADD_FAILURE() << "bytes in memory are always read in slices";
+    return {};
+  }
+  return LoadedOf(std::move(*read), warnings);
 }
 
 std::vector<std::uint64_t> BitsOf(std::span<const double> values) {
@@ -66,7 +79,7 @@ void ExpectSame(const Loaded& expected, const Loaded& got, const std::string& wh
   ASSERT_EQ(got.warnings.size(), expected.warnings.size()) << what;
   for (std::size_t i = 0; i < got.warnings.size(); ++i) {
     EXPECT_EQ(got.warnings[i].line, expected.warnings[i].line) << what;
-    EXPECT_EQ(got.warnings[i].reason, expected.warnings[i].reason) << what;
+    EXPECT_EQ(got.warnings[i].text, expected.warnings[i].text) << what;
   }
 }
 
@@ -160,20 +173,17 @@ TEST_F(ReadObservationSourceTest, GivesTheBitsOfOneThreadOnAnyNumberOfThreads) {
   lines[lines.size() - 3] = "1.0 zwei";
   const std::string bad = WriteFile("bad.txt", Joined(lines));
   for (const std::string& path : {good, bad}) {
-    Loaded expected;
-    std::string reason;
-    auto source = OpenByteSource(path, &reason);
-    ASSERT_TRUE(source) << reason;
-    ObservationWarnings one;
-    expected.ok = ReadObservationSource(*source, expected.gaugings, expected.problem, &one, 1);
-    expected.warnings = one.Warnings();
+    const auto read = [&path](unsigned threads) {
+      Expected<std::unique_ptr<ByteSource>> source = OpenByteSource(path);
+      EXPECT_TRUE(source);
+      if (!source) return Loaded{};
+      ObservationWarnings warnings;
+      Expected<Gaugings> read = ReadObservationSource(**source, &warnings, threads);
+      return LoadedOf(std::move(read), warnings);
+    };
+    const Loaded expected = read(1);
     for (unsigned threads = 2; threads <= 16; threads += 7) {
-      Loaded got;
-      source = OpenByteSource(path, &reason);
-      ASSERT_TRUE(source) << reason;
-      ObservationWarnings many;
-      got.ok = ReadObservationSource(*source, got.gaugings, got.problem, &many, threads);
-      got.warnings = many.Warnings();
+      const Loaded got = read(threads);
       ExpectSame(expected, got, path + ", " + std::to_string(threads) + " threads");
     }
     EXPECT_EQ(expected.ok, path == good) << expected.problem.reason;

@@ -39,14 +39,14 @@ TEST(ObservationWarningsTest, OneWarningPerHeaderLineAndOneForAllDecimalCommas) 
   warnings.DataLine(8, "  12,5 3,75");
   warnings.DataLine(9, "13,5 4,75");
   warnings.DataLine(10, "14,5 5,75");
-  const std::vector<LoadProblem> all = warnings.Warnings();
+  const std::vector<ReadWarning> all = warnings.Warnings();
   ASSERT_EQ(all.size(), 2u);
   EXPECT_EQ(all[0].line, 6);
-  EXPECT_EQ(all[0].reason,
+  EXPECT_EQ(all[0].text,
             "the header line \"0.60  3.93\" reads as a gauging, but the 6 header lines are skipped unread: "
             "is a gauging lost?");
   EXPECT_EQ(all[1].line, 8);
-  EXPECT_EQ(all[1].reason,
+  EXPECT_EQ(all[1].text,
             "\"12,5 3,75\" looks like numbers with decimal commas, but a comma separates two values in an "
             "observation file (2 more lines like it); write decimal points");
 }

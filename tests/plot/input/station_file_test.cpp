@@ -21,10 +21,17 @@ std::vector<int> LinesOf(const Station& station) {
   return lines;
 }
 
-std::vector<std::string> Listed(const std::vector<LoadProblem>& problems) {
+std::vector<std::string> Listed(const std::vector<ReadWarning>& warnings) {
   std::vector<std::string> listed;
-  for (const LoadProblem& p : problems) listed.push_back(std::to_string(p.line) + ": " + p.reason);
+  for (const ReadWarning& w : warnings) listed.push_back(std::to_string(w.line) + ": " + w.text);
   return listed;
+}
+
+// True when done; false with the failure in `problem`.
+bool Done(Expected<void> result, Failure& problem) {
+  if (result) return true;
+  problem = std::move(result).failure();
+  return false;
 }
 
 TEST(ParseStationTest, ObservationFileWithMarkCodePageAndWarnings) {
@@ -39,8 +46,8 @@ TEST(ParseStationTest, ObservationFileWithMarkCodePageAndWarnings) {
       "0.65 4.46\r\n"
       "12,5 3,75\r\n";
   Station station;
-  LoadProblem problem;
-  ASSERT_TRUE(ParseStation(bytes, {}, station, problem)) << problem.reason;
+  Failure problem;
+  ASSERT_TRUE(Done(ParseStation(bytes, {}, station), problem)) << problem.reason;
   EXPECT_FALSE(station.table);
   EXPECT_EQ(station.gaugings.title, "Stacja Biała");
   EXPECT_EQ(station.gaugings.h_unit, "m");
@@ -56,8 +63,8 @@ TEST(ParseStationTest, ObservationFileWithMarkCodePageAndWarnings) {
 
 TEST(ParseStationTest, WarningsStayWhenTheFileFails) {
   Station station;
-  LoadProblem problem;
-  EXPECT_FALSE(ParseStation("a\nb\nc\nd\ne\nf\n1,5 2,5\n1 x\n", {}, station, problem));
+  Failure problem;
+  EXPECT_FALSE(Done(ParseStation("a\nb\nc\nd\ne\nf\n1,5 2,5\n1 x\n", {}, station), problem));
   EXPECT_EQ(problem.line, 8);
   ASSERT_EQ(station.warnings.size(), 1u);
   EXPECT_EQ(station.warnings[0].line, 7);
@@ -99,8 +106,8 @@ TEST(ParseStationTest, TablesByContentOrByChoice) {
     StationSettings settings;
     settings.table = c.csv;
     Station station;
-    LoadProblem problem;
-    EXPECT_TRUE(ParseStation(c.bytes, settings, station, problem)) << c.bytes << problem.reason;
+    Failure problem;
+    EXPECT_TRUE(Done(ParseStation(c.bytes, settings, station), problem)) << c.bytes << problem.reason;
     EXPECT_EQ(station.table, c.table) << c.bytes;
     EXPECT_EQ(LinesOf(station), c.lines) << c.bytes;
     EXPECT_EQ(Listed(station.warnings), c.warnings) << c.bytes;
@@ -109,8 +116,8 @@ TEST(ParseStationTest, TablesByContentOrByChoice) {
 
 TEST(ParseStationTest, RowsOfATableWhereGaugingsWouldBeAreRefusedAsATable) {
   Station station;
-  LoadProblem problem;
-  EXPECT_FALSE(ParseStation("a\nb\nc\nd\ne\nf\n21.11.1986;0,822;4,46\n", {}, station, problem));
+  Failure problem;
+  EXPECT_FALSE(Done(ParseStation("a\nb\nc\nd\ne\nf\n21.11.1986;0,822;4,46\n", {}, station), problem));
   EXPECT_TRUE(station.table);
   EXPECT_EQ(problem.line, 7);
   EXPECT_TRUE(problem.reason.starts_with("no header row names H and Q, and the first row \"21.11.1986;0,822;4,46\""))
@@ -122,23 +129,23 @@ class LoadStationTest : public test_support::TempFolderTest {};
 
 TEST_F(LoadStationTest, ReadsTheFileOrSaysWhyNot) {
   Station station;
-  LoadProblem problem;
-  EXPECT_TRUE(LoadStation(WriteFile("biala.csv", "H,Q\n1,2\n"), {}, station, problem)) << problem.reason;
+  Failure problem;
+  EXPECT_TRUE(Done(LoadStation(WriteFile("biala.csv", "H,Q\n1,2\n"), {}, station), problem)) << problem.reason;
   EXPECT_TRUE(station.table);
-  EXPECT_FALSE(LoadStation(PathOf("brak.csv"), {}, station, problem));
+  EXPECT_FALSE(Done(LoadStation(PathOf("brak.csv"), {}, station), problem));
   EXPECT_EQ(problem.line, 0);
   EXPECT_EQ(problem.reason.rfind("cannot open: ", 0), 0u) << problem.reason;
-  EXPECT_FALSE(LoadStation(PathOf(""), {}, station, problem));
+  EXPECT_FALSE(Done(LoadStation(PathOf(""), {}, station), problem));
   EXPECT_EQ(problem.reason, "is a folder, not a file");
 }
 
 TEST_F(LoadStationTest, ObservationFilesStreamWithTheirWarnings) {
   Station station;
-  LoadProblem problem;
+  Failure problem;
   const std::string path = WriteFile("lost.txt",
                                      "Stacja Bia\xB3"
                                      "a\nb\nc\nd\n0.6 3.9\nH Q\n1 2\n1,5 2,5\n");
-  ASSERT_TRUE(LoadStation(path, {}, station, problem)) << problem.reason;
+  ASSERT_TRUE(Done(LoadStation(path, {}, station), problem)) << problem.reason;
   EXPECT_FALSE(station.table);
   EXPECT_EQ(station.gaugings.title, "Stacja Biała");
   EXPECT_EQ(LinesOf(station), (std::vector<int>{7, 8}));
@@ -152,15 +159,15 @@ TEST_F(LoadStationTest, ObservationFilesStreamWithTheirWarnings) {
 // does; a FIFO that nobody writes to ends at once.
 TEST_F(LoadStationTest, DevicesAndFifosEnd) {
   Station station;
-  LoadProblem problem;
+  Failure problem;
   const std::string fifo = PathOf("fifo");
   ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
   StationSettings csv;
   csv.table = true;
-  EXPECT_FALSE(LoadStation(fifo, csv, station, problem));
+  EXPECT_FALSE(Done(LoadStation(fifo, csv, station), problem));
   EXPECT_EQ(problem.reason, "no line holds fields separated by tabs, semicolons or commas");
   if (!std::filesystem::exists("/dev/zero")) GTEST_SKIP() << "no /dev/zero";
-  EXPECT_FALSE(LoadStation("/dev/zero", csv, station, problem));
+  EXPECT_FALSE(Done(LoadStation("/dev/zero", csv, station), problem));
   EXPECT_EQ(problem.line, 1);
   EXPECT_EQ(problem.reason, "the line is longer than 256 MiB: this is no table");
 }

@@ -17,6 +17,16 @@ namespace {
 using test_support::Bits;
 
 // The bits the dialogue's reader gives `text`.
+// True with the table read into `table`; false with the failure in `problem`.
+bool ReadInto(Expected<Table> result, Table& table, Failure& problem) {
+  if (!result) {
+    problem = std::move(result).failure();
+    return false;
+  }
+  table = std::move(*result);
+  return true;
+}
+
 std::uint64_t DialogueBits(const std::string& text) {
   double value = 0.0;
   EXPECT_TRUE(textio::TextToReal(text, &value)) << text;
@@ -26,10 +36,9 @@ std::uint64_t DialogueBits(const std::string& text) {
 TableSettings WithColumns(const char* columns) {
   TableSettings settings;
   if (columns != nullptr) {
-    Columns parsed;
-    std::string error;
-    EXPECT_TRUE(ParseColumns(columns, &parsed, &error)) << error;
-    settings.columns = parsed;
+    const Expected<Columns> parsed = ParseColumns(columns);
+    EXPECT_TRUE(parsed) << parsed.failure().reason;
+    if (parsed) settings.columns = *parsed;
   }
   return settings;
 }
@@ -200,8 +209,8 @@ TEST(ParseTableTest, ReadsEveryRowAsWrittenAndNamesEveryRowLeftOut) {
   };
   for (const Read& c : cases) {
     Table table;
-    LoadProblem problem;
-    ASSERT_TRUE(ParseTable(c.bytes, WithColumns(c.columns), table, problem))
+    Failure problem;
+    ASSERT_TRUE(ReadInto(ParseTable(c.bytes, WithColumns(c.columns)), table, problem))
         << c.name << ": " << problem.line << ": " << problem.reason;
     const Gaugings& g = table.gaugings;
     ASSERT_EQ(g.h.size(), c.gaugings.size()) << c.name;
@@ -215,7 +224,7 @@ TEST(ParseTableTest, ReadsEveryRowAsWrittenAndNamesEveryRowLeftOut) {
       EXPECT_EQ(Bits(g.q[i]), DialogueBits(expected.substr(second + 1))) << c.name << " " << i;
     }
     std::vector<std::string> skipped;
-    for (const LoadProblem& s : table.skipped) skipped.push_back(std::to_string(s.line) + ":" + s.reason);
+    for (const ReadWarning& s : table.skipped) skipped.push_back(std::to_string(s.line) + ":" + s.text);
     EXPECT_EQ(skipped, std::vector<std::string>(c.skipped.begin(), c.skipped.end())) << c.name;
     EXPECT_EQ(g.title, c.title) << c.name;
     EXPECT_EQ(g.h_unit, c.h_unit) << c.name;
@@ -252,8 +261,8 @@ TEST(ParseTableTest, TheDateColumnAndTheKindsOfColumns) {
   };
   for (const auto& c : cases) {
     Table table;
-    LoadProblem problem;
-    ASSERT_TRUE(ParseTable(c.bytes, {}, table, problem)) << c.bytes << ": " << problem.reason;
+    Failure problem;
+    ASSERT_TRUE(ReadInto(ParseTable(c.bytes, {}), table, problem)) << c.bytes << ": " << problem.reason;
     std::vector<std::string> kinds;
     for (const TableColumn& column : table.columns) kinds.push_back(ColumnKindName(column.kind));
     EXPECT_EQ(kinds, std::vector<std::string>(c.kinds.begin(), c.kinds.end())) << c.bytes;
@@ -274,8 +283,8 @@ TEST(ParseTableTest, EncodingGivenByTheUser) {
   TableSettings settings;
   settings.encoding = Encoding::kIso8859_2;
   Table table;
-  LoadProblem problem;
-  ASSERT_TRUE(ParseTable("\xA6wider \xB1\nH,Q\n1,2\n", settings, table, problem)) << problem.reason;
+  Failure problem;
+  ASSERT_TRUE(ReadInto(ParseTable("\xA6wider \xB1\nH,Q\n1,2\n", settings), table, problem)) << problem.reason;
   EXPECT_EQ(table.gaugings.title, "Świder ą");
 }
 
@@ -319,8 +328,8 @@ TEST(ParseTableTest, FailsWhenNoGaugingCanBeRead) {
   };
   for (const auto& c : cases) {
     Table table;
-    LoadProblem problem;
-    EXPECT_FALSE(ParseTable(c.bytes, WithColumns(c.columns), table, problem)) << c.bytes;
+    Failure problem;
+    EXPECT_FALSE(ReadInto(ParseTable(c.bytes, WithColumns(c.columns)), table, problem)) << c.bytes;
     EXPECT_EQ(problem.line, c.line) << c.bytes;
     EXPECT_EQ(problem.reason, c.reason) << c.bytes;
   }
@@ -371,9 +380,9 @@ TEST(ParseColumnsTest, NamesAndNumbers) {
       {"stan [cm], 03", 0, "stan [cm]", 3, ""},
   };
   for (const auto& c : good) {
-    Columns columns;
-    std::string error;
-    ASSERT_TRUE(ParseColumns(c.text, &columns, &error)) << c.text << ": " << error;
+    const Expected<Columns> parsed = ParseColumns(c.text);
+    ASSERT_TRUE(parsed) << c.text << ": " << parsed.failure().reason;
+    const Columns& columns = *parsed;
     EXPECT_EQ(columns.h.number, c.h_number) << c.text;
     EXPECT_EQ(columns.h.name, c.h_name) << c.text;
     EXPECT_EQ(columns.q.number, c.q_number) << c.text;
@@ -392,10 +401,9 @@ TEST(ParseColumnsTest, NamesAndNumbers) {
       {"h,H", "--columns names the same column twice: \"h,H\""},
   };
   for (const auto& c : bad) {
-    Columns columns;
-    std::string error;
-    EXPECT_FALSE(ParseColumns(c.text, &columns, &error)) << c.text;
-    EXPECT_EQ(error, c.error) << c.text;
+    const Expected<Columns> parsed = ParseColumns(c.text);
+    ASSERT_FALSE(parsed) << c.text;
+    EXPECT_EQ(parsed.failure().reason, c.error) << c.text;
   }
 }
 

@@ -36,7 +36,7 @@ TEST(DrawRatingCurveTest, ManyGaugingsAreShadedAndTheCountStated) {
   } cases[] = {{5000, false}, {5001, true}, {400'000, true}};
   for (const auto& c : cases) {
     const Gaugings g = Scatter(c.n);
-    const std::string svg = DrawRatingCurve("f.txt", g, FitPower(g.h, g.q, 0.0), FitQuadratic(g.h, g.q)).value();
+    const std::string svg = *DrawRatingCurve("f.txt", g, FitPower(g.h, g.q, 0.0), FitQuadratic(g.h, g.q));
     const std::string count = "n = " + std::to_string(c.n);
     EXPECT_NE(svg.find(count + (c.shaded ? ", shaded by count per cell)" : ")")), std::string::npos) << c.n;
     // Markers: the gaugings and the power residuals as circles, the
@@ -55,9 +55,9 @@ TEST(DrawRatingCurveTest, ThreadsDrawTheSamePicture) {
   const PowerModel power = FitPower(g.h, g.q, 0.0);
   const QuadraticModel quadratic = FitQuadratic(g.h, g.q);
   PictureOptions options;
-  const std::string one = DrawRatingCurve("f.txt", g, power, quadratic, options).value();
+  const std::string one = *DrawRatingCurve("f.txt", g, power, quadratic, options);
   options.threads = 7;
-  EXPECT_EQ(DrawRatingCurve("f.txt", g, power, quadratic, options).value(), one);
+  EXPECT_EQ(*DrawRatingCurve("f.txt", g, power, quadratic, options), one);
 }
 
 Gaugings Sample() {
@@ -75,8 +75,7 @@ TEST(DrawRatingCurveTest, BandsUnderCurvesUnderGaugingsUnderTheLegend) {
   options.power_band.push_back({3.3, std::nan(""), std::nan("")});  // a stage without bounds is left out
   for (View view : {View::kHydrometric, View::kLogLog, View::kLinear}) {
     options.view = view;
-    const std::string svg =
-        DrawRatingCurve("t.txt", g, FitPower(g.h, g.q, 0.3), FitQuadratic(g.h, g.q), options).value_or("");
+    const std::string svg = *DrawRatingCurve("t.txt", g, FitPower(g.h, g.q, 0.3), FitQuadratic(g.h, g.q), options);
     const std::size_t band = svg.find("class=\"band\"");
     const std::size_t curve = svg.find("class=\"curve\"");
     const std::size_t gauging = svg.find("class=\"gauging\"");
@@ -96,8 +95,7 @@ TEST(DrawRatingCurveTest, ABandBelowZeroOpensNoStripOnALogAxis) {
   for (double h : g.h) options.quadratic_band.push_back({h, -5.0, 200.0});
   for (View view : {View::kHydrometric, View::kLogLog}) {
     options.view = view;
-    const std::string svg =
-        DrawRatingCurve("t.txt", g, FitPower(g.h, g.q, 0.3), FitQuadratic(g.h, g.q), options).value_or("");
+    const std::string svg = *DrawRatingCurve("t.txt", g, FitPower(g.h, g.q, 0.3), FitQuadratic(g.h, g.q), options);
     EXPECT_NE(svg.find("class=\"band\""), std::string::npos);
     EXPECT_EQ(svg.find(">\u2264 0</text>"), std::string::npos);
   }
@@ -108,12 +106,12 @@ TEST(DrawRatingCurveTest, NonPositiveDischargeIsShownNotDropped) {
   g.q[1] = 0.0;
   PictureOptions options;
   options.view = View::kHydrometric;
-  const std::string log = DrawRatingCurve("t.txt", g, std::nullopt, FitQuadratic(g.h, g.q), options).value_or("");
+  const std::string log = *DrawRatingCurve("t.txt", g, std::nullopt, FitQuadratic(g.h, g.q), options);
   EXPECT_NE(log.find("class=\"gauging nonpositive\""), std::string::npos);
   EXPECT_NE(log.find("1 gauging with Q \u2264 0"), std::string::npos);
   EXPECT_NE(log.find(">\u2264 0</text>"), std::string::npos);
   options.view = View::kLinear;
-  const std::string linear = DrawRatingCurve("t.txt", g, std::nullopt, FitQuadratic(g.h, g.q), options).value_or("");
+  const std::string linear = *DrawRatingCurve("t.txt", g, std::nullopt, FitQuadratic(g.h, g.q), options);
   EXPECT_NE(linear.find("class=\"gauging\""), std::string::npos);
   EXPECT_EQ(linear.find("nonpositive"), std::string::npos);  // 0 lies on a linear axis
 }
