@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "fit/power.h"
+#include "plot/even_stages.h"
 #include "plot/figure_text.h"
 #include "plot/log_axis.h"
 #include "plot/output_text.h"
@@ -35,12 +36,10 @@ double Read(const std::string& text) {
 
 // An even spread of stages between the ends of the gaugings' stages, checked
 // beside the stages themselves.
-std::vector<double> EvenStages(std::span<const double> stages) {
-  std::vector<double> even;
-  if (stages.empty()) return even;
+std::vector<double> EvenStagesOf(std::span<const double> stages) {
+  if (stages.empty()) return {};
   const auto [low, high] = std::minmax_element(stages.begin(), stages.end());
-  for (int k = 0; k < kEvenStages; ++k) even.push_back(*low + (*high - *low) * k / (kEvenStages - 1));
-  return even;
+  return EvenStages(*low, *high, kEvenStages);
 }
 
 // The stages a printed equation is held to, walked in parts on up to
@@ -50,7 +49,7 @@ std::vector<double> EvenStages(std::span<const double> stages) {
 class CheckedStages {
  public:
   CheckedStages(std::span<const double> stages, unsigned threads)
-      : stages_(stages), even_(EvenStages(stages)), threads_(threads) {}
+      : stages_(stages), even_(EvenStagesOf(stages)), threads_(threads) {}
 
   // True when every stage gives true.
   template <typename Test>

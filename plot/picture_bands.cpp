@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "plot/even_stages.h"
 #include "plot/models.h"
 #include "plot/prediction_band.h"
 #include "plot/value_range.h"
@@ -16,8 +17,7 @@ constexpr int kSamples = 121;
 template <typename BandAt>
 std::vector<BandSample> Sampled(const Range& stages, BandAt band_at) {
   std::vector<BandSample> samples;
-  for (int k = 0; k < kSamples; ++k) {
-    const double h = k + 1 == kSamples ? stages.max : stages.min + (stages.max - stages.min) * k / (kSamples - 1);
+  for (const double h : EvenStages(stages.min, stages.max, kSamples)) {
     const Band band = band_at(h);
     if (std::isfinite(band.lower) && std::isfinite(band.upper)) samples.push_back({h, band.lower, band.upper});
   }

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "fit/power.h"
+#include "plot/even_stages.h"
 #include "plot/figure_text.h"
 #include "plot/output_text.h"
 #include "plot/parallel_for.h"
@@ -132,10 +133,7 @@ Curve MakeCurve(std::string name, const char* colour, std::string equation, Mark
   const double h_min = *h_low;
   const double h_max = *h_high;
   Curve curve{std::move(name), colour, std::move(equation), marker, {}, band, {}, 0, true, {}, {}, {}};
-  for (int k = 0; k < kSamples; ++k) {
-    const double h = k + 1 == kSamples ? h_max : h_min + (h_max - h_min) * k / (kSamples - 1);
-    curve.samples.push_back({h, fitted(h)});
-  }
+  for (const double h : EvenStages(h_min, h_max, kSamples)) curve.samples.push_back({h, fitted(h)});
   curve.residuals.resize(g.h.size());
   ParallelFor(g.h.size(), threads, [&](std::size_t from, std::size_t to) {
     for (std::size_t i = from; i < to; ++i) curve.residuals[i] = Residual(kind, g.q[i], fitted(g.h[i]));
@@ -147,11 +145,8 @@ Curve MakeCurve(std::string name, const char* colour, std::string equation, Mark
   const double density = (kSamples - 1) / std::max(h_max - h_min, std::numeric_limits<double>::min());
   auto beyond = [&](double from, double to, std::vector<Point>& points) {
     if (!(to > from)) return;
-    const int count = std::clamp(static_cast<int>(std::ceil((to - from) * density)), 2, kSamples);
-    for (int k = 0; k <= count; ++k) {
-      const double h = k == count ? to : from + (to - from) * k / count;
-      points.push_back({h, fitted(h)});
-    }
+    const int steps = std::clamp(static_cast<int>(std::ceil((to - from) * density)), 2, kSamples);
+    for (const double h : EvenStages(from, to, steps + 1)) points.push_back({h, fitted(h)});
   };
   beyond(span.from, h_min, curve.below);
   beyond(h_max, span.to, curve.above);
