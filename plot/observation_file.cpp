@@ -7,6 +7,7 @@
 #include "plot/observation_records.h"
 #include "plot/observation_slices.h"
 #include "plot/record_stream.h"
+#include "textio/line_count.h"
 
 namespace plot {
 
@@ -57,7 +58,7 @@ bool CountLineEnds(ByteSource& source, std::size_t& count) {
     const std::int64_t got = source.Read(piece.get(), kPiece, &ignored);
     if (got < 0) return false;
     if (got == 0) return true;
-    count += static_cast<std::size_t>(std::count(piece.get(), piece.get() + got, '\n'));
+    count += textio::CountLineFeeds(piece.get(), piece.get() + got);
   }
 }
 

@@ -9,6 +9,7 @@
 #include "plot/byte_source.h"
 #include "plot/observation_warnings.h"
 #include "plot/plain_number.h"
+#include "textio/line_count.h"
 
 namespace plot {
 
@@ -35,7 +36,7 @@ class LookedAtSource : public ByteSource {
       if (got < 0) return false;
       if (got == 0) break;
       head_.append(piece, static_cast<std::size_t>(got));
-      line_ends += static_cast<int>(std::count(piece, piece + got, '\n'));
+      line_ends += static_cast<int>(textio::CountLineFeeds(piece, piece + got));
     }
     return true;
   }
@@ -258,9 +259,9 @@ bool LoadStation(const std::string& path, const StationSettings& settings, Stati
     if (got == 0) break;
     const std::size_t before = bytes.size();
     bytes.append(piece, static_cast<std::size_t>(got));
-    for (std::size_t lf = bytes.find('\n', before); lf != std::string::npos; lf = bytes.find('\n', lf + 1)) {
-      ++line_ends;
-      line_start = lf + 1;
+    if (const std::size_t ends = textio::CountLineFeeds(bytes.data() + before, bytes.data() + bytes.size())) {
+      line_ends += static_cast<int>(ends);
+      line_start = bytes.rfind('\n') + 1;
     }
     if (bytes.size() - line_start > kMaxLineBytes) {
       problem = {line_ends + 1, "the line is longer than 256 MiB: this is no table"};
