@@ -7,24 +7,7 @@
 
 namespace plot {
 
-const char* OffsetStateName(const RunResults& r) {
-  if (!r.offset) return "given";
-  switch (r.offset->state) {
-    case OffsetState::kEstimated:
-      return "estimated";
-    case OffsetState::kAtSmallestStage:
-      return "at_smallest_stage";
-    case OffsetState::kNoInteriorMinimum:
-      return "no_interior_minimum";
-    case OffsetState::kAtZeroFlowStage:
-      return "at_zero_flow_stage";
-    case OffsetState::kZeroFlowAboveFlow:
-      return "zero_flow_above_flow";
-    case OffsetState::kTooFewStages:
-      break;
-  }
-  return "too_few_stages";
-}
+const char* OffsetStateName(const RunResults& r) { return r.offset ? OffsetStateName(r.offset->state) : "given"; }
 
 std::vector<UncertaintyView> PowerUncertainties(const RunResults& r) {
   std::vector<UncertaintyView> views;
@@ -59,18 +42,32 @@ std::optional<CentredView> CentredQuadratic(const RunResults& r) {
   return CentredView{centre->h0, centre->text, {{"c0", e.c0}, {"c1", e.c1}, {"c2", e.c2}}};
 }
 
-const char* RatingNoteName(RatingNote note) {
-  switch (note) {
-    case RatingNote::kNegative:
-      return "negative";
-    case RatingNote::kAtOrBelowB:
-      return "at_or_below_b";
-    case RatingNote::kNoB:
-      return "b_not_determined";
-    case RatingNote::kNone:
-      break;
+namespace {
+
+// Each note in the words of each output: its name in CSV and JSON, and
+// what a person reads in the table's cell.
+constexpr struct {
+  RatingNote note;
+  const char* name;
+  const char* text;
+} kRatingNotes[] = {
+    {RatingNote::kNone, "", ""},
+    {RatingNote::kNegative, "negative", "negative"},
+    {RatingNote::kAtOrBelowB, "at_or_below_b", "H <= b"},
+    {RatingNote::kNoB, "b_not_determined", "no b"},
+};
+
+const auto& WordsOf(RatingNote note) {
+  for (const auto& words : kRatingNotes) {
+    if (words.note == note) return words;
   }
-  return "";
+  return kRatingNotes[0];
 }
+
+}  // namespace
+
+const char* RatingNoteName(RatingNote note) { return WordsOf(note).name; }
+
+const char* RatingNoteText(RatingNote note) { return WordsOf(note).text; }
 
 }  // namespace plot

@@ -10,8 +10,8 @@
 
 namespace plot {
 
-// How b came about: "given", "estimated", or the state without b^:
-// "at_smallest_stage", "no_interior_minimum", "too_few_stages".
+// How b came about: "given", or the name of the estimate's state
+// (OffsetStateName).
 const char* OffsetStateName(const RunResults& results);
 
 // One parameter's uncertainty as the formats list it.
@@ -38,7 +38,10 @@ struct CentredView {
 };
 std::optional<CentredView> CentredQuadratic(const RunResults& results);
 
-// The name of a table note: "", "negative", "at_or_below_b", "b_not_determined".
+// The name of a table note in CSV and JSON: "", "negative", "at_or_below_b", "b_not_determined".
 const char* RatingNoteName(RatingNote note);
+// What the rating table says in place of a discharge for people: "negative",
+// "H <= b", "no b"; "" for kNone.
+const char* RatingNoteText(RatingNote note);
 
 }  // namespace plot

@@ -69,20 +69,6 @@ std::string IntervalBasisText(double degrees_of_freedom) {
 
 std::string SigmaText(double sigma) { return RoundedText(sigma, 4); }
 
-const char* RatingNoteText(RatingNote note) {
-  switch (note) {
-    case RatingNote::kNegative:
-      return "negative";
-    case RatingNote::kAtOrBelowB:
-      return "H <= b";
-    case RatingNote::kNoB:
-      return "no b";
-    case RatingNote::kNone:
-      break;
-  }
-  return "";
-}
-
 std::string RatingCaption(double step) {
   return "step " + ShortestText(step) + ": Q and its 95 % prediction interval (lower, upper)";
 }

@@ -44,10 +44,6 @@ std::string IntervalBasisText(double degrees_of_freedom);
 // The residual standard error to four digits: 0.021994 -> "0.02199".
 std::string SigmaText(double sigma);
 
-// What the rating table says in place of a discharge: "negative", "H <= b",
-// "no b"; "" for kNone.
-const char* RatingNoteText(RatingNote note);
-
 // The rating table's caption after "rating table, ":
 // "step 0.5: Q and its 95 % prediction interval (lower, upper)".
 std::string RatingCaption(double step);
