@@ -115,8 +115,8 @@ CommandResult FitStation(const Options& options, const RunFiles& run_files, cons
   }
   AddPredictionBands(results, picture_options);
   if (picture || report) {
-    const std::optional<std::string> svg =
-        DrawRatingCurve(file, gaugings, results.power, results.quadratic, picture_options);
+    PrintEquations(results, options.threads);
+    const std::optional<std::string> svg = DrawRatingCurve(results, picture_options);
     if (!svg) {
       return Problem(picture ? *picture : file,
                      "cannot draw these values: a log axis holds 1e-300 to 1e300, and a range or a residual "

@@ -86,4 +86,25 @@ std::optional<std::string> QuadraticTurnsDown(double slope_at_min, double slope_
          (slope_at_min < 0.0 ? "smallest" : "largest") + " stage)";
 }
 
+std::optional<std::string> QuadraticNotPositive(const QuadraticModel& model, std::span<const double> h,
+                                                unsigned threads) {
+  const bool any = ParallelReduce(
+      h.size(), threads, false,
+      [&](std::size_t from, std::size_t to) {
+        for (std::size_t i = from; i < to; ++i) {
+          if (!(QuadraticQ(model, h[i]) > 0)) return true;
+        }
+        return false;
+      },
+      [](bool any, bool part) { return any || part; });
+  if (!any) return std::nullopt;
+  return "the quadratic gives Q at or below 0 at some observed stages";
+}
+
+std::optional<std::string> DischargesNotPositive(std::span<const double> q) {
+  const auto n = static_cast<std::size_t>(std::count_if(q.begin(), q.end(), [](double v) { return !(v > 0); }));
+  if (n == 0) return std::nullopt;
+  return std::to_string(n) + (n == 1 ? " gauging has" : " gaugings have") + " Q at or below 0";
+}
+
 }  // namespace plot

@@ -74,7 +74,6 @@ void AddUncertainty(ReportModel& model, const std::vector<UncertaintyView>& view
 std::string Unit(const std::string& unit) { return unit.empty() ? "" : " [" + unit + "]"; }
 
 void AddPowerModel(const RunResults& r, const PictureOptions& options, ReportStation& station) {
-  const Gaugings& g = *r.gaugings;
   ReportModel model;
   model.name = "power";
   if (!r.power) {
@@ -84,7 +83,7 @@ void AddPowerModel(const RunResults& r, const PictureOptions& options, ReportSta
     return;
   }
   const PowerModel& p = *r.power;
-  model.equation_html = PowerEquationText(PrintPower(p, g.h, options.b_given, options.threads), "<sup>", "</sup>");
+  model.equation_html = PowerEquationText(r.power_equation.value(), "<sup>", "</sup>");
   const std::optional<double> given_b = r.offset ? std::nullopt : std::optional<double>(p.b);
   if (r.power_uncertainty) {
     const PowerUncertainty& u = *r.power_uncertainty;
@@ -98,12 +97,11 @@ void AddPowerModel(const RunResults& r, const PictureOptions& options, ReportSta
   station.models.push_back(std::move(model));
 }
 
-void AddQuadraticModel(const RunResults& r, const PictureOptions& options, ReportStation& station) {
-  const Gaugings& g = *r.gaugings;
+void AddQuadraticModel(const RunResults& r, ReportStation& station) {
   const QuadraticModel& q = *r.quadratic;
   ReportModel model;
   model.name = "quadratic";
-  model.equation_html = QuadraticEquationText(PrintQuadratic(q, g.h, options.threads));
+  model.equation_html = QuadraticEquationText(r.quadratic_equation.value());
   if (r.quadratic_uncertainty) {
     const QuadraticUncertainty& u = *r.quadratic_uncertainty;
     AddUncertainty(model, QuadraticUncertainties(r), u.degrees_of_freedom, u.sigma, "in Q", r, std::nullopt);
@@ -123,9 +121,6 @@ void AddQuadraticModel(const RunResults& r, const PictureOptions& options, Repor
         {"parameter", "value"}, {"a0", ShortestText(q.a0)}, {"a1", ShortestText(q.a1)}, {"a2", ShortestText(q.a2)}};
   }
   station.models.push_back(std::move(model));
-  bool negative = false;
-  for (double h : g.h) negative = negative || !(QuadraticQ(q, h) > 0);
-  if (negative) station.warnings.push_back("the quadratic gives Q at or below 0 at some observed stages");
 }
 
 void AddRatingQ(std::vector<std::string>& cells, const std::optional<RatingQ>& q) {
@@ -178,14 +173,8 @@ ReportStation StationReport(const RunResults& results, const PictureOptions& opt
   // Every warning, that b is not determined too (the power model's part
   // says it again): the index counts them.
   station.warnings = results.warnings;
-  const std::size_t nonpositive =
-      static_cast<std::size_t>(std::count_if(g.q.begin(), g.q.end(), [](double v) { return !(v > 0); }));
-  if (nonpositive > 0) {
-    station.warnings.push_back(std::to_string(nonpositive) + (nonpositive == 1 ? " gauging has" : " gaugings have") +
-                               " Q at or below 0");
-  }
   if (results.power_asked) AddPowerModel(results, options, station);
-  if (results.quadratic) AddQuadraticModel(results, options, station);
+  if (results.quadratic) AddQuadraticModel(results, station);
   station.measures = MeasureTable(results);
   if (results.table_step) AddRatingTable(results, station);
   return station;

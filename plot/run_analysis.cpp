@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "plot/equation_text.h"
 #include "plot/model_checks.h"
 #include "plot/output_text.h"
 #include "plot/parallel_for.h"
@@ -267,6 +268,8 @@ bool AnalyseRun(const Options& options, const Gaugings& g, RunResults& r, RunPro
   // The quadratic model, sums in order on one thread, runs beside the power
   // model's steps into results of its own: its warnings follow the power
   // model's, as they would in turn.
+  // Without the power model no warning counts the discharges at or below 0.
+  if (!options.power) Warn(r, DischargesNotPositive(g.q));
   RunResults quadratic;
   RunSteps(
       options.power && options.quadratic && options.threads > 1 && g.h.size() >= kLeastPart,
@@ -283,6 +286,8 @@ bool AnalyseRun(const Options& options, const Gaugings& g, RunResults& r, RunPro
   }
   DropUnfitModels(r, problem.unfit_models);
   if (!problem.unfit_models.empty() && !r.power_asked && !r.quadratic) return false;
+  // Of a fit that stands: one that is not finite gives no Q to speak of.
+  if (r.quadratic) Warn(r, QuadraticNotPositive(*r.quadratic, g.h, options.threads));
   if (!options.table_step) return true;
 
   const double step = *options.table_step;
@@ -307,6 +312,21 @@ bool AnalyseRun(const Options& options, const Gaugings& g, RunResults& r, RunPro
   }
   r.table = RatingTable(RoundStages(from, to, step, range.low, range.high), models);
   return true;
+}
+
+void PrintEquations(RunResults& r, unsigned threads) {
+  const Gaugings& g = *r.gaugings;
+  if (r.power) {
+    // At or below b the power model gives no flow, as the zero flows there say.
+    std::vector<double> flowing;
+    const bool dry = std::any_of(g.q.begin(), g.q.end(), [](double q) { return !(q > 0); });
+    for (std::size_t i = 0; dry && i < g.h.size(); ++i) {
+      if (g.q[i] > 0) flowing.push_back(g.h[i]);
+    }
+    const std::span<const double> stages = dry ? std::span<const double>(flowing) : std::span<const double>(g.h);
+    r.power_equation = PrintPower(*r.power, stages, !r.offset, threads);
+  }
+  if (r.quadratic) r.quadratic_equation = PrintQuadratic(*r.quadratic, g.h, threads);
 }
 
 }  // namespace plot

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "plot/arguments.h"
+#include "plot/equation_text.h"
 #include "plot/models.h"
 #include "plot/observation_file.h"
 #include "plot/offset_estimate.h"
@@ -29,6 +30,10 @@ struct RunResults {
   std::vector<std::string> warnings;  // the reader's ("line 5: ...") first; also written to standard error
   std::optional<double> table_step;
   std::vector<TableRow> table;  // meaningful with table_step
+  // The fitted models' equations as the picture and the page print them,
+  // set by PrintEquations (plot/run_analysis.h).
+  std::optional<PowerEquation> power_equation;
+  std::optional<QuadraticEquation> quadratic_equation;
 };
 
 // Text: the data, each model's parameters and measures, then the table.

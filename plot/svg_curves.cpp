@@ -173,25 +173,18 @@ std::vector<NegativeRange> NegativeRanges(const std::vector<Curve>& curves) {
 
 }  // namespace
 
-std::vector<Curve> CurvesOf(const Gaugings& g, const std::optional<PowerModel>& power,
-                            const std::optional<QuadraticModel>& quadratic, const PictureOptions& options) {
+std::vector<Curve> CurvesOf(const RunResults& results, const PictureOptions& options) {
+  const Gaugings& g = *results.gaugings;
   std::vector<Curve> curves;
-  if (power) {
-    // The power model is fitted to the gaugings with flow alone; at or
-    // below b it gives no flow, as the zero flows there say.
-    std::vector<double> flowing;
-    const bool dry = std::any_of(g.q.begin(), g.q.end(), [](double q) { return !(q > 0); });
-    for (std::size_t i = 0; dry && i < g.h.size(); ++i) {
-      if (g.q[i] > 0) flowing.push_back(g.h[i]);
-    }
-    const std::span<const double> stages = dry ? std::span<const double>(flowing) : std::span<const double>(g.h);
-    const plot::PowerEquation printed = PrintPower(*power, stages, options.b_given, options.threads);
+  if (const std::optional<PowerModel>& power = results.power) {
+    const plot::PowerEquation& printed = results.power_equation.value();
+    // At or below b the power model gives no flow, as the zero flows there say.
     curves.push_back(MakeCurve("power", kPowerColour, PowerEquation(printed), Marker::kDot, g, options.power_band,
                                options, [&](double h) { return h > power->b ? PowerQ(*power, h) : 0.0; }));
     curves.back().b = printed.b;
   }
-  if (quadratic) {
-    curves.push_back(MakeCurve("quadratic", kQuadraticColour, QuadraticEquation(*quadratic, g.h, options.threads),
+  if (const std::optional<QuadraticModel>& quadratic = results.quadratic) {
+    curves.push_back(MakeCurve("quadratic", kQuadraticColour, QuadraticEquationText(results.quadratic_equation.value()),
                                Marker::kSquare, g, options.quadratic_band, options,
                                [&](double h) { return QuadraticQ(*quadratic, h); }));
   }

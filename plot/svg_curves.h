@@ -11,6 +11,7 @@
 #include "plot/models.h"
 #include "plot/observation_file.h"
 #include "plot/picture_options.h"
+#include "plot/summary.h"
 
 namespace plot::svg {
 
@@ -40,9 +41,9 @@ struct Curve {
   std::vector<Point> below, above;
 };
 
-// The power curve, then the quadratic, for those given.
-std::vector<Curve> CurvesOf(const Gaugings& gaugings, const std::optional<PowerModel>& power,
-                            const std::optional<QuadraticModel>& quadratic, const PictureOptions& options);
+// The power curve, then the quadratic, for those fitted, with their
+// printed equations (PrintEquations).
+std::vector<Curve> CurvesOf(const RunResults& results, const PictureOptions& options);
 
 // The residual of one gauging: percent of the fitted value, the log of their
 // ratio, or the difference; NaN where the kind is not defined (Q fitted <= 0,

@@ -13,8 +13,4 @@ std::string OffsetStage(const std::string& b) {
   return "H \u2212 " + DisplayNumber(b);
 }
 
-std::string QuadraticEquation(const QuadraticModel& model, std::span<const double> stages, unsigned threads) {
-  return QuadraticEquationText(PrintQuadratic(model, stages, threads));
-}
-
 }  // namespace plot::svg

@@ -19,7 +19,4 @@ std::string PowerEquation(const plot::PowerEquation& printed);
 // negative b is added.  "0.3689" -> "H − 0.3689";  "-7.471" -> "H + 7.471"
 std::string OffsetStage(const std::string& b);
 
-// XML (numbers and signs only).  1, -2, 3 -> Q = 1 − 2·H + 3·H²
-std::string QuadraticEquation(const QuadraticModel& model, std::span<const double> stages, unsigned threads = 1);
-
 }  // namespace plot::svg

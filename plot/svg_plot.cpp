@@ -31,12 +31,12 @@ bool AllPositionsFinite(const std::string& svg) {
 
 }  // namespace
 
-std::optional<std::string> DrawRatingCurve(const std::string& file, const Gaugings& g,
-                                           const std::optional<PowerModel>& power,
-                                           const std::optional<QuadraticModel>& quadratic,
-                                           const PictureOptions& options) {
+std::optional<std::string> DrawRatingCurve(const RunResults& results, const PictureOptions& options) {
   using namespace svg;
-  const std::vector<Curve> curves = CurvesOf(g, power, quadratic, options);
+  const Gaugings& g = *results.gaugings;
+  const std::string& file = results.file;
+  const std::optional<PowerModel>& power = results.power;
+  const std::vector<Curve> curves = CurvesOf(results, options);
   const std::optional<Scales> found = ScalesFor(g, curves, options, power ? power->b : 0.0);
   if (!found) return std::nullopt;
   const Scales& scales = *found;

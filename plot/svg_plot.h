@@ -5,9 +5,8 @@
 #include <optional>
 #include <string>
 
-#include "plot/models.h"
-#include "plot/observation_file.h"
 #include "plot/picture_options.h"
+#include "plot/summary.h"
 
 namespace plot {
 
@@ -25,10 +24,8 @@ namespace plot {
 // font file or other file. Nothing when the values cannot be placed on the
 // page: a range, a margin or a residual passes the largest double, so that a
 // position would be infinite or NaN, or a value on a log axis lies outside
-// 1e-300 .. 1e300.
-std::optional<std::string> DrawRatingCurve(const std::string& file, const Gaugings& gaugings,
-                                           const std::optional<PowerModel>& power,
-                                           const std::optional<QuadraticModel>& quadratic,
-                                           const PictureOptions& options = {});
+// 1e-300 .. 1e300. The models, their printed equations (PrintEquations)
+// and the gaugings are those of `results`.
+std::optional<std::string> DrawRatingCurve(const RunResults& results, const PictureOptions& options = {});
 
 }  // namespace plot
