@@ -108,9 +108,9 @@ CommandResult FitStation(const Options& options, const RunFiles& run_files, cons
     picture_options.stage_from = options.table_from.value_or(picture_options.stage_from);
     picture_options.stage_to = options.table_to.value_or(picture_options.stage_to);
   }
-  if (results.power_asked && !results.power && results.offset) {
+  if (results.power.not_fitted()) {
     // The reason's first clause: the rest is the summary's to explain.
-    const std::string reason = OffsetStateText(results.offset->state);
+    const std::string& reason = results.power.reason();
     picture_options.power_missing = reason.substr(0, reason.find(':'));
   }
   AddPredictionBands(results, picture_options);

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "plot/distinct_values.h"
+#include "plot/model_kinds.h"
 #include "plot/output_text.h"
 #include "plot/parallel_for.h"
 #include "plot/portable_math.h"
@@ -31,9 +32,13 @@ std::optional<std::string> Unfittable(const char* model, std::span<const double>
 
 }  // namespace
 
-std::optional<std::string> PowerUnfittable(std::span<const double> h) { return Unfittable("power", h, 2); }
+std::optional<std::string> PowerUnfittable(std::span<const double> h) {
+  return Unfittable(ModelName(ModelKind::kPower), h, 2);
+}
 
-std::optional<std::string> QuadraticUnfittable(std::span<const double> h) { return Unfittable("quadratic", h, 3); }
+std::optional<std::string> QuadraticUnfittable(std::span<const double> h) {
+  return Unfittable(ModelName(ModelKind::kQuadratic), h, 3);
+}
 
 double StageResolution(std::span<const double> h, unsigned threads) {
   // The most decimals of any part; none when a part has too many.
@@ -69,8 +74,7 @@ std::optional<std::string> UnusualExponent(double m) {
   // The minus of the messages, the one of the numbers they quote.
   std::string rounded = RoundedText(m, 4);
   if (rounded.starts_with("\u2212")) rounded.replace(0, std::string_view("\u2212").size(), "-");
-  return "the exponent m = " + rounded +
-         " is outside 0.5 to 5, where rating curves lie: check the gaugings and b";
+  return "the exponent m = " + rounded + " is outside 0.5 to 5, where rating curves lie: check the gaugings and b";
 }
 
 std::optional<std::string> OffsetNearSmallestStage(double b, double h_min, double h_max, double resolution) {

@@ -33,8 +33,9 @@ ReportTable MeasureTable(const RunResults& r) {
     }
   };
   for (const ModelView& model : ModelsOf(r)) {
-    add(std::string(model.name) + " on Q", MeasureValues(*model.on_q));
-    if (model.on_log_q) add(std::string(model.name) + ", ln Q on ln (H \u2212 b)", LogMeasureValues(*model.on_log_q));
+    const std::string name = ModelName(model.kind);
+    add(name + " on Q", MeasureValues(*model.on_q));
+    if (model.on_log_q) add(name + ", ln Q on ln (H \u2212 b)", LogMeasureValues(*model.on_log_q));
   }
   return table.front().size() > 1 ? table : ReportTable{};
 }
@@ -61,7 +62,8 @@ void AddUncertainty(ReportModel& model, const std::vector<UncertaintyView>& view
   if (intervals) model.parameters[0].insert(model.parameters[0].end(), {"se", Unbroken("95 % interval")});
   if (given_b) model.parameters.push_back({"b (given)", ShortestText(*given_b)});
   for (const UncertaintyLine& line : UncertaintyLines(views, r)) {
-    std::vector<std::string> row{line.name == "b" ? "b (estimated)" : line.name, ShortestText(line.value)};
+    std::vector<std::string> row{line.parameter == Parameter::kB ? "b (estimated)" : line.name,
+                                 ShortestText(line.value)};
     if (intervals)
       row.insert(row.end(), {line.se, Unbroken(line.interval + (line.note.empty() ? "" : " (" + line.note + ")"))});
     model.parameters.push_back(std::move(row));
@@ -75,10 +77,10 @@ std::string Unit(const std::string& unit) { return unit.empty() ? "" : " [" + un
 
 void AddPowerModel(const RunResults& r, const PictureOptions& options, ReportStation& station) {
   ReportModel model;
-  model.name = "power";
-  if (!r.power) {
+  model.name = ModelName(ModelKind::kPower);
+  if (r.power.not_fitted()) {
     model.equation_html = "Q = a\u00b7(H \u2212 b)<sup>m</sup>";
-    model.notes.push_back(OffsetStateText(r.offset->state));
+    model.notes.push_back(r.power.reason());
     station.models.push_back(std::move(model));
     return;
   }
@@ -100,7 +102,7 @@ void AddPowerModel(const RunResults& r, const PictureOptions& options, ReportSta
 void AddQuadraticModel(const RunResults& r, ReportStation& station) {
   const QuadraticModel& q = *r.quadratic;
   ReportModel model;
-  model.name = "quadratic";
+  model.name = ModelName(ModelKind::kQuadratic);
   model.equation_html = QuadraticEquationText(r.quadratic_equation.value());
   if (r.quadratic_uncertainty) {
     const QuadraticUncertainty& u = *r.quadratic_uncertainty;
@@ -173,7 +175,7 @@ ReportStation StationReport(const RunResults& results, const PictureOptions& opt
   // Every warning, that b is not determined too (the power model's part
   // says it again): the index counts them.
   station.warnings = results.warnings;
-  if (results.power_asked) AddPowerModel(results, options, station);
+  if (results.power.asked()) AddPowerModel(results, options, station);
   if (results.quadratic) AddQuadraticModel(results, station);
   station.measures = MeasureTable(results);
   if (results.table_step) AddRatingTable(results, station);

@@ -96,9 +96,9 @@ std::string CountOfGaugings(std::size_t n) { return std::to_string(n) + (n == 1 
 bool CheckPowerData(const FlowingGaugings& f, const std::optional<double>& b, RunProblem& problem) {
   const bool left_out = f.zero + f.negative > 0;
   if (const auto reason = PowerUnfittable(f.h)) {
-    return Fail(problem, std::nullopt,
-                *reason + (left_out ? " with Q above 0 (the power model needs Q > 0; --model quadratic fits without it)"
-                                    : ""));
+    return Fail(
+        problem, std::nullopt,
+        *reason + (left_out ? " with Q above 0 (the power model needs Q > 0; --model quadratic fits without it)" : ""));
   }
   if (b && !(*b < f.range.low)) {
     return Fail(problem, f.range.lowest,
@@ -117,8 +117,8 @@ void WarnLeftOut(const FlowingGaugings& f, const Options& options, RunResults& r
   if (!f.highest_dry) return;
   const std::string dry = ShortestText(*f.highest_dry);
   if (options.b_auto) {
-    r.warnings.push_back("b searched at or above H = " + dry + ", the highest stage with Q = 0 (no flow there means b >= " +
-                         dry + ")");
+    r.warnings.push_back("b searched at or above H = " + dry +
+                         ", the highest stage with Q = 0 (no flow there means b >= " + dry + ")");
   } else if (options.b && *options.b < *f.highest_dry) {
     r.warnings.push_back("b = " + ShortestText(*options.b) + " is below H = " + dry +
                          ", the highest stage with Q = 0 (no flow there means b >= " + dry + ")");
@@ -134,19 +134,20 @@ void FitPowerModel(const Options& options, const FlowingGaugings& g, RunResults&
   WarnLeftOut(g, options, r);
   double b = options.b.value_or(0.0);
   if (options.b_auto) {
-    r.offset = EstimateOffset(g.h, g.q, g.highest_dry);
-    if (r.offset->state != OffsetState::kEstimated) {
-      r.warnings.push_back(OffsetStateText(r.offset->state));
+    const OffsetEstimate& offset = r.offset.emplace(EstimateOffset(g.h, g.q, g.highest_dry));
+    if (offset.state != OffsetState::kEstimated) {
+      r.power.NotFitted(OffsetStateText(offset.state));
+      r.warnings.push_back(r.power.reason());
       return;
     }
-    b = r.offset->b;
-    if (r.offset->has_interval && r.offset->lower_unbounded) {
+    b = offset.b;
+    if (offset.has_interval && offset.lower_unbounded) {
       r.warnings.push_back("the 95 % profile interval of b is not bounded below by these data");
     }
-    if (r.offset->has_interval && r.offset->upper_at_smallest_stage) {
+    if (offset.has_interval && offset.upper_at_smallest_stage) {
       r.warnings.push_back("the 95 % profile interval of b reaches the smallest stage");
     }
-    if (r.offset->has_interval && r.offset->lower_at_zero_flow) {
+    if (offset.has_interval && offset.lower_at_zero_flow) {
       r.warnings.push_back("the 95 % profile interval of b reaches the highest stage with Q = 0");
     }
   }
@@ -163,7 +164,7 @@ void FitPowerModel(const Options& options, const FlowingGaugings& g, RunResults&
       threads > 1 && g.h.size() >= kLeastPart, [&] { line = FitPowerLine(logs, b); },
       [&] { design = PowerDesignOf(g.h, logs.first(), logs.second(), b, options.b_auto); },
       [&] { resolution = StageResolution(g.h, threads); });
-  PowerModel& model = r.power.emplace(std::move(line));
+  PowerModel& model = r.power.Fit(std::move(line));
   if (design) r.power_uncertainty = PowerUncertaintyFrom(*design, b, model.a, model.m);
   MeasurePowerOnQ(g.h, g.q, threads, std::move(logs), model);
   const char* name = options.b_auto ? "power model with b estimated" : "power model";
@@ -201,8 +202,8 @@ std::optional<std::string> FirstNotFinite(const ModelView& model, const std::vec
     if (std::isfinite(value)) return std::nullopt;
     return name + " is " + ShortestText(value);
   };
-  for (const auto& [name, value] : model.parameters) {
-    if (!std::isfinite(value)) return name + std::string(" = ") + ShortestText(value);
+  for (const auto& [parameter, value] : model.parameters) {
+    if (!std::isfinite(value)) return ParameterName(parameter) + std::string(" = ") + ShortestText(value);
   }
   for (const fit::AgreementMeasures* on : {model.on_q, model.on_log_q}) {
     const std::string where = on == model.on_log_q ? " in log space" : "";
@@ -212,9 +213,9 @@ std::optional<std::string> FirstNotFinite(const ModelView& model, const std::vec
   if (!(degrees_of_freedom > 0.0)) return std::nullopt;
   if (auto found = named("the residual standard error", sigma)) return found;
   for (const UncertaintyView& view : estimates) {
-    const std::string name = view.name == std::string("ln_a") ? "ln a" : view.name;
+    const std::string name = ParameterName(view.parameter);
     if (auto found = named("the standard error of " + name, view.estimate.se)) return found;
-    if (name == "b") continue;
+    if (view.parameter == Parameter::kB) continue;
     if (auto found = named("the lower 95 % bound of " + name, view.estimate.lower)) return found;
     if (auto found = named("the upper 95 % bound of " + name, view.estimate.upper)) return found;
   }
@@ -226,7 +227,7 @@ void DropUnfitModels(RunResults& r, std::vector<std::string>& reasons) {
   bool power_unfit = false;
   bool quadratic_unfit = false;
   for (const ModelView& model : ModelsOf(r)) {
-    const bool power = model.on_log_q != nullptr;
+    const bool power = model.kind == ModelKind::kPower;
     std::optional<std::string> found;
     if (power) {
       const auto& u = r.power_uncertainty;
@@ -236,14 +237,13 @@ void DropUnfitModels(RunResults& r, std::vector<std::string>& reasons) {
       found = FirstNotFinite(model, QuadraticUncertainties(r), u ? u->degrees_of_freedom : 0.0, u ? u->sigma : 0.0);
     }
     if (!found) continue;
-    reasons.push_back(std::string("the ") + model.name + " model cannot be fitted to these values in doubles: " +
-                      *found);
+    reasons.push_back(std::string("the ") + ModelName(model.kind) +
+                      " model cannot be fitted to these values in doubles: " + *found);
     (power ? power_unfit : quadratic_unfit) = true;
   }
   if (power_unfit) {
-    r.power_asked = false;
     r.offset.reset();
-    r.power.reset();
+    r.power.Forget();
     r.power_uncertainty.reset();
   }
   if (quadratic_unfit) {
@@ -255,7 +255,6 @@ void DropUnfitModels(RunResults& r, std::vector<std::string>& reasons) {
 }  // namespace
 
 bool AnalyseRun(const Options& options, const Gaugings& g, RunResults& r, RunProblem& problem) {
-  r.power_asked = options.power;
   const StageRange range = RangeOfStages(g.h, options.threads);
   FlowingGaugings flowing;
   if (options.power) {
@@ -285,7 +284,7 @@ bool AnalyseRun(const Options& options, const Gaugings& g, RunResults& r, RunPro
     r.warnings.insert(r.warnings.end(), quadratic.warnings.begin(), quadratic.warnings.end());
   }
   DropUnfitModels(r, problem.unfit_models);
-  if (!problem.unfit_models.empty() && !r.power_asked && !r.quadratic) return false;
+  if (!problem.unfit_models.empty() && !r.power.asked() && !r.quadratic) return false;
   // Of a fit that stands: one that is not finite gives no Q to speak of.
   if (r.quadratic) Warn(r, QuadraticNotPositive(*r.quadratic, g.h, options.threads));
   if (!options.table_step) return true;
@@ -294,14 +293,14 @@ bool AnalyseRun(const Options& options, const Gaugings& g, RunResults& r, RunPro
   const double from = options.table_from.value_or(range.low);
   const double to = options.table_to.value_or(range.high);
   if (RoundStageCount(from, to, step, range.low, range.high) > kMaxTableRows) {
-    problem.reason = "--table " + ShortestText(step) + " gives more than 1000000 stages between " +
-                     ShortestText(from) + " and " + ShortestText(to);
+    problem.reason = "--table " + ShortestText(step) + " gives more than 1000000 stages between " + ShortestText(from) +
+                     " and " + ShortestText(to);
     problem.usage = true;
     return false;
   }
   r.table_step = step;
   TableModels models;
-  models.power_without_b = r.power_asked && !r.power;
+  models.power_without_b = r.power.not_fitted();
   if (r.power) {
     models.power = &*r.power;
     if (r.power_uncertainty) models.power_uncertainty = &*r.power_uncertainty;

@@ -8,6 +8,7 @@
 
 #include "plot/arguments.h"
 #include "plot/equation_text.h"
+#include "plot/model_result.h"
 #include "plot/models.h"
 #include "plot/observation_file.h"
 #include "plot/offset_estimate.h"
@@ -20,10 +21,9 @@ namespace plot {
 struct RunResults {
   std::string file;  // as given on the command line
   const Gaugings* gaugings = nullptr;
-  const ReadReport* read = nullptr;  // what the file gave; none: nothing said of it
-  bool power_asked = false;
-  std::optional<OffsetEstimate> offset;  // --b auto; without b^ the power model is not fitted
-  std::optional<PowerModel> power;
+  const ReadReport* read = nullptr;      // what the file gave; none: nothing said of it
+  std::optional<OffsetEstimate> offset;  // --b auto
+  ModelResult<PowerModel> power;         // not fitted: --b auto found no b^ (the offset's state says why)
   std::optional<PowerUncertainty> power_uncertainty;
   std::optional<QuadraticModel> quadratic;
   std::optional<QuadraticUncertainty> quadratic_uncertainty;

@@ -115,15 +115,14 @@ void TextSummary(const RunResults& r, std::string& out) {
   out += TextLine("gaugings", std::to_string(g.h.size()));
   out += TextLine("H", WithUnit(ShortestText(h.min) + " to " + ShortestText(h.max), AsUtf8(g.h_unit)));
   out += TextLine("Q", WithUnit(ShortestText(q.min) + " to " + ShortestText(q.max), AsUtf8(g.q_unit)));
-  if (r.power_asked && !r.power) {
-    out += "\npower model Q = a*(H-b)^m\n  " + std::string(OffsetStateText(r.offset->state)) + "\n";
-  }
+  if (r.power.not_fitted()) out += "\npower model Q = a*(H-b)^m\n  " + r.power.reason() + "\n";
   for (const ModelView& model : ModelsOf(r)) {
-    const bool power = std::string(model.name) == "power";
-    out += "\n" + std::string(model.name) + " model " + model.form + "\n";
-    for (const auto& [name, value] : model.parameters) {
-      const bool estimated = power && r.offset && std::string(name) == "b";
-      out += TextLine(std::string("  ") + name, ShortestText(value) + (estimated ? " (estimated)" : ""));
+    const bool power = model.kind == ModelKind::kPower;
+    out += "\n" + std::string(ModelName(model.kind)) + " model " + model.form + "\n";
+    for (const auto& [parameter, value] : model.parameters) {
+      const bool estimated = power && r.offset && parameter == Parameter::kB;
+      out += TextLine(std::string("  ") + ParameterKey(parameter),
+                      ShortestText(value) + (estimated ? " (estimated)" : ""));
     }
     if (power && r.power_uncertainty) {
       const PowerUncertainty& u = *r.power_uncertainty;
@@ -135,10 +134,9 @@ void TextSummary(const RunResults& r, std::string& out) {
       if (const std::optional<CentredView> centred = CentredQuadratic(r)) {
         out += "  about H0 = " + centred->h0_text + ", Q = c0 + c1*(H-H0) + c2*(H-H0)^2, as the picture writes it:\n";
         for (const UncertaintyLine& line : UncertaintyLines(centred->views, r)) {
-          out += TextLine("    " + line.name, ShortestText(line.value) +
-                                                  (HasIntervals(u.degrees_of_freedom)
-                                                       ? ", " + line.interval + ", se " + line.se
-                                                       : ""));
+          out += TextLine("    " + line.name,
+                          ShortestText(line.value) +
+                              (HasIntervals(u.degrees_of_freedom) ? ", " + line.interval + ", se " + line.se : ""));
         }
       }
     }

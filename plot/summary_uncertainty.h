@@ -6,17 +6,18 @@
 #include <string>
 #include <vector>
 
+#include "plot/model_kinds.h"
 #include "plot/summary.h"
 
 namespace plot {
 
 // How b came about: "given", or the name of the estimate's state
 // (OffsetStateName).
-const char* OffsetStateName(const RunResults& results);
+const char* BStateName(const RunResults& results);
 
 // One parameter's uncertainty as the formats list it.
 struct UncertaintyView {
-  const char* name;  // "b", "ln_a", "a", "m", "a0", ...
+  Parameter parameter;
   Estimate estimate;
 };
 
@@ -34,7 +35,7 @@ std::vector<UncertaintyView> QuadraticUncertainties(const RunResults& results);
 struct CentredView {
   double h0 = 0.0;
   std::string h0_text;
-  std::vector<UncertaintyView> views;  // "c0", "c1", "c2"
+  std::vector<UncertaintyView> views;  // c0, c1, c2
 };
 std::optional<CentredView> CentredQuadratic(const RunResults& results);
 

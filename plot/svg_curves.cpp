@@ -4,12 +4,13 @@
 #include <cmath>
 #include <limits>
 #include <span>
-#include <vector>
 #include <utility>
+#include <vector>
 
 #include "fit/power.h"
 #include "plot/even_stages.h"
 #include "plot/figure_text.h"
+#include "plot/model_kinds.h"
 #include "plot/output_text.h"
 #include "plot/parallel_for.h"
 #include "plot/svg_equations.h"
@@ -176,17 +177,20 @@ std::vector<NegativeRange> NegativeRanges(const std::vector<Curve>& curves) {
 std::vector<Curve> CurvesOf(const RunResults& results, const PictureOptions& options) {
   const Gaugings& g = *results.gaugings;
   std::vector<Curve> curves;
-  if (const std::optional<PowerModel>& power = results.power) {
+  if (results.power) {
+    const PowerModel& power = *results.power;
     const plot::PowerEquation& printed = results.power_equation.value();
     // At or below b the power model gives no flow, as the zero flows there say.
-    curves.push_back(MakeCurve("power", kPowerColour, PowerEquation(printed), Marker::kDot, g, options.power_band,
-                               options, [&](double h) { return h > power->b ? PowerQ(*power, h) : 0.0; }));
+    curves.push_back(MakeCurve(ModelName(ModelKind::kPower), kPowerColour, PowerEquation(printed), Marker::kDot, g,
+                               options.power_band, options,
+                               [&](double h) { return h > power.b ? PowerQ(power, h) : 0.0; }));
     curves.back().b = printed.b;
   }
-  if (const std::optional<QuadraticModel>& quadratic = results.quadratic) {
-    curves.push_back(MakeCurve("quadratic", kQuadraticColour, QuadraticEquationText(results.quadratic_equation.value()),
-                               Marker::kSquare, g, options.quadratic_band, options,
-                               [&](double h) { return QuadraticQ(*quadratic, h); }));
+  if (results.quadratic) {
+    const QuadraticModel& quadratic = *results.quadratic;
+    curves.push_back(MakeCurve(ModelName(ModelKind::kQuadratic), kQuadraticColour,
+                               QuadraticEquationText(results.quadratic_equation.value()), Marker::kSquare, g,
+                               options.quadratic_band, options, [&](double h) { return QuadraticQ(quadratic, h); }));
   }
   return curves;
 }
@@ -237,8 +241,8 @@ std::vector<std::string> NegativeNotes(const std::vector<Curve>& curves) {
   for (const NegativeRange& range : NegativeRanges(curves)) {
     // To a thousandth of the curve's stages, and the ends told apart.
     const double within = (range.curve->samples.back().h - range.curve->samples.front().h) * 1e-3;
-    notes.push_back(range.curve->name + " gives Q \u2264 0 for H " + Fewest(range.from, within, {range.to}) +
-                    "\u2013" + Fewest(range.to, within, {range.from}));
+    notes.push_back(range.curve->name + " gives Q \u2264 0 for H " + Fewest(range.from, within, {range.to}) + "\u2013" +
+                    Fewest(range.to, within, {range.from}));
   }
   return notes;
 }
@@ -299,8 +303,8 @@ std::vector<std::string> DrawCurves(Page& page, const std::vector<Curve>& curves
       const PageBox& box = stretch.negative && s.q_log() ? panel : area;
       // A dive towards a crossing of Q = 0 leaves a log axis at its low end
       // by nature, and the legend names the stretch at or below 0 already.
-      const bool dives = s.q_log() && !stretch.negative &&
-                         (stretch.points.front().q <= 0 || stretch.points.back().q <= 0);
+      const bool dives =
+          s.q_log() && !stretch.negative && (stretch.points.front().q <= 0 || stretch.points.back().q <= 0);
       for (const PagePoint& p : points) {
         const bool low_end = s.view == View::kHydrometric ? p.x < box.left : p.y > box.top + box.height;
         curve_cut = curve_cut || (!Inside(box, p) && !(dives && low_end));

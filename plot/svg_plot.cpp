@@ -35,9 +35,9 @@ std::optional<std::string> DrawRatingCurve(const RunResults& results, const Pict
   using namespace svg;
   const Gaugings& g = *results.gaugings;
   const std::string& file = results.file;
-  const std::optional<PowerModel>& power = results.power;
   const std::vector<Curve> curves = CurvesOf(results, options);
-  const std::optional<Scales> found = ScalesFor(g, curves, options, power ? power->b : 0.0);
+  const bool power = results.power.fitted();
+  const std::optional<Scales> found = ScalesFor(g, curves, options, power ? results.power->b : 0.0);
   if (!found) return std::nullopt;
   const Scales& scales = *found;
   const PageBox& main = scales.layout.main;

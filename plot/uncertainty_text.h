@@ -24,7 +24,8 @@ std::string FourDigits(double value);
 //   a: "32.50 to 35.43", note "from ln a", se "0.71"
 // b estimated without a profile interval has its reason as `interval`.
 struct UncertaintyLine {
-  std::string name;      // "b", "ln a", "a", "m", "a0", ...
+  Parameter parameter;
+  std::string name;      // ParameterName: "b", "ln a", "a", "m", "a0", ...
   double value;          // the fitted value, with the dialogue's bits
   std::string interval;  // an open side as -inf
   std::string note;      // "" when there is nothing to add

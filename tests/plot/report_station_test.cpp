@@ -120,10 +120,16 @@ TEST(StationReportTest, TheWarningsAreTheRunsOwn) {
     const char* absent;  // not among them
   } cases[] = {
       {"the quadratic alone counts the flows at or below 0", false, {0, 1.1, 2.3, 4.9, 7.2, 11.8}, count, ""},
-      {"the power model counts those it leaves out, once", true, {0, 1.1, 2.3, 4.9, 7.2, 11.8},
-       "1 gauging with Q <= 0 (1 zero, 0 negative) left out of the power model's fit, which needs Q > 0", count},
-      {"a quadratic below 0 at a gauged stage", false, {3, 0.1, 0.02, 0.5, 2.5, 4},
-       "the quadratic gives Q at or below 0 at some observed stages", count},
+      {"the power model counts those it leaves out, once",
+       true,
+       {0, 1.1, 2.3, 4.9, 7.2, 11.8},
+       "1 gauging with Q <= 0 (1 zero, 0 negative) left out of the power model's fit, which needs Q > 0",
+       count},
+      {"a quadratic below 0 at a gauged stage",
+       false,
+       {3, 0.1, 0.02, 0.5, 2.5, 4},
+       "the quadratic gives Q at or below 0 at some observed stages",
+       count},
   };
   for (const auto& c : cases) {
     Analysed run;

@@ -91,8 +91,7 @@ TEST(DrawRatingCurveTest, BandsUnderCurvesUnderGaugingsUnderTheLegend) {
   options.power_band.push_back({3.3, std::nan(""), std::nan("")});  // a stage without bounds is left out
   for (View view : {View::kHydrometric, View::kLogLog, View::kLinear}) {
     options.view = view;
-    const std::string svg =
-        DrawRatingCurve(Analysed("t.txt", g, 0.3), options).value_or("");
+    const std::string svg = DrawRatingCurve(Analysed("t.txt", g, 0.3), options).value_or("");
     const std::size_t band = svg.find("class=\"band\"");
     const std::size_t curve = svg.find("class=\"curve\"");
     const std::size_t gauging = svg.find("class=\"gauging\"");
@@ -112,8 +111,7 @@ TEST(DrawRatingCurveTest, ABandBelowZeroOpensNoStripOnALogAxis) {
   for (double h : g.h) options.quadratic_band.push_back({h, -5.0, 200.0});
   for (View view : {View::kHydrometric, View::kLogLog}) {
     options.view = view;
-    const std::string svg =
-        DrawRatingCurve(Analysed("t.txt", g, 0.3), options).value_or("");
+    const std::string svg = DrawRatingCurve(Analysed("t.txt", g, 0.3), options).value_or("");
     EXPECT_NE(svg.find("class=\"band\""), std::string::npos);
     EXPECT_EQ(svg.find(">\u2264 0</text>"), std::string::npos);
   }
