@@ -34,22 +34,17 @@ double Read(const std::string& text) {
   return value;
 }
 
-// An even spread of stages between the ends of the gaugings' stages, checked
-// beside the stages themselves.
-std::vector<double> EvenStagesOf(std::span<const double> stages) {
-  if (stages.empty()) return {};
-  const auto [low, high] = std::minmax_element(stages.begin(), stages.end());
-  return EvenStages(*low, *high, kEvenStages);
-}
-
 // The stages a printed equation is held to, walked in parts on up to
 // `threads` threads: a station of millions of gaugings costs a power or
 // two a stage for every number of digits tried. The largest fitted value
-// and the verdict are the same whatever the order.
+// and the verdict are the same whatever the order. An even spread between
+// the stages' ends is checked beside the stages themselves.
 class CheckedStages {
  public:
-  CheckedStages(std::span<const double> stages, unsigned threads)
-      : stages_(stages), even_(EvenStagesOf(stages)), threads_(threads) {}
+  CheckedStages(std::span<const double> stages, const Range& ends, unsigned threads)
+      : stages_(stages),
+        even_(stages.empty() ? std::vector<double>() : EvenStages(ends.min, ends.max, kEvenStages)),
+        threads_(threads) {}
 
   // True when every stage gives true.
   template <typename Test>
@@ -143,8 +138,9 @@ std::string DisplayNumber(const std::string& ascii) {
   return text + exponent;
 }
 
-PowerEquation PrintPower(const PowerModel& model, std::span<const double> stages, bool b_given, unsigned threads) {
-  const CheckedStages checked(stages, threads);
+PowerEquation PrintPower(const PowerModel& model, std::span<const double> stages, const Range& ends, bool b_given,
+                         unsigned threads) {
+  const CheckedStages checked(stages, ends, threads);
   const auto fitted = [&](double h) { return PowerQ(model, h); };
   PowerEquation equation;
   for (int digits = kFewestDigits; digits <= kAllDigits; ++digits) {
@@ -170,13 +166,13 @@ CentredCoefficients CentredAt(const QuadraticModel& model, double h0) {
   return {QuadraticQ(model, h0), model.a1 + 2.0 * model.a2 * h0, model.a2};
 }
 
-QuadraticEquation PrintQuadratic(const QuadraticModel& model, std::span<const double> stages, unsigned threads) {
-  const CheckedStages checked(stages, threads);
+QuadraticEquation PrintQuadratic(const QuadraticModel& model, std::span<const double> stages, const Range& ends,
+                                 unsigned threads) {
+  const CheckedStages checked(stages, ends, threads);
   QuadraticEquation equation;
   double h0 = 0.0;
   if (!stages.empty()) {
-    const auto [low, high] = std::minmax_element(stages.begin(), stages.end());
-    if (const std::optional<QuadraticCentre> centre = CentreOf(*low, *high)) {
+    if (const std::optional<QuadraticCentre> centre = CentreOf(ends.min, ends.max)) {
       equation.centred = true;
       equation.h0 = centre->text;
       h0 = centre->h0;

@@ -29,7 +29,7 @@ std::vector<BandSample> Sampled(const Range& stages, BandAt band_at) {
 void AddPredictionBands(const RunResults& results, PictureOptions& options) {
   const Gaugings& g = *results.gaugings;
   if (g.h.empty()) return;
-  const Range stages = RangeOf(g.h);
+  const Range& stages = results.stages;
   if (results.power && results.power_uncertainty) {
     const PowerModel& model = *results.power;
     const PowerUncertainty& u = *results.power_uncertainty;

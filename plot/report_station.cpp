@@ -136,7 +136,7 @@ void AddRatingQ(std::vector<std::string>& cells, const std::optional<RatingQ>& q
 
 void AddRatingTable(const RunResults& r, ReportStation& station) {
   const Gaugings& g = *r.gaugings;
-  const Range observed = RangeOf(g.h);
+  const Range& observed = r.stages;
   const int decimals = StageDecimals(*r.table_step, observed.min, observed.max);
   station.rating_caption = RatingCaption(*r.table_step);
   const bool power = !r.table.empty() && r.table[0].power;
@@ -162,8 +162,8 @@ ReportStation StationReport(const RunResults& results, const PictureOptions& opt
   station.title = g.title;
   station.file = results.file;
   station.svg = svg;
-  const Range h = RangeOf(g.h);
-  const Range q = RangeOf(g.q);
+  const Range& h = results.stages;
+  const Range& q = results.discharges;
   // Stages to a thousandth of their spread, discharges to a thousandth of
   // each: the file's own seventeen digits are no reader's.
   const double h_within = (h.max - h.min) * 1e-3;

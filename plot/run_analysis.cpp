@@ -28,7 +28,8 @@ struct StageRange {
 };
 
 // Found in parts on up to `threads` threads, combined in the parts' order:
-// the first gauging at the smallest stage is the earliest part's.
+// the first gauging at the smallest stage is the earliest part's, and the
+// largest stage the latest part's, as RangeOf finds them on one.
 StageRange RangeOfStages(std::span<const double> h, unsigned threads) {
   if (h.empty()) return {};
   return ParallelReduce(
@@ -39,7 +40,7 @@ StageRange RangeOfStages(std::span<const double> h, unsigned threads) {
       },
       [](StageRange range, const StageRange& part) {
         if (part.low < range.low) range = {part.lowest, part.low, range.high};
-        range.high = std::max(range.high, part.high);
+        if (!(part.high < range.high)) range.high = part.high;
         return range;
       });
 }
@@ -256,6 +257,10 @@ void DropUnfitModels(RunResults& r, std::vector<std::string>& reasons) {
 
 bool AnalyseRun(const Options& options, const Gaugings& g, RunResults& r, RunProblem& problem) {
   const StageRange range = RangeOfStages(g.h, options.threads);
+  if (!g.h.empty()) {
+    r.stages = {range.low, range.high};
+    r.discharges = RangeOf(g.q);
+  }
   FlowingGaugings flowing;
   if (options.power) {
     SelectFlowing(g, range, flowing);
@@ -323,9 +328,10 @@ void PrintEquations(RunResults& r, unsigned threads) {
       if (g.q[i] > 0) flowing.push_back(g.h[i]);
     }
     const std::span<const double> stages = dry ? std::span<const double>(flowing) : std::span<const double>(g.h);
-    r.power_equation = PrintPower(*r.power, stages, !r.offset, threads);
+    const Range ends = dry && !flowing.empty() ? RangeOf(flowing) : r.stages;
+    r.power_equation = PrintPower(*r.power, stages, ends, !r.offset, threads);
   }
-  if (r.quadratic) r.quadratic_equation = PrintQuadratic(*r.quadratic, g.h, threads);
+  if (r.quadratic) r.quadratic_equation = PrintQuadratic(*r.quadratic, g.h, r.stages, threads);
 }
 
 }  // namespace plot

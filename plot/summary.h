@@ -15,6 +15,7 @@
 #include "plot/parameter_uncertainty.h"
 #include "plot/rating_table.h"
 #include "plot/read_report.h"
+#include "plot/value_range.h"
 
 namespace plot {
 
@@ -22,6 +23,7 @@ struct RunResults {
   std::string file;  // as given on the command line
   const Gaugings* gaugings = nullptr;
   const ReadReport* read = nullptr;      // what the file gave; none: nothing said of it
+  Range stages, discharges;              // the smallest and largest H and Q of the gaugings (RangeOf's)
   std::optional<OffsetEstimate> offset;  // --b auto
   ModelResult<PowerModel> power;         // not fitted: --b auto found no b^ (the offset's state says why)
   std::optional<PowerUncertainty> power_uncertainty;

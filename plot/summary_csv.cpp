@@ -128,8 +128,8 @@ void CsvSummary(const RunResults& r, std::string& out) {
       "a0_se,a0_lower,a0_upper,a1_se,a1_lower,a1_upper,a2_se,a2_lower,a2_upper,sigma,degrees_of_freedom,warnings,"
       "input,delimiter,encoding,h_field,h_name,q_field,q_name,rows_read,rows_left_out,date_field,first_date,"
       "last_date,h0,c0,c0_se,c0_lower,c0_upper,c1,c1_se,c1_lower,c1_upper,c2,c2_se,c2_lower,c2_upper\n";
-  const Range h = RangeOf(g.h);
-  const Range q = RangeOf(g.q);
+  const Range& h = r.stages;
+  const Range& q = r.discharges;
   const std::vector<std::string> common = {file,
                                            CsvField(g.title),
                                            "",

@@ -227,8 +227,8 @@ void ModelMember(std::string& out, const RunResults& r, const ModelView& model) 
 
 void JsonSummary(const RunResults& r, std::string& out) {
   const Gaugings& g = *r.gaugings;
-  const Range h = RangeOf(g.h);
-  const Range q = RangeOf(g.q);
+  const Range& h = r.stages;
+  const Range& q = r.discharges;
   out += '{';
   TextMember(out, "file", r.file);
   TextMember(out, "title", g.title);

@@ -70,7 +70,7 @@ void AppendRatingCells(std::string& out, const std::optional<RatingQ>& q) {
 // Cells padded to their columns and the line cut after its last character:
 // each row is appended in place, with no string of its own.
 void TableText(const RunResults& r, std::string& out) {
-  const Range observed = RangeOf(r.gaugings->h);
+  const Range& observed = r.stages;
   const int decimals = StageDecimals(*r.table_step, observed.min, observed.max);
   out += "\nrating table, " + RatingCaption(*r.table_step) + "\n";
   std::size_t width = 4;
@@ -105,8 +105,8 @@ void TableText(const RunResults& r, std::string& out) {
 
 void TextSummary(const RunResults& r, std::string& out) {
   const Gaugings& g = *r.gaugings;
-  const Range h = RangeOf(g.h);
-  const Range q = RangeOf(g.q);
+  const Range& h = r.stages;
+  const Range& q = r.discharges;
   out += TextLine("file", AsUtf8(r.file));
   out += TextLine("title", AsUtf8(g.title));
   if (r.read) {

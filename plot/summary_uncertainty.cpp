@@ -35,7 +35,7 @@ std::vector<UncertaintyView> QuadraticUncertainties(const RunResults& r) {
 
 std::optional<CentredView> CentredQuadratic(const RunResults& r) {
   if (!r.quadratic || !r.quadratic_uncertainty || r.gaugings->h.empty()) return std::nullopt;
-  const Range h = RangeOf(r.gaugings->h);
+  const Range& h = r.stages;
   const std::optional<QuadraticCentre> centre = CentreOf(h.min, h.max);
   if (!centre) return std::nullopt;
   const CentredCoefficients c = CentredAt(*r.quadratic, centre->h0);

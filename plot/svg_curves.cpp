@@ -126,13 +126,13 @@ bool Placed(const Scales& s, const Point& p) {
 }
 
 template <typename Fitted>
-Curve MakeCurve(std::string name, const char* colour, std::string equation, Marker marker, const Gaugings& g,
+Curve MakeCurve(std::string name, const char* colour, std::string equation, Marker marker, const RunResults& results,
                 const std::vector<BandSample>& band, const PictureOptions& options, Fitted fitted) {
+  const Gaugings& g = *results.gaugings;
   const Residuals kind = options.residuals;
   const unsigned threads = options.threads;
-  const auto [h_low, h_high] = std::minmax_element(g.h.begin(), g.h.end());
-  const double h_min = *h_low;
-  const double h_max = *h_high;
+  const double h_min = results.stages.min;
+  const double h_max = results.stages.max;
   Curve curve{std::move(name), colour, std::move(equation), marker, {}, band, {}, 0, true, {}, {}, {}};
   for (const double h : EvenStages(h_min, h_max, kSamples)) curve.samples.push_back({h, fitted(h)});
   curve.residuals.resize(g.h.size());
@@ -142,7 +142,7 @@ Curve MakeCurve(std::string name, const char* colour, std::string equation, Mark
   for (double r : curve.residuals) curve.undefined_residuals += !std::isfinite(r);
   for (const Point& p : curve.samples) curve.defined = curve.defined && std::isfinite(p.q);
   // Beyond the gaugings, samples as dense as within them.
-  const StageSpan span = StagesDrawn(g, options);
+  const StageSpan span = StagesDrawn(results.stages, options);
   const double density = (kSamples - 1) / std::max(h_max - h_min, std::numeric_limits<double>::min());
   auto beyond = [&](double from, double to, std::vector<Point>& points) {
     if (!(to > from)) return;
@@ -175,29 +175,27 @@ std::vector<NegativeRange> NegativeRanges(const std::vector<Curve>& curves) {
 }  // namespace
 
 std::vector<Curve> CurvesOf(const RunResults& results, const PictureOptions& options) {
-  const Gaugings& g = *results.gaugings;
   std::vector<Curve> curves;
   if (results.power) {
     const PowerModel& power = *results.power;
     const plot::PowerEquation& printed = results.power_equation.value();
     // At or below b the power model gives no flow, as the zero flows there say.
-    curves.push_back(MakeCurve(ModelName(ModelKind::kPower), kPowerColour, PowerEquation(printed), Marker::kDot, g,
-                               options.power_band, options,
+    curves.push_back(MakeCurve(ModelName(ModelKind::kPower), kPowerColour, PowerEquation(printed), Marker::kDot,
+                               results, options.power_band, options,
                                [&](double h) { return h > power.b ? PowerQ(power, h) : 0.0; }));
     curves.back().b = printed.b;
   }
   if (results.quadratic) {
     const QuadraticModel& quadratic = *results.quadratic;
     curves.push_back(MakeCurve(ModelName(ModelKind::kQuadratic), kQuadraticColour,
-                               QuadraticEquationText(results.quadratic_equation.value()), Marker::kSquare, g,
+                               QuadraticEquationText(results.quadratic_equation.value()), Marker::kSquare, results,
                                options.quadratic_band, options, [&](double h) { return QuadraticQ(quadratic, h); }));
   }
   return curves;
 }
 
-StageSpan StagesDrawn(const Gaugings& g, const PictureOptions& options) {
-  const auto [low, high] = std::minmax_element(g.h.begin(), g.h.end());
-  StageSpan span{*low, *high};
+StageSpan StagesDrawn(const Range& gauged, const PictureOptions& options) {
+  StageSpan span{gauged.min, gauged.max};
   if (std::isfinite(options.stage_from)) span.from = std::min(span.from, options.stage_from);
   if (std::isfinite(options.stage_to)) span.to = std::max(span.to, options.stage_to);
   return span;

@@ -70,7 +70,7 @@ void DrawNegativeShades(Page& page, const std::vector<Curve>& curves, const Scal
 struct StageSpan {
   double from, to;
 };
-StageSpan StagesDrawn(const Gaugings& gaugings, const PictureOptions& options);
+StageSpan StagesDrawn(const Range& gauged, const PictureOptions& options);
 
 // The bands, then each defined curve as paths, cut at the panel's data
 // area; the stretches at or below Q = 0 dashed (along the strip on a log

@@ -37,7 +37,8 @@ std::optional<std::string> DrawRatingCurve(const RunResults& results, const Pict
   const std::string& file = results.file;
   const std::vector<Curve> curves = CurvesOf(results, options);
   const bool power = results.power.fitted();
-  const std::optional<Scales> found = ScalesFor(g, curves, options, power ? results.power->b : 0.0);
+  const std::optional<Scales> found =
+      ScalesFor(g, results.stages, results.discharges, curves, options, power ? results.power->b : 0.0);
   if (!found) return std::nullopt;
   const Scales& scales = *found;
   const PageBox& main = scales.layout.main;
