@@ -13,6 +13,7 @@
 #include <boost/math/tools/roots.hpp>
 
 #include "plot/distinct_values.h"
+#include "plot/enum_words.h"
 #include "plot/linear_least_squares.h"
 #include "plot/output_text.h"
 #include "plot/portable_math.h"
@@ -215,13 +216,7 @@ OffsetEstimate EstimateOffset(std::span<const double> h, std::span<const double>
 
 namespace {
 
-// Each state in the words of each output: its name in CSV and JSON, and
-// what a person reads.
-constexpr struct {
-  OffsetState state;
-  const char* name;
-  const char* text;
-} kOffsetStates[] = {
+constexpr EnumWords<OffsetState> kOffsetStates[] = {
     {OffsetState::kEstimated, "estimated", ""},
     {OffsetState::kAtSmallestStage, "at_smallest_stage",
      "b is not determined by these data: the log-space fit improves all the way up to b = the smallest stage; "
@@ -239,17 +234,10 @@ constexpr struct {
      "and no b is both at or above the one and below the other; give --b B"},
 };
 
-const auto& WordsOf(OffsetState state) {
-  for (const auto& words : kOffsetStates) {
-    if (words.state == state) return words;
-  }
-  return kOffsetStates[0];
-}
-
 }  // namespace
 
-const char* OffsetStateName(OffsetState state) { return WordsOf(state).name; }
+const char* OffsetStateName(OffsetState state) { return WordsOf(kOffsetStates, state).name; }
 
-const char* OffsetStateText(OffsetState state) { return WordsOf(state).text; }
+const char* OffsetStateText(OffsetState state) { return WordsOf(kOffsetStates, state).text; }
 
 }  // namespace plot

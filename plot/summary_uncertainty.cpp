@@ -2,6 +2,7 @@
 
 #include <limits>
 
+#include "plot/enum_words.h"
 #include "plot/equation_text.h"
 #include "plot/value_range.h"
 
@@ -46,30 +47,17 @@ std::optional<CentredView> CentredQuadratic(const RunResults& r) {
 
 namespace {
 
-// Each note in the words of each output: its name in CSV and JSON, and
-// what a person reads in the table's cell.
-constexpr struct {
-  RatingNote note;
-  const char* name;
-  const char* text;
-} kRatingNotes[] = {
+constexpr EnumWords<RatingNote> kRatingNotes[] = {
     {RatingNote::kNone, "", ""},
     {RatingNote::kNegative, "negative", "negative"},
     {RatingNote::kAtOrBelowB, "at_or_below_b", "H <= b"},
     {RatingNote::kNoB, "b_not_determined", "no b"},
 };
 
-const auto& WordsOf(RatingNote note) {
-  for (const auto& words : kRatingNotes) {
-    if (words.note == note) return words;
-  }
-  return kRatingNotes[0];
-}
-
 }  // namespace
 
-const char* RatingNoteName(RatingNote note) { return WordsOf(note).name; }
+const char* RatingNoteName(RatingNote note) { return WordsOf(kRatingNotes, note).name; }
 
-const char* RatingNoteText(RatingNote note) { return WordsOf(note).text; }
+const char* RatingNoteText(RatingNote note) { return WordsOf(kRatingNotes, note).text; }
 
 }  // namespace plot
