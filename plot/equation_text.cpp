@@ -178,8 +178,7 @@ QuadraticEquation PrintQuadratic(const QuadraticModel& model, std::span<const do
       h0 = centre->h0;
     }
   }
-  const CentredCoefficients c =
-      equation.centred ? CentredAt(model, h0) : CentredCoefficients{model.a0, model.a1, model.a2};
+  const CentredCoefficients c = equation.centred ? CentredAt(model, h0) : CentredCoefficients{model.a0, model.a1, model.a2};
   const double c0 = c.c0;
   const double c1 = c.c1;
   const double c2 = c.c2;

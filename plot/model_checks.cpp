@@ -74,7 +74,8 @@ std::optional<std::string> UnusualExponent(double m) {
   // The minus of the messages, the one of the numbers they quote.
   std::string rounded = RoundedText(m, 4);
   if (rounded.starts_with("\u2212")) rounded.replace(0, std::string_view("\u2212").size(), "-");
-  return "the exponent m = " + rounded + " is outside 0.5 to 5, where rating curves lie: check the gaugings and b";
+  return "the exponent m = " + rounded +
+         " is outside 0.5 to 5, where rating curves lie: check the gaugings and b";
 }
 
 std::optional<std::string> OffsetNearSmallestStage(double b, double h_min, double h_max, double resolution) {

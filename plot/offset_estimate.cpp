@@ -183,9 +183,9 @@ OffsetEstimate EstimateOffset(std::span<const double> h, std::span<const double>
   const double unit = grid[best];
   const double right = to_bound ? grid[last] : grid[best + 1];
   std::uintmax_t iterations = 500;
-  const auto [s_hat, rss_hat] =
-      boost::math::tools::brent_find_minima([&](double s) { return profile.Rss(s * unit); }, grid[best - 1] / unit,
-                                            right / unit, std::numeric_limits<double>::digits / 2, iterations);
+  const auto [s_hat, rss_hat] = boost::math::tools::brent_find_minima(
+      [&](double s) { return profile.Rss(s * unit); }, grid[best - 1] / unit, right / unit,
+      std::numeric_limits<double>::digits / 2, iterations);
   const double t_hat = s_hat * unit;
   if (to_bound && t_most - t_hat <= kAtBound * t_most) {
     estimate.state = OffsetState::kAtZeroFlowStage;
@@ -209,7 +209,8 @@ OffsetEstimate EstimateOffset(std::span<const double> h, std::span<const double>
     estimate.lower = *at_least;
   } else {
     estimate.lower_unbounded = std::isnan(t_lower);
-    estimate.lower = estimate.lower_unbounded ? -std::numeric_limits<double>::infinity() : profile.smallest() - t_lower;
+    estimate.lower =
+        estimate.lower_unbounded ? -std::numeric_limits<double>::infinity() : profile.smallest() - t_lower;
   }
   return estimate;
 }

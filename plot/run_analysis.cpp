@@ -97,9 +97,9 @@ std::string CountOfGaugings(std::size_t n) { return std::to_string(n) + (n == 1 
 bool CheckPowerData(const FlowingGaugings& f, const std::optional<double>& b, RunProblem& problem) {
   const bool left_out = f.zero + f.negative > 0;
   if (const auto reason = PowerUnfittable(f.h)) {
-    return Fail(
-        problem, std::nullopt,
-        *reason + (left_out ? " with Q above 0 (the power model needs Q > 0; --model quadratic fits without it)" : ""));
+    return Fail(problem, std::nullopt,
+                *reason + (left_out ? " with Q above 0 (the power model needs Q > 0; --model quadratic fits without it)"
+                                    : ""));
   }
   if (b && !(*b < f.range.low)) {
     return Fail(problem, f.range.lowest,
@@ -118,8 +118,8 @@ void WarnLeftOut(const FlowingGaugings& f, const Options& options, RunResults& r
   if (!f.highest_dry) return;
   const std::string dry = ShortestText(*f.highest_dry);
   if (options.b_auto) {
-    r.warnings.push_back("b searched at or above H = " + dry +
-                         ", the highest stage with Q = 0 (no flow there means b >= " + dry + ")");
+    r.warnings.push_back("b searched at or above H = " + dry + ", the highest stage with Q = 0 (no flow there means b >= " +
+                         dry + ")");
   } else if (options.b && *options.b < *f.highest_dry) {
     r.warnings.push_back("b = " + ShortestText(*options.b) + " is below H = " + dry +
                          ", the highest stage with Q = 0 (no flow there means b >= " + dry + ")");
@@ -298,8 +298,8 @@ bool AnalyseRun(const Options& options, const Gaugings& g, RunResults& r, RunPro
   const double from = options.table_from.value_or(range.low);
   const double to = options.table_to.value_or(range.high);
   if (RoundStageCount(from, to, step, range.low, range.high) > kMaxTableRows) {
-    problem.reason = "--table " + ShortestText(step) + " gives more than 1000000 stages between " + ShortestText(from) +
-                     " and " + ShortestText(to);
+    problem.reason = "--table " + ShortestText(step) + " gives more than 1000000 stages between " +
+                     ShortestText(from) + " and " + ShortestText(to);
     problem.usage = true;
     return false;
   }

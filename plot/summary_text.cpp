@@ -134,9 +134,10 @@ void TextSummary(const RunResults& r, std::string& out) {
       if (const std::optional<CentredView> centred = CentredQuadratic(r)) {
         out += "  about H0 = " + centred->h0_text + ", Q = c0 + c1*(H-H0) + c2*(H-H0)^2, as the picture writes it:\n";
         for (const UncertaintyLine& line : UncertaintyLines(centred->views, r)) {
-          out += TextLine("    " + line.name,
-                          ShortestText(line.value) +
-                              (HasIntervals(u.degrees_of_freedom) ? ", " + line.interval + ", se " + line.se : ""));
+          out += TextLine("    " + line.name, ShortestText(line.value) +
+                                                  (HasIntervals(u.degrees_of_freedom)
+                                                       ? ", " + line.interval + ", se " + line.se
+                                                       : ""));
         }
       }
     }

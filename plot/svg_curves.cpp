@@ -239,8 +239,8 @@ std::vector<std::string> NegativeNotes(const std::vector<Curve>& curves) {
   for (const NegativeRange& range : NegativeRanges(curves)) {
     // To a thousandth of the curve's stages, and the ends told apart.
     const double within = (range.curve->samples.back().h - range.curve->samples.front().h) * 1e-3;
-    notes.push_back(range.curve->name + " gives Q \u2264 0 for H " + Fewest(range.from, within, {range.to}) + "\u2013" +
-                    Fewest(range.to, within, {range.from}));
+    notes.push_back(range.curve->name + " gives Q \u2264 0 for H " + Fewest(range.from, within, {range.to}) +
+                    "\u2013" + Fewest(range.to, within, {range.from}));
   }
   return notes;
 }
@@ -301,8 +301,8 @@ std::vector<std::string> DrawCurves(Page& page, const std::vector<Curve>& curves
       const PageBox& box = stretch.negative && s.q_log() ? panel : area;
       // A dive towards a crossing of Q = 0 leaves a log axis at its low end
       // by nature, and the legend names the stretch at or below 0 already.
-      const bool dives =
-          s.q_log() && !stretch.negative && (stretch.points.front().q <= 0 || stretch.points.back().q <= 0);
+      const bool dives = s.q_log() && !stretch.negative &&
+                         (stretch.points.front().q <= 0 || stretch.points.back().q <= 0);
       for (const PagePoint& p : points) {
         const bool low_end = s.view == View::kHydrometric ? p.x < box.left : p.y > box.top + box.height;
         curve_cut = curve_cut || (!Inside(box, p) && !(dives && low_end));

@@ -97,8 +97,8 @@ double DrawResidualPanel(Page& page, const Gaugings& g, const std::vector<Curve>
       if (std::isfinite(curve.residuals[i])) clipped += beyond(s.ResidualAt(g.h[i], curve.residuals[i])) != 0;
     }
     if (clipped > 0) {
-      clipped_notes.push_back("<tspan fill=\"" + std::string(curve.colour) + "\">\u25b2</tspan> " + curve.name + ": " +
-                              std::to_string(clipped) + " off the scale");
+      clipped_notes.push_back("<tspan fill=\"" + std::string(curve.colour) + "\">\u25b2</tspan> " + curve.name +
+                              ": " + std::to_string(clipped) + " off the scale");
     }
   }
   std::string caption;
@@ -140,7 +140,7 @@ double DrawResidualPanel(Page& page, const Gaugings& g, const std::vector<Curve>
     DrawYTitle(page, 30, r.top, bottom, title);
     std::string b;
     for (const Curve& curve : curves) b += curve.b;
-    const std::string h_title = s.view != View::kLogLog      ? AxisTitle("H", g.h_unit, false)
+    const std::string h_title = s.view != View::kLogLog ? AxisTitle("H", g.h_unit, false)
                                 : s.offset == 0 || b.empty() ? AxisTitle("H", g.h_unit, true)
                                                              : AxisTitle(XmlText(OffsetStage(b)), g.h_unit, true);
     page.Text((r.left + right) / 2, bottom + 44, h_title, "text-anchor=\"middle\" font-size=\"14\"");
