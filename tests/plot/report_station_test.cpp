@@ -146,6 +146,19 @@ TEST(StationReportTest, TheWarningsAreTheRunsOwn) {
   }
 }
 
+// Held to the stages it was fitted to, with flow: at a stage with no flow at
+// or below b^ the power law gives none, which no digits would match.
+TEST(StationReportTest, ThePowerEquationHasTheFewDigitsOfThePicture) {
+  Analysed run;
+  run.gaugings.h = {0.2, 0.3, 0.5, 0.65, 0.8, 1.0, 1.4, 2.0, 2.6, 3.2};
+  run.gaugings.q = {0, 0, -0.1, 4.46, 8.81, 14.1, 35.2, 74.8, 128, 181};
+  Options options;
+  options.b_auto = true;
+  Analyse(run, options);
+  ASSERT_TRUE(run.results.power_equation.has_value());
+  EXPECT_EQ(run.station.models[0].equation_html, "Q = 29.12\u00b7(H \u2212 0.3066)<sup>1.753</sup>");
+}
+
 TEST(StationReportTest, TooFewGaugingsGiveNoIntervalColumns) {
   Analysed run;
   run.gaugings.h = {1, 2, 3};
