@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "plot/analysis/distinct_values.h"
+#include "plot/analysis/model_kinds.h"
 #include "plot/analysis/round_stages.h"
 #include "plot/base/output_text.h"
 #include "plot/base/parallel_for.h"
@@ -31,9 +32,13 @@ std::optional<std::string> Unfittable(const char* model, std::span<const double>
 
 }  // namespace
 
-std::optional<std::string> PowerUnfittable(std::span<const double> h) { return Unfittable("power", h, 2); }
+std::optional<std::string> PowerUnfittable(std::span<const double> h) {
+  return Unfittable(ModelName(ModelKind::kPower), h, 2);
+}
 
-std::optional<std::string> QuadraticUnfittable(std::span<const double> h) { return Unfittable("quadratic", h, 3); }
+std::optional<std::string> QuadraticUnfittable(std::span<const double> h) {
+  return Unfittable(ModelName(ModelKind::kQuadratic), h, 3);
+}
 
 double StageResolution(std::span<const double> h, unsigned threads) {
   // The most decimals of any part; none when a part has too many.
@@ -84,6 +89,27 @@ std::optional<std::string> QuadraticTurnsDown(double slope_at_min, double slope_
   if (!(slope_at_min < 0.0) && !(slope_at_max < 0.0)) return std::nullopt;
   return std::string("the quadratic turns down within the observed stages (Q falls as H rises near the ") +
          (slope_at_min < 0.0 ? "smallest" : "largest") + " stage)";
+}
+
+std::optional<std::string> QuadraticNotPositive(const QuadraticModel& model, std::span<const double> h,
+                                                unsigned threads) {
+  const bool any = ParallelReduce(
+      h.size(), threads, false,
+      [&](std::size_t from, std::size_t to) {
+        for (std::size_t i = from; i < to; ++i) {
+          if (!(QuadraticQ(model, h[i]) > 0)) return true;
+        }
+        return false;
+      },
+      [](bool any, bool part) { return any || part; });
+  if (!any) return std::nullopt;
+  return "the quadratic gives Q at or below 0 at some observed stages";
+}
+
+std::optional<std::string> DischargesNotPositive(std::span<const double> q) {
+  const auto n = static_cast<std::size_t>(std::count_if(q.begin(), q.end(), [](double v) { return !(v > 0); }));
+  if (n == 0) return std::nullopt;
+  return std::to_string(n) + (n == 1 ? " gauging has" : " gaugings have") + " Q at or below 0";
 }
 
 }  // namespace plot

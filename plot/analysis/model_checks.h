@@ -7,6 +7,8 @@
 #include <span>
 #include <string>
 
+#include "plot/analysis/models.h"
+
 namespace plot {
 
 // Why the power model (2 distinct stages needed) or the quadratic (3) cannot
@@ -36,5 +38,15 @@ std::optional<std::string> OffsetNearSmallestStage(double b, double h_min, doubl
 // from the centred solution) is below 0: Q falls as H rises somewhere in the
 // observed range.
 std::optional<std::string> QuadraticTurnsDown(double slope_at_min, double slope_at_max);
+
+// A quadratic whose fitted Q is at or below 0 at one of the stages `h`, on
+// up to `threads` threads.
+//   -> "the quadratic gives Q at or below 0 at some observed stages"
+std::optional<std::string> QuadraticNotPositive(const QuadraticModel& model, std::span<const double> h,
+                                                unsigned threads = 1);
+
+// How many of the discharges `q` are at or below 0, said when any is.
+//   0.5, 0, -1 -> "2 gaugings have Q at or below 0"
+std::optional<std::string> DischargesNotPositive(std::span<const double> q);
 
 }  // namespace plot

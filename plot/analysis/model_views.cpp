@@ -16,12 +16,19 @@ std::vector<ModelView> ModelsOf(const RunResults& r) {
   std::vector<ModelView> models;
   if (r.power) {
     const PowerModel& p = *r.power;
-    models.push_back({"power", "Q = a*(H-b)^m", {{"b", p.b}, {"a", p.a}, {"m", p.m}}, &p.on_q, &p.on_log_q});
+    models.push_back({ModelKind::kPower,
+                      "Q = a*(H-b)^m",
+                      {{Parameter::kB, p.b}, {Parameter::kA, p.a}, {Parameter::kM, p.m}},
+                      &p.on_q,
+                      &p.on_log_q});
   }
   if (r.quadratic) {
     const QuadraticModel& m = *r.quadratic;
-    models.push_back(
-        {"quadratic", "Q = a0 + a1*H + a2*H^2", {{"a0", m.a0}, {"a1", m.a1}, {"a2", m.a2}}, &m.on_q, nullptr});
+    models.push_back({ModelKind::kQuadratic,
+                      "Q = a0 + a1*H + a2*H^2",
+                      {{Parameter::kA0, m.a0}, {Parameter::kA1, m.a1}, {Parameter::kA2, m.a2}},
+                      &m.on_q,
+                      nullptr});
   }
   return models;
 }

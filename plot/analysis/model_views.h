@@ -6,9 +6,10 @@
 #include <utility>
 #include <vector>
 
+#include "plot/analysis/model_kinds.h"
 #include "plot/analysis/models.h"
-#include "plot/analysis/run_results.h"
 #include "plot/base/value_range.h"
+#include "plot/analysis/run_results.h"
 
 namespace plot {
 
@@ -26,9 +27,9 @@ std::vector<double> LogMeasureValues(const fit::AgreementMeasures& measures);
 
 // One fitted model as the formats show it.
 struct ModelView {
-  const char* name;  // "power", "quadratic"
+  ModelKind kind;
   const char* form;  // "Q = a*(H-b)^m"
-  std::vector<std::pair<const char*, double>> parameters;
+  std::vector<std::pair<Parameter, double>> parameters;
   const fit::AgreementMeasures* on_q;
   const fit::AgreementMeasures* on_log_q;  // the power model's line in log space; null for others
 };

@@ -16,6 +16,7 @@
 #include "plot/analysis/distinct_values.h"
 #include "plot/analysis/linear_least_squares.h"
 #include "plot/analysis/quantiles.h"
+#include "plot/base/enum_words.h"
 #include "plot/base/output_text.h"
 #include "plot/base/parallel_for.h"
 #include "plot/base/portable_math.h"
@@ -304,27 +305,30 @@ OffsetEstimate EstimateOffset(std::span<const double> h, std::span<const double>
   return estimate;
 }
 
-const char* OffsetStateText(OffsetState state) {
-  switch (state) {
-    case OffsetState::kEstimated:
-      return "";
-    case OffsetState::kAtSmallestStage:
-      return "b is not determined by these data: the log-space fit improves all the way up to b = the smallest "
-             "stage; give --b B";
-    case OffsetState::kNoInteriorMinimum:
-      return "b is not determined by these data: the log-space fit improves without end as b goes to minus "
-             "infinity (ln Q is closer to a straight line in H than to any power of H - b); give --b B";
-    case OffsetState::kTooFewStages:
-      return "b is not determined by these data: with fewer than 3 different stages every b fits them alike; "
-             "give --b B";
-    case OffsetState::kAtZeroFlowStage:
-      return "b is not determined by these data: the log-space fit improves all the way down to b = the highest "
-             "stage with Q = 0, and the zero flow there rules out every b below it; give --b B";
-    case OffsetState::kZeroFlowAboveFlow:
-      return "b is not determined by these data: a gauging with no flow lies at or above the smallest stage with "
-             "flow, and no b is both at or above the one and below the other; give --b B";
-  }
-  return "";
-}
+namespace {
+
+constexpr EnumWords<OffsetState> kOffsetStates[] = {
+    {OffsetState::kEstimated, "estimated", ""},
+    {OffsetState::kAtSmallestStage, "at_smallest_stage",
+     "b is not determined by these data: the log-space fit improves all the way up to b = the smallest stage; "
+     "give --b B"},
+    {OffsetState::kNoInteriorMinimum, "no_interior_minimum",
+     "b is not determined by these data: the log-space fit improves without end as b goes to minus infinity (ln Q "
+     "is closer to a straight line in H than to any power of H - b); give --b B"},
+    {OffsetState::kTooFewStages, "too_few_stages",
+     "b is not determined by these data: with fewer than 3 different stages every b fits them alike; give --b B"},
+    {OffsetState::kAtZeroFlowStage, "at_zero_flow_stage",
+     "b is not determined by these data: the log-space fit improves all the way down to b = the highest stage "
+     "with Q = 0, and the zero flow there rules out every b below it; give --b B"},
+    {OffsetState::kZeroFlowAboveFlow, "zero_flow_above_flow",
+     "b is not determined by these data: a gauging with no flow lies at or above the smallest stage with flow, "
+     "and no b is both at or above the one and below the other; give --b B"},
+};
+
+}  // namespace
+
+const char* OffsetStateName(OffsetState state) { return WordsOf(kOffsetStates, state).name; }
+
+const char* OffsetStateText(OffsetState state) { return WordsOf(kOffsetStates, state).text; }
 
 }  // namespace plot

@@ -47,6 +47,10 @@ struct OffsetEstimate {
 OffsetEstimate EstimateOffset(std::span<const double> h, std::span<const double> q,
                               std::optional<double> at_least = std::nullopt);
 
+// The state's name in CSV and JSON: "estimated", "at_smallest_stage",
+// "no_interior_minimum", "too_few_stages", "at_zero_flow_stage",
+// "zero_flow_above_flow".
+const char* OffsetStateName(OffsetState state);
 // "b is not determined by these data: ..." for the states without b^,
 // one line without a line end; empty for kEstimated.
 const char* OffsetStateText(OffsetState state);

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "plot/analysis/equation_text.h"
 #include "plot/analysis/model_checks.h"
 #include "plot/analysis/model_views.h"
 #include "plot/analysis/round_stages.h"
@@ -27,7 +28,8 @@ struct StageRange {
 };
 
 // Found in parts on up to `threads` threads, combined in the parts' order:
-// the first gauging at the smallest stage is the earliest part's.
+// the first gauging at the smallest stage is the earliest part's, and the
+// largest stage the latest part's, as RangeOf finds them on one.
 StageRange RangeOfStages(std::span<const double> h, unsigned threads) {
   if (h.empty()) return {};
   return ParallelReduce(
@@ -38,7 +40,7 @@ StageRange RangeOfStages(std::span<const double> h, unsigned threads) {
       },
       [](StageRange range, const StageRange& part) {
         if (part.low < range.low) range = {part.lowest, part.low, range.high};
-        range.high = std::max(range.high, part.high);
+        if (!(part.high < range.high)) range.high = part.high;
         return range;
       });
 }
@@ -133,19 +135,20 @@ void FitPowerModel(const AnalysisOptions& options, const FlowingGaugings& g, Run
   WarnLeftOut(g, options, r);
   double b = options.b.value_or(0.0);
   if (options.b_auto) {
-    r.offset = EstimateOffset(g.h, g.q, g.highest_dry);
-    if (r.offset->state != OffsetState::kEstimated) {
-      r.warnings.push_back(OffsetStateText(r.offset->state));
+    const OffsetEstimate& offset = r.offset.emplace(EstimateOffset(g.h, g.q, g.highest_dry));
+    if (offset.state != OffsetState::kEstimated) {
+      r.power.NotFitted(OffsetStateText(offset.state));
+      r.warnings.push_back(r.power.reason());
       return;
     }
-    b = r.offset->b;
-    if (r.offset->has_interval && r.offset->lower_unbounded) {
+    b = offset.b;
+    if (offset.has_interval && offset.lower_unbounded) {
       r.warnings.push_back("the 95 % profile interval of b is not bounded below by these data");
     }
-    if (r.offset->has_interval && r.offset->upper_at_smallest_stage) {
+    if (offset.has_interval && offset.upper_at_smallest_stage) {
       r.warnings.push_back("the 95 % profile interval of b reaches the smallest stage");
     }
-    if (r.offset->has_interval && r.offset->lower_at_zero_flow) {
+    if (offset.has_interval && offset.lower_at_zero_flow) {
       r.warnings.push_back("the 95 % profile interval of b reaches the highest stage with Q = 0");
     }
   }
@@ -162,7 +165,7 @@ void FitPowerModel(const AnalysisOptions& options, const FlowingGaugings& g, Run
       threads > 1 && g.h.size() >= kLeastPart, [&] { line = FitPowerLine(logs, b); },
       [&] { design = PowerDesignOf(g.h, logs.first(), logs.second(), b, options.b_auto); },
       [&] { resolution = StageResolution(g.h, threads); });
-  PowerModel& model = r.power.emplace(std::move(line));
+  PowerModel& model = r.power.Fit(std::move(line));
   if (design) r.power_uncertainty = PowerUncertaintyFrom(*design, b, model.a, model.m);
   MeasurePowerOnQ(g.h, g.q, threads, std::move(logs), model);
   const char* name = options.b_auto ? "power model with b estimated" : "power model";
@@ -200,8 +203,8 @@ std::optional<std::string> FirstNotFinite(const ModelView& model, const std::vec
     if (std::isfinite(value)) return std::nullopt;
     return name + " is " + ShortestText(value);
   };
-  for (const auto& [name, value] : model.parameters) {
-    if (!std::isfinite(value)) return name + std::string(" = ") + ShortestText(value);
+  for (const auto& [parameter, value] : model.parameters) {
+    if (!std::isfinite(value)) return ParameterName(parameter) + std::string(" = ") + ShortestText(value);
   }
   for (const fit::AgreementMeasures* on : {model.on_q, model.on_log_q}) {
     const std::string where = on == model.on_log_q ? " in log space" : "";
@@ -211,9 +214,9 @@ std::optional<std::string> FirstNotFinite(const ModelView& model, const std::vec
   if (!(degrees_of_freedom > 0.0)) return std::nullopt;
   if (auto found = named("the residual standard error", sigma)) return found;
   for (const UncertaintyView& view : estimates) {
-    const std::string name = view.name == std::string("ln_a") ? "ln a" : view.name;
+    const std::string name = ParameterName(view.parameter);
     if (auto found = named("the standard error of " + name, view.estimate.se)) return found;
-    if (name == "b") continue;
+    if (view.parameter == Parameter::kB) continue;
     if (auto found = named("the lower 95 % bound of " + name, view.estimate.lower)) return found;
     if (auto found = named("the upper 95 % bound of " + name, view.estimate.upper)) return found;
   }
@@ -225,7 +228,7 @@ void DropUnfitModels(RunResults& r, std::vector<std::string>& reasons) {
   bool power_unfit = false;
   bool quadratic_unfit = false;
   for (const ModelView& model : ModelsOf(r)) {
-    const bool power = model.on_log_q != nullptr;
+    const bool power = model.kind == ModelKind::kPower;
     std::optional<std::string> found;
     if (power) {
       const auto& u = r.power_uncertainty;
@@ -235,14 +238,13 @@ void DropUnfitModels(RunResults& r, std::vector<std::string>& reasons) {
       found = FirstNotFinite(model, QuadraticUncertainties(r), u ? u->degrees_of_freedom : 0.0, u ? u->sigma : 0.0);
     }
     if (!found) continue;
-    reasons.push_back(std::string("the ") + model.name + " model cannot be fitted to these values in doubles: " +
-                      *found);
+    reasons.push_back(std::string("the ") + ModelName(model.kind) +
+                      " model cannot be fitted to these values in doubles: " + *found);
     (power ? power_unfit : quadratic_unfit) = true;
   }
   if (power_unfit) {
-    r.power_asked = false;
     r.offset.reset();
-    r.power.reset();
+    r.power.Forget();
     r.power_uncertainty.reset();
   }
   if (quadratic_unfit) {
@@ -254,8 +256,11 @@ void DropUnfitModels(RunResults& r, std::vector<std::string>& reasons) {
 }  // namespace
 
 bool AnalyseRun(const AnalysisOptions& options, const Gaugings& g, RunResults& r, RunProblem& problem) {
-  r.power_asked = options.power;
   const StageRange range = RangeOfStages(g.h, options.threads);
+  if (!g.h.empty()) {
+    r.stages = {range.low, range.high};
+    r.discharges = RangeOf(g.q);
+  }
   FlowingGaugings flowing;
   if (options.power) {
     SelectFlowing(g, range, flowing);
@@ -267,6 +272,8 @@ bool AnalyseRun(const AnalysisOptions& options, const Gaugings& g, RunResults& r
   // The quadratic model, sums in order on one thread, runs beside the power
   // model's steps into results of its own: its warnings follow the power
   // model's, as they would in turn.
+  // Without the power model no warning counts the discharges at or below 0.
+  if (!options.power) Warn(r, DischargesNotPositive(g.q));
   RunResults quadratic;
   RunSteps(
       options.power && options.quadratic && options.threads > 1 && g.h.size() >= kLeastPart,
@@ -282,7 +289,9 @@ bool AnalyseRun(const AnalysisOptions& options, const Gaugings& g, RunResults& r
     r.warnings.insert(r.warnings.end(), quadratic.warnings.begin(), quadratic.warnings.end());
   }
   DropUnfitModels(r, problem.unfit_models);
-  if (!problem.unfit_models.empty() && !r.power_asked && !r.quadratic) return false;
+  if (!problem.unfit_models.empty() && !r.power.asked() && !r.quadratic) return false;
+  // Of a fit that stands: one that is not finite gives no Q to speak of.
+  if (r.quadratic) Warn(r, QuadraticNotPositive(*r.quadratic, g.h, options.threads));
   if (!options.table_step) return true;
 
   const double step = *options.table_step;
@@ -296,7 +305,7 @@ bool AnalyseRun(const AnalysisOptions& options, const Gaugings& g, RunResults& r
   }
   r.table_step = step;
   TableModels models;
-  models.power_without_b = r.power_asked && !r.power;
+  models.power_without_b = r.power.not_fitted();
   if (r.power) {
     models.power = &*r.power;
     if (r.power_uncertainty) models.power_uncertainty = &*r.power_uncertainty;
@@ -307,6 +316,22 @@ bool AnalyseRun(const AnalysisOptions& options, const Gaugings& g, RunResults& r
   }
   r.table = RatingTable(RoundStages(from, to, step, range.low, range.high), models);
   return true;
+}
+
+void PrintEquations(RunResults& r, unsigned threads) {
+  const Gaugings& g = *r.gaugings;
+  if (r.power) {
+    // At or below b the power model gives no flow, as the zero flows there say.
+    std::vector<double> flowing;
+    const bool dry = std::any_of(g.q.begin(), g.q.end(), [](double q) { return !(q > 0); });
+    for (std::size_t i = 0; dry && i < g.h.size(); ++i) {
+      if (g.q[i] > 0) flowing.push_back(g.h[i]);
+    }
+    const std::span<const double> stages = dry ? std::span<const double>(flowing) : std::span<const double>(g.h);
+    const Range ends = dry && !flowing.empty() ? RangeOf(flowing) : r.stages;
+    r.power_equation = PrintPower(*r.power, stages, ends, !r.offset, threads);
+  }
+  if (r.quadratic) r.quadratic_equation = PrintQuadratic(*r.quadratic, g.h, r.stages, threads);
 }
 
 }  // namespace plot

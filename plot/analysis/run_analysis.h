@@ -51,4 +51,11 @@ struct RunProblem {
 //   the quadratic's "... a0 = NaN"
 bool AnalyseRun(const AnalysisOptions& options, const Gaugings& gaugings, RunResults& results, RunProblem& problem);
 
+// The printed equations of the models AnalyseRun fitted, into `results`,
+// for the picture and the page alike: a step of its own, as a run that shows
+// neither need not search their digits. The power model's is held to the
+// gaugings with Q > 0 it was fitted to, b printed as typed when it was given.
+// On up to `threads` threads; the texts are the same on any number.
+void PrintEquations(RunResults& results, unsigned threads);
+
 }  // namespace plot

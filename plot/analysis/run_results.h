@@ -7,28 +7,35 @@
 #include <string>
 #include <vector>
 
+#include "plot/analysis/equation_text.h"
+#include "plot/analysis/model_result.h"
 #include "plot/analysis/models.h"
 #include "plot/analysis/offset_estimate.h"
 #include "plot/analysis/parameter_uncertainty.h"
 #include "plot/analysis/rating_table.h"
 #include "plot/input/observation_file.h"
 #include "plot/input/read_report.h"
+#include "plot/base/value_range.h"
 
 namespace plot {
 
 struct RunResults {
   std::string file;  // as given on the command line
   const Gaugings* gaugings = nullptr;
-  const ReadReport* read = nullptr;  // what the file gave; none: nothing said of it
-  bool power_asked = false;
-  std::optional<OffsetEstimate> offset;  // --b auto; without b^ the power model is not fitted
-  std::optional<PowerModel> power;
+  const ReadReport* read = nullptr;      // what the file gave; none: nothing said of it
+  Range stages, discharges;              // the smallest and largest H and Q of the gaugings (RangeOf's)
+  std::optional<OffsetEstimate> offset;  // --b auto
+  ModelResult<PowerModel> power;         // not fitted: --b auto found no b^ (the offset's state says why)
   std::optional<PowerUncertainty> power_uncertainty;
   std::optional<QuadraticModel> quadratic;
   std::optional<QuadraticUncertainty> quadratic_uncertainty;
   std::vector<std::string> warnings;  // the reader's ("line 5: ...") first; also written to standard error
   std::optional<double> table_step;
   std::vector<TableRow> table;  // meaningful with table_step
+  // The fitted models' equations as the picture and the page print them,
+  // set by PrintEquations (plot/analysis/run_analysis.h).
+  std::optional<PowerEquation> power_equation;
+  std::optional<QuadraticEquation> quadratic_equation;
 };
 
 }  // namespace plot

@@ -4,13 +4,14 @@
 
 #include <vector>
 
+#include "plot/analysis/model_kinds.h"
 #include "plot/analysis/run_results.h"
 
 namespace plot {
 
 // One parameter's uncertainty as the formats list it.
 struct UncertaintyView {
-  const char* name;  // "b", "ln_a", "a", "m", "a0", ...
+  Parameter parameter;
   Estimate estimate;
 };
 

@@ -125,15 +125,15 @@ CommandResult AnalyseAndOutput(const Options& options, const RunFiles& run_files
     picture_options.stage_from = options.table_from.value_or(picture_options.stage_from);
     picture_options.stage_to = options.table_to.value_or(picture_options.stage_to);
   }
-  if (results.power_asked && !results.power && results.offset) {
+  if (results.power.not_fitted()) {
     // The reason's first clause: the rest is the summary's to explain.
-    const std::string reason = OffsetStateText(results.offset->state);
+    const std::string& reason = results.power.reason();
     picture_options.power_missing = reason.substr(0, reason.find(':'));
   }
   if (picture || report) {
     AddPredictionBands(results, picture_options);
-    const Expected<std::string> svg =
-        DrawRatingCurve(file, gaugings, results.power, results.quadratic, picture_options);
+    PrintEquations(results, options.threads);
+    const Expected<std::string> svg = DrawRatingCurve(results, picture_options);
     if (!svg) return Problem(picture ? *picture : file, svg.failure());
     // A name typed with --svg may be a device or pipe to write into; a
     // name made inside --svg-dir is always a new file renamed into place.

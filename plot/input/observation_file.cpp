@@ -9,6 +9,7 @@
 #include "plot/input/observation_records.h"
 #include "plot/input/observation_slices.h"
 #include "plot/input/record_stream.h"
+#include "textio/line_count.h"
 
 namespace plot {
 
@@ -61,7 +62,7 @@ bool CountLineEnds(ByteSource& source, std::size_t& count) {
     const Expected<std::size_t> got = source.Read(piece.get(), kPiece);
     if (!got) return false;
     if (*got == 0) return true;
-    count += static_cast<std::size_t>(std::count(piece.get(), piece.get() + *got, '\n'));
+    count += textio::CountLineFeeds(piece.get(), piece.get() + *got);
   }
 }
 

@@ -9,6 +9,7 @@
 #include "plot/base/plain_number.h"
 #include "plot/input/byte_source.h"
 #include "plot/input/observation_warnings.h"
+#include "textio/line_count.h"
 
 namespace plot {
 
@@ -35,7 +36,7 @@ class LookedAtSource : public ByteSource {
       if (!got) return std::move(got).failure();
       if (*got == 0) break;
       head_.append(piece, *got);
-      line_ends += static_cast<int>(std::count(piece, piece + *got, '\n'));
+      line_ends += static_cast<int>(textio::CountLineFeeds(piece, piece + *got));
     }
     return {};
   }
@@ -249,9 +250,9 @@ Expected<void> LoadStation(const std::string& path, const StationSettings& setti
     if (*got == 0) break;
     const std::size_t before = bytes.size();
     bytes.append(piece, *got);
-    for (std::size_t lf = bytes.find('\n', before); lf != std::string::npos; lf = bytes.find('\n', lf + 1)) {
-      ++line_ends;
-      line_start = lf + 1;
+    if (const std::size_t ends = textio::CountLineFeeds(bytes.data() + before, bytes.data() + bytes.size())) {
+      line_ends += static_cast<int>(ends);
+      line_start = bytes.rfind('\n') + 1;
     }
     if (bytes.size() - line_start > kMaxLineBytes) {
       return Failure{line_ends + 1, "the line is longer than 256 MiB: this is no table"};

@@ -5,7 +5,7 @@
 
 #include "fit/power.h"
 #include "plot/picture/axis_ticks.h"
-#include "plot/views/figure_text.h"
+#include "plot/base/figure_text.h"
 
 namespace plot {
 

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "plot/base/output_text.h"
-#include "plot/views/figure_text.h"
+#include "plot/base/figure_text.h"
 
 namespace plot {
 

@@ -4,6 +4,7 @@
 
 #include "plot/analysis/models.h"
 #include "plot/analysis/prediction_band.h"
+#include "plot/base/even_stages.h"
 #include "plot/base/value_range.h"
 
 namespace plot {
@@ -16,8 +17,7 @@ constexpr int kSamples = 121;
 template <typename BandAt>
 std::vector<BandSample> Sampled(const Range& stages, BandAt band_at) {
   std::vector<BandSample> samples;
-  for (int k = 0; k < kSamples; ++k) {
-    const double h = k + 1 == kSamples ? stages.max : stages.min + (stages.max - stages.min) * k / (kSamples - 1);
+  for (const double h : EvenStages(stages.min, stages.max, kSamples)) {
     const Band band = band_at(h);
     if (std::isfinite(band.lower) && std::isfinite(band.upper)) samples.push_back({h, band.lower, band.upper});
   }
@@ -29,7 +29,7 @@ std::vector<BandSample> Sampled(const Range& stages, BandAt band_at) {
 void AddPredictionBands(const RunResults& results, PictureOptions& options) {
   const Gaugings& g = *results.gaugings;
   if (g.h.empty()) return;
-  const Range stages = RangeOf(g.h);
+  const Range& stages = results.stages;
   if (results.power && results.power_uncertainty) {
     const PowerModel& model = *results.power;
     const PowerUncertainty& u = *results.power_uncertainty;

@@ -4,16 +4,18 @@
 #include <cmath>
 #include <limits>
 #include <span>
-#include <vector>
 #include <utility>
+#include <vector>
 
 #include "fit/power.h"
+#include "plot/analysis/model_kinds.h"
+#include "plot/base/even_stages.h"
 #include "plot/base/output_text.h"
 #include "plot/base/parallel_for.h"
 #include "plot/picture/svg_equations.h"
 #include "plot/picture/svg_page.h"
 #include "plot/picture/svg_scales.h"
-#include "plot/views/figure_text.h"
+#include "plot/base/figure_text.h"
 
 namespace plot::svg {
 
@@ -124,18 +126,15 @@ bool Placed(const Scales& s, const Point& p) {
 }
 
 template <typename Fitted>
-Curve MakeCurve(std::string name, const char* colour, std::string equation, Marker marker, const Gaugings& g,
+Curve MakeCurve(std::string name, const char* colour, std::string equation, Marker marker, const RunResults& results,
                 const std::vector<BandSample>& band, const PictureOptions& options, Fitted fitted) {
+  const Gaugings& g = *results.gaugings;
   const Residuals kind = options.residuals;
   const unsigned threads = options.threads;
-  const auto [h_low, h_high] = std::minmax_element(g.h.begin(), g.h.end());
-  const double h_min = *h_low;
-  const double h_max = *h_high;
+  const double h_min = results.stages.min;
+  const double h_max = results.stages.max;
   Curve curve{std::move(name), colour, std::move(equation), marker, {}, band, {}, 0, true, {}, {}, {}};
-  for (int k = 0; k < kSamples; ++k) {
-    const double h = k + 1 == kSamples ? h_max : h_min + (h_max - h_min) * k / (kSamples - 1);
-    curve.samples.push_back({h, fitted(h)});
-  }
+  for (const double h : EvenStages(h_min, h_max, kSamples)) curve.samples.push_back({h, fitted(h)});
   curve.residuals.resize(g.h.size());
   ParallelFor(g.h.size(), threads, [&](std::size_t from, std::size_t to) {
     for (std::size_t i = from; i < to; ++i) curve.residuals[i] = Residual(kind, g.q[i], fitted(g.h[i]));
@@ -143,15 +142,12 @@ Curve MakeCurve(std::string name, const char* colour, std::string equation, Mark
   for (double r : curve.residuals) curve.undefined_residuals += !std::isfinite(r);
   for (const Point& p : curve.samples) curve.defined = curve.defined && std::isfinite(p.q);
   // Beyond the gaugings, samples as dense as within them.
-  const StageSpan span = StagesDrawn(g, options);
+  const StageSpan span = StagesDrawn(results.stages, options);
   const double density = (kSamples - 1) / std::max(h_max - h_min, std::numeric_limits<double>::min());
   auto beyond = [&](double from, double to, std::vector<Point>& points) {
     if (!(to > from)) return;
-    const int count = std::clamp(static_cast<int>(std::ceil((to - from) * density)), 2, kSamples);
-    for (int k = 0; k <= count; ++k) {
-      const double h = k == count ? to : from + (to - from) * k / count;
-      points.push_back({h, fitted(h)});
-    }
+    const int steps = std::clamp(static_cast<int>(std::ceil((to - from) * density)), 2, kSamples);
+    for (const double h : EvenStages(from, to, steps + 1)) points.push_back({h, fitted(h)});
   };
   beyond(span.from, h_min, curve.below);
   beyond(h_max, span.to, curve.above);
@@ -178,34 +174,28 @@ std::vector<NegativeRange> NegativeRanges(const std::vector<Curve>& curves) {
 
 }  // namespace
 
-std::vector<Curve> CurvesOf(const Gaugings& g, const std::optional<PowerModel>& power,
-                            const std::optional<QuadraticModel>& quadratic, const PictureOptions& options) {
+std::vector<Curve> CurvesOf(const RunResults& results, const PictureOptions& options) {
   std::vector<Curve> curves;
-  if (power) {
-    // The power model is fitted to the gaugings with flow alone; at or
-    // below b it gives no flow, as the zero flows there say.
-    std::vector<double> flowing;
-    const bool dry = std::any_of(g.q.begin(), g.q.end(), [](double q) { return !(q > 0); });
-    for (std::size_t i = 0; dry && i < g.h.size(); ++i) {
-      if (g.q[i] > 0) flowing.push_back(g.h[i]);
-    }
-    const std::span<const double> stages = dry ? std::span<const double>(flowing) : std::span<const double>(g.h);
-    const plot::PowerEquation printed = PrintPower(*power, stages, options.b_given, options.threads);
-    curves.push_back(MakeCurve("power", kPowerColour, PowerEquationMarkup(printed), Marker::kDot, g, options.power_band,
-                               options, [&](double h) { return h > power->b ? PowerQ(*power, h) : 0.0; }));
+  if (results.power) {
+    const PowerModel& power = *results.power;
+    const plot::PowerEquation& printed = results.power_equation.value();
+    // At or below b the power model gives no flow, as the zero flows there say.
+    curves.push_back(MakeCurve(ModelName(ModelKind::kPower), kPowerColour, PowerEquationMarkup(printed), Marker::kDot,
+                               results, options.power_band, options,
+                               [&](double h) { return h > power.b ? PowerQ(power, h) : 0.0; }));
     curves.back().b = printed.b;
   }
-  if (quadratic) {
-    curves.push_back(MakeCurve("quadratic", kQuadraticColour, QuadraticEquationMarkup(*quadratic, g.h, options.threads),
-                               Marker::kSquare, g, options.quadratic_band, options,
-                               [&](double h) { return QuadraticQ(*quadratic, h); }));
+  if (results.quadratic) {
+    const QuadraticModel& quadratic = *results.quadratic;
+    curves.push_back(MakeCurve(ModelName(ModelKind::kQuadratic), kQuadraticColour,
+                               QuadraticEquationText(results.quadratic_equation.value()), Marker::kSquare, results,
+                               options.quadratic_band, options, [&](double h) { return QuadraticQ(quadratic, h); }));
   }
   return curves;
 }
 
-StageSpan StagesDrawn(const Gaugings& g, const PictureOptions& options) {
-  const auto [low, high] = std::minmax_element(g.h.begin(), g.h.end());
-  StageSpan span{*low, *high};
+StageSpan StagesDrawn(const Range& gauged, const PictureOptions& options) {
+  StageSpan span{gauged.min, gauged.max};
   if (std::isfinite(options.stage_from)) span.from = std::min(span.from, options.stage_from);
   if (std::isfinite(options.stage_to)) span.to = std::max(span.to, options.stage_to);
   return span;

@@ -10,6 +10,7 @@
 #include "plot/analysis/models.h"
 #include "plot/input/observation_file.h"
 #include "plot/picture/legend_placement.h"
+#include "plot/analysis/run_results.h"
 #include "plot/views/picture_options.h"
 
 namespace plot::svg {
@@ -40,9 +41,9 @@ struct Curve {
   std::vector<Point> below, above;
 };
 
-// The power curve, then the quadratic, for those given.
-std::vector<Curve> CurvesOf(const Gaugings& gaugings, const std::optional<PowerModel>& power,
-                            const std::optional<QuadraticModel>& quadratic, const PictureOptions& options);
+// The power curve, then the quadratic, for those fitted, with their
+// printed equations (PrintEquations).
+std::vector<Curve> CurvesOf(const RunResults& results, const PictureOptions& options);
 
 // The residual of one gauging: percent of the fitted value, the log of their
 // ratio, or the difference; NaN where the kind is not defined (Q fitted <= 0,
@@ -69,7 +70,7 @@ void DrawNegativeShades(Page& page, const std::vector<Curve>& curves, const Scal
 struct StageSpan {
   double from, to;
 };
-StageSpan StagesDrawn(const Gaugings& gaugings, const PictureOptions& options);
+StageSpan StagesDrawn(const Range& gauged, const PictureOptions& options);
 
 // The bands, then each defined curve as paths, cut at the panel's data
 // area; the stretches at or below Q = 0 dashed (along the strip on a log

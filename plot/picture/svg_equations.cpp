@@ -1,6 +1,6 @@
 #include "plot/picture/svg_equations.h"
 
-#include "plot/views/equation_text.h"
+#include "plot/analysis/equation_text.h"
 
 namespace plot::svg {
 
@@ -11,10 +11,6 @@ std::string PowerEquationMarkup(const plot::PowerEquation& printed) {
 std::string OffsetStage(const std::string& b) {
   if (b.starts_with('-')) return "H + " + DisplayNumber(b.substr(1));
   return "H \u2212 " + DisplayNumber(b);
-}
-
-std::string QuadraticEquationMarkup(const QuadraticModel& model, std::span<const double> stages, unsigned threads) {
-  return QuadraticEquationText(PrintQuadratic(model, stages, threads));
 }
 
 }  // namespace plot::svg

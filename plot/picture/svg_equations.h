@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "plot/analysis/models.h"
-#include "plot/views/equation_text.h"
+#include "plot/analysis/equation_text.h"
 
 namespace plot::svg {
 
@@ -18,8 +18,5 @@ std::string PowerEquationMarkup(const plot::PowerEquation& printed);
 // H less the printed b, as the axis of the log-log view is titled: a
 // negative b is added.  "0.3689" -> "H − 0.3689";  "-7.471" -> "H + 7.471"
 std::string OffsetStage(const std::string& b);
-
-// XML (numbers and signs only).  1, -2, 3 -> Q = 1 − 2·H + 3·H²
-std::string QuadraticEquationMarkup(const QuadraticModel& model, std::span<const double> stages, unsigned threads = 1);
 
 }  // namespace plot::svg

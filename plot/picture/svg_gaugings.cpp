@@ -10,7 +10,11 @@
 
 namespace plot::svg {
 
-double GaugingRadius(std::size_t count) { return count <= 150 ? 4.0 : count <= 600 ? 3.0 : 2.0; }
+MarkerStyle MarkerStyleFor(std::size_t count) {
+  if (count <= 150) return {4.0, "0.85", true};
+  if (count <= 600) return {3.0, "0.6", false};
+  return {2.0, "0.45", false};
+}
 
 DrawnGaugings DrawGaugings(Page& page, const Gaugings& g, const Scales& s, unsigned threads) {
   const std::size_t n = g.h.size();
@@ -28,14 +32,13 @@ DrawnGaugings DrawGaugings(Page& page, const Gaugings& g, const Scales& s, unsig
     drawn.reach = DensityGrid::Reach();
     return drawn;
   }
-  drawn.reach = GaugingRadius(n);
-  const std::string radius = Px(GaugingRadius(n));
+  const MarkerStyle marker = MarkerStyleFor(n);
+  drawn.reach = marker.radius;
+  const std::string radius = Px(marker.radius);
   // A white rim parts neighbours while there are few; with many it would
   // whiten the cloud.
-  const std::string style = std::string("fill=\"") + kPointColour + "\" fill-opacity=\"" +
-                            (n <= 150   ? "0.85\" stroke=\"#ffffff\" stroke-width=\"0.8\""
-                             : n <= 600 ? "0.6\""
-                                        : "0.45\"");
+  const std::string style = std::string("fill=\"") + kPointColour + "\" fill-opacity=\"" + marker.opacity + "\"" +
+                            (marker.rim ? " stroke=\"#ffffff\" stroke-width=\"0.8\"" : "");
   for (std::size_t i = 0; i < n; ++i) {
     const PagePoint p = s.At(g.h[i], g.q[i]);
     if (!std::isfinite(p.x) || !std::isfinite(p.y)) continue;

@@ -15,8 +15,15 @@ namespace plot::svg {
 class Page;
 struct Scales;
 
-// The marker radius for `count` gaugings: 4, 3 past 150, 2 past 600.
-double GaugingRadius(std::size_t count);
+// How the markers of `count` gaugings, and their residuals, are drawn:
+// smaller and fainter as they crowd, with a white rim while they are few.
+//   up to 150: radius 4, opacity "0.85", rim;  up to 600: 3, "0.6";  beyond: 2, "0.45"
+struct MarkerStyle {
+  double radius;
+  const char* opacity;
+  bool rim;
+};
+MarkerStyle MarkerStyleFor(std::size_t count);
 
 // What the legend must keep clear of: the markers' centres (or the occupied
 // cells' of a density), how far each reaches, and how many gaugings lie in

@@ -11,7 +11,7 @@
 #include "plot/picture/svg_page.h"
 #include "plot/picture/svg_residuals.h"
 #include "plot/picture/svg_scales.h"
-#include "plot/views/equation_text.h"
+#include "plot/analysis/equation_text.h"
 
 namespace plot {
 
@@ -37,12 +37,14 @@ Failure Unplaceable() {
 
 }  // namespace
 
-Expected<std::string> DrawRatingCurve(const std::string& file, const Gaugings& g,
-                                      const std::optional<PowerModel>& power,
-                                      const std::optional<QuadraticModel>& quadratic, const PictureOptions& options) {
+Expected<std::string> DrawRatingCurve(const RunResults& results, const PictureOptions& options) {
   using namespace svg;
-  const std::vector<Curve> curves = CurvesOf(g, power, quadratic, options);
-  const std::optional<Scales> found = ScalesFor(g, curves, options, power ? power->b : 0.0);
+  const Gaugings& g = *results.gaugings;
+  const std::string& file = results.file;
+  const std::vector<Curve> curves = CurvesOf(results, options);
+  const bool power = results.power.fitted();
+  const std::optional<Scales> found =
+      ScalesFor(g, results.stages, results.discharges, curves, options, power ? results.power->b : 0.0);
   if (!found) return Unplaceable();
   const Scales& scales = *found;
   const PageBox& main = scales.layout.main;

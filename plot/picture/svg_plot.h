@@ -5,9 +5,8 @@
 #include <optional>
 #include <string>
 
-#include "plot/analysis/models.h"
+#include "plot/analysis/run_results.h"
 #include "plot/base/expected.h"
-#include "plot/input/observation_file.h"
 #include "plot/views/picture_options.h"
 
 namespace plot {
@@ -26,10 +25,9 @@ namespace plot {
 // font file or other file. Fails, with line 0 and the reason, when the
 // values cannot be placed on the page: a range, a margin or a residual
 // passes the largest double, so that a position would be infinite or NaN,
-// or a value on a log axis lies outside 1e-300 .. 1e300.
-Expected<std::string> DrawRatingCurve(const std::string& file, const Gaugings& gaugings,
-                                      const std::optional<PowerModel>& power,
-                                      const std::optional<QuadraticModel>& quadratic,
-                                      const PictureOptions& options = {});
+// or a value on a log axis lies outside 1e-300 .. 1e300. The models, their
+// printed equations (PrintEquations) and the gaugings are those of
+// `results`.
+Expected<std::string> DrawRatingCurve(const RunResults& results, const PictureOptions& options = {});
 
 }  // namespace plot

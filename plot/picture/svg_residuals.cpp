@@ -78,8 +78,9 @@ double DrawResidualPanel(Page& page, const Gaugings& g, const std::vector<Curve>
     page.Line(r.left, s.ry(0), right, s.ry(0), "stroke=\"#444\" stroke-width=\"1.2\"");
   }
   const std::size_t n = g.h.size();
-  const double radius = GaugingRadius(n);
-  const char* opacity = n <= 150 ? "0.85" : n <= 600 ? "0.6" : "0.45";
+  const MarkerStyle marker = MarkerStyleFor(n);
+  const double radius = marker.radius;
+  const char* opacity = marker.opacity;
   // Residuals beyond the scale (a model far worse than the other) at the
   // edge they passed, as an arrowhead pointing on.
   const double low = beside ? r.left : bottom;

@@ -64,14 +64,14 @@ PageBox Scales::DataArea() const {
   return area;
 }
 
-std::optional<Scales> ScalesFor(const Gaugings& g, const std::vector<Curve>& curves, const PictureOptions& options,
-                                double offset) {
-  const StageSpan span = StagesDrawn(g, options);
-  const Range gauged = RangeOf(g.h);
+std::optional<Scales> ScalesFor(const Gaugings& g, const Range& stages, const Range& discharges,
+                                const std::vector<Curve>& curves, const PictureOptions& options, double offset) {
+  const StageSpan span = StagesDrawn(stages, options);
+  const Range& gauged = stages;
   const double h_min = span.from;
   const double h_max = span.to;
-  double q_low = *std::min_element(g.q.begin(), g.q.end());
-  double q_high = *std::max_element(g.q.begin(), g.q.end());
+  double q_low = discharges.min;
+  double q_high = discharges.max;
   bool nonpositive = !(q_low > 0);
   double q_positive_low = q_high > 0 ? q_high : 1.0;
   for (double q : g.q) {

@@ -38,8 +38,9 @@ struct Scales {
 // axis only a little beyond the gaugings (DrawCurves cuts them there).
 // `offset` is b for the log-log view (0 without a power model). Nothing
 // when a range or a residual passes the largest double, or a positive value
-// on a log axis lies outside 1e-300 .. 1e300.
-std::optional<Scales> ScalesFor(const Gaugings& gaugings, const std::vector<Curve>& curves,
-                                const PictureOptions& options, double offset);
+// on a log axis lies outside 1e-300 .. 1e300. `stages` and `discharges`
+// are the gaugings' ranges.
+std::optional<Scales> ScalesFor(const Gaugings& gaugings, const Range& stages, const Range& discharges,
+                                const std::vector<Curve>& curves, const PictureOptions& options, double offset);
 
 }  // namespace plot::svg

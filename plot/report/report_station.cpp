@@ -8,8 +8,8 @@
 
 #include "plot/analysis/model_views.h"
 #include "plot/base/output_text.h"
-#include "plot/views/equation_text.h"
-#include "plot/views/figure_text.h"
+#include "plot/analysis/equation_text.h"
+#include "plot/base/figure_text.h"
 #include "plot/views/summary_uncertainty.h"
 #include "plot/views/uncertainty_text.h"
 
@@ -33,8 +33,9 @@ ReportTable MeasureTable(const RunResults& r) {
     }
   };
   for (const ModelView& model : ModelsOf(r)) {
-    add(std::string(model.name) + " on Q", MeasureValues(*model.on_q));
-    if (model.on_log_q) add(std::string(model.name) + ", ln Q on ln (H \u2212 b)", LogMeasureValues(*model.on_log_q));
+    const std::string name = ModelName(model.kind);
+    add(name + " on Q", MeasureValues(*model.on_q));
+    if (model.on_log_q) add(name + ", ln Q on ln (H \u2212 b)", LogMeasureValues(*model.on_log_q));
   }
   return table.front().size() > 1 ? table : ReportTable{};
 }
@@ -61,7 +62,8 @@ void AddUncertainty(ReportModel& model, const std::vector<UncertaintyView>& view
   if (intervals) model.parameters[0].insert(model.parameters[0].end(), {"se", Unbroken("95 % interval")});
   if (given_b) model.parameters.push_back({"b (given)", ShortestText(*given_b)});
   for (const UncertaintyLine& line : UncertaintyLines(views, r)) {
-    std::vector<std::string> row{line.name == "b" ? "b (estimated)" : line.name, ShortestText(line.value)};
+    std::vector<std::string> row{line.parameter == Parameter::kB ? "b (estimated)" : line.name,
+                                 ShortestText(line.value)};
     if (intervals)
       row.insert(row.end(), {line.se, Unbroken(line.interval + (line.note.empty() ? "" : " (" + line.note + ")"))});
     model.parameters.push_back(std::move(row));
@@ -74,17 +76,16 @@ void AddUncertainty(ReportModel& model, const std::vector<UncertaintyView>& view
 std::string Unit(const std::string& unit) { return unit.empty() ? "" : " [" + unit + "]"; }
 
 void AddPowerModel(const RunResults& r, const PictureOptions& options, ReportStation& station) {
-  const Gaugings& g = *r.gaugings;
   ReportModel model;
-  model.name = "power";
-  if (!r.power) {
+  model.name = ModelName(ModelKind::kPower);
+  if (r.power.not_fitted()) {
     model.equation_html = "Q = a\u00b7(H \u2212 b)<sup>m</sup>";
-    model.notes.push_back(OffsetStateText(r.offset->state));
+    model.notes.push_back(r.power.reason());
     station.models.push_back(std::move(model));
     return;
   }
   const PowerModel& p = *r.power;
-  model.equation_html = PowerEquationText(PrintPower(p, g.h, options.b_given, options.threads), "<sup>", "</sup>");
+  model.equation_html = PowerEquationText(r.power_equation.value(), "<sup>", "</sup>");
   const std::optional<double> given_b = r.offset ? std::nullopt : std::optional<double>(p.b);
   if (r.power_uncertainty) {
     const PowerUncertainty& u = *r.power_uncertainty;
@@ -98,12 +99,11 @@ void AddPowerModel(const RunResults& r, const PictureOptions& options, ReportSta
   station.models.push_back(std::move(model));
 }
 
-void AddQuadraticModel(const RunResults& r, const PictureOptions& options, ReportStation& station) {
-  const Gaugings& g = *r.gaugings;
+void AddQuadraticModel(const RunResults& r, ReportStation& station) {
   const QuadraticModel& q = *r.quadratic;
   ReportModel model;
-  model.name = "quadratic";
-  model.equation_html = QuadraticEquationText(PrintQuadratic(q, g.h, options.threads));
+  model.name = ModelName(ModelKind::kQuadratic);
+  model.equation_html = QuadraticEquationText(r.quadratic_equation.value());
   if (r.quadratic_uncertainty) {
     const QuadraticUncertainty& u = *r.quadratic_uncertainty;
     AddUncertainty(model, QuadraticUncertainties(r), u.degrees_of_freedom, u.sigma, "in Q", r, std::nullopt);
@@ -123,9 +123,6 @@ void AddQuadraticModel(const RunResults& r, const PictureOptions& options, Repor
         {"parameter", "value"}, {"a0", ShortestText(q.a0)}, {"a1", ShortestText(q.a1)}, {"a2", ShortestText(q.a2)}};
   }
   station.models.push_back(std::move(model));
-  bool negative = false;
-  for (double h : g.h) negative = negative || !(QuadraticQ(q, h) > 0);
-  if (negative) station.warnings.push_back("the quadratic gives Q at or below 0 at some observed stages");
 }
 
 void AddRatingQ(std::vector<std::string>& cells, const std::optional<RatingQ>& q) {
@@ -139,7 +136,7 @@ void AddRatingQ(std::vector<std::string>& cells, const std::optional<RatingQ>& q
 
 void AddRatingTable(const RunResults& r, ReportStation& station) {
   const Gaugings& g = *r.gaugings;
-  const Range observed = RangeOf(g.h);
+  const Range& observed = r.stages;
   const int decimals = StageDecimals(*r.table_step, observed.min, observed.max);
   station.rating_caption = RatingCaption(*r.table_step);
   const bool power = !r.table.empty() && r.table[0].power;
@@ -165,8 +162,8 @@ ReportStation ReportStationOf(const RunResults& results, const PictureOptions& o
   station.title = g.title;
   station.file = results.file;
   station.svg = svg;
-  const Range h = RangeOf(g.h);
-  const Range q = RangeOf(g.q);
+  const Range& h = results.stages;
+  const Range& q = results.discharges;
   // Stages to a thousandth of their spread, discharges to a thousandth of
   // each: the file's own seventeen digits are no reader's.
   const double h_within = (h.max - h.min) * 1e-3;
@@ -178,14 +175,8 @@ ReportStation ReportStationOf(const RunResults& results, const PictureOptions& o
   // Every warning, that b is not determined too (the power model's part
   // says it again): the index counts them.
   station.warnings = results.warnings;
-  const std::size_t nonpositive =
-      static_cast<std::size_t>(std::count_if(g.q.begin(), g.q.end(), [](double v) { return !(v > 0); }));
-  if (nonpositive > 0) {
-    station.warnings.push_back(std::to_string(nonpositive) + (nonpositive == 1 ? " gauging has" : " gaugings have") +
-                               " Q at or below 0");
-  }
-  if (results.power_asked) AddPowerModel(results, options, station);
-  if (results.quadratic) AddQuadraticModel(results, options, station);
+  if (results.power.asked()) AddPowerModel(results, options, station);
+  if (results.quadratic) AddQuadraticModel(results, station);
   station.measures = MeasureTable(results);
   if (results.table_step) AddRatingTable(results, station);
   return station;

@@ -62,11 +62,12 @@ void AppendTable(std::string& out, const RunResults& r, const std::string& file)
 // degrees of freedom.
 void AddUncertainty(std::vector<std::string>& fields, const std::vector<UncertaintyView>& views,
                     std::optional<double> sigma, std::optional<double> dof) {
-  const char* const order[] = {"b", "ln_a", "a", "m", "a0", "a1", "a2"};
-  for (const char* name : order) {
+  constexpr Parameter order[] = {Parameter::kB,  Parameter::kLnA, Parameter::kA, Parameter::kM,
+                                 Parameter::kA0, Parameter::kA1,  Parameter::kA2};
+  for (const Parameter parameter : order) {
     const UncertaintyView* found = nullptr;
     for (const UncertaintyView& view : views) {
-      if (std::string(view.name) == name) found = &view;
+      if (view.parameter == parameter) found = &view;
     }
     for (const double value :
          {found ? found->estimate.se : 0.0, found ? found->estimate.lower : 0.0, found ? found->estimate.upper : 0.0}) {
@@ -127,8 +128,8 @@ void CsvSummary(const RunResults& r, std::string& out) {
       "a0_se,a0_lower,a0_upper,a1_se,a1_lower,a1_upper,a2_se,a2_lower,a2_upper,sigma,degrees_of_freedom,warnings,"
       "input,delimiter,encoding,h_field,h_name,q_field,q_name,rows_read,rows_left_out,date_field,first_date,"
       "last_date,h0,c0,c0_se,c0_lower,c0_upper,c1,c1_se,c1_lower,c1_upper,c2,c2_se,c2_lower,c2_upper\n";
-  const Range h = RangeOf(g.h);
-  const Range q = RangeOf(g.q);
+  const Range& h = r.stages;
+  const Range& q = r.discharges;
   const std::vector<std::string> common = {file,
                                            CsvField(g.title),
                                            "",
@@ -137,10 +138,10 @@ void CsvSummary(const RunResults& r, std::string& out) {
                                            ShortestText(h.max),
                                            ShortestText(q.min),
                                            ShortestText(q.max)};
-  auto row_for = [&](const char* model, std::vector<std::optional<double>> parameters,
-                     const fit::AgreementMeasures* on_q, const fit::AgreementMeasures* on_log_q) {
+  auto row_for = [&](ModelKind model, std::vector<std::optional<double>> parameters, const fit::AgreementMeasures* on_q,
+                     const fit::AgreementMeasures* on_log_q) {
     std::vector<std::string> fields = common;
-    fields[2] = model;
+    fields[2] = ModelName(model);
     for (const auto& p : parameters) fields.push_back(CsvNumber(p));
     for (int i = 0; i < kMeasureCount; ++i) fields.push_back(on_q ? ShortestText(MeasureValues(*on_q)[i]) : "");
     for (int i = 0; i < kLogMeasureCount; ++i) {
@@ -148,15 +149,16 @@ void CsvSummary(const RunResults& r, std::string& out) {
     }
     return fields;
   };
-  if (r.power_asked) {
+  if (r.power.asked()) {
     std::vector<std::string> fields;
     if (r.power) {
       const PowerModel& p = *r.power;
-      fields = row_for("power", {p.b, p.a, p.m, std::nullopt, std::nullopt, std::nullopt}, &p.on_q, &p.on_log_q);
+      fields =
+          row_for(ModelKind::kPower, {p.b, p.a, p.m, std::nullopt, std::nullopt, std::nullopt}, &p.on_q, &p.on_log_q);
     } else {
-      fields = row_for("power", std::vector<std::optional<double>>(6), nullptr, nullptr);
+      fields = row_for(ModelKind::kPower, std::vector<std::optional<double>>(6), nullptr, nullptr);
     }
-    fields.push_back(OffsetStateName(r));
+    fields.push_back(BStateName(r));
     const auto& u = r.power_uncertainty;
     AddUncertainty(fields, PowerUncertainties(r), u ? std::optional(u->sigma) : std::nullopt,
                    u ? std::optional(u->degrees_of_freedom) : std::nullopt);
@@ -168,7 +170,7 @@ void CsvSummary(const RunResults& r, std::string& out) {
   if (r.quadratic) {
     const QuadraticModel& m = *r.quadratic;
     std::vector<std::string> fields =
-        row_for("quadratic", {std::nullopt, std::nullopt, std::nullopt, m.a0, m.a1, m.a2}, &m.on_q, nullptr);
+        row_for(ModelKind::kQuadratic, {std::nullopt, std::nullopt, std::nullopt, m.a0, m.a1, m.a2}, &m.on_q, nullptr);
     fields.push_back("");
     const auto& u = r.quadratic_uncertainty;
     AddUncertainty(fields, QuadraticUncertainties(r), u ? std::optional(u->sigma) : std::nullopt,

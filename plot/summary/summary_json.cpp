@@ -114,8 +114,8 @@ void UncertaintyMember(std::string& out, double dof, double t95, double sigma,
   NumberMember(out, "t95", t95);
   NumberMember(out, "sigma", sigma);
   for (const UncertaintyView& view : views) {
-    if (std::string_view(view.name) == "b") continue;
-    OpenMember(out, view.name);
+    if (view.parameter == Parameter::kB) continue;
+    OpenMember(out, ParameterKey(view.parameter));
     NumberMember(out, "se", view.estimate.se);
     NumberMember(out, "lower", view.estimate.lower);
     NumberMember(out, "upper", view.estimate.upper);
@@ -170,30 +170,30 @@ void ReadMember(std::string& out, const ReadReport& read) {
 }
 
 // "b_estimate" with --b auto: the state, and with b^ its standard error and profile interval.
-void OffsetMember(std::string& out, const RunResults& r) {
+void OffsetMember(std::string& out, const RunResults& r, const OffsetEstimate& offset) {
   OpenMember(out, "b_estimate");
-  NameMember(out, "state", OffsetStateName(r));
-  if (r.offset->state != OffsetState::kEstimated) {
-    TextMember(out, "message", OffsetStateText(r.offset->state));
+  NameMember(out, "state", OffsetStateName(offset.state));
+  if (offset.state != OffsetState::kEstimated) {
+    TextMember(out, "message", OffsetStateText(offset.state));
     out += '}';
     return;
   }
   for (const UncertaintyView& view : PowerUncertainties(r)) {
-    if (std::string_view(view.name) != "b") continue;
+    if (view.parameter != Parameter::kB) continue;
     NumberMember(out, "se", view.estimate.se);
     NumberMember(out, "lower", view.estimate.lower);
     NumberMember(out, "upper", view.estimate.upper);
   }
-  BoolMember(out, "lower_unbounded", r.offset->lower_unbounded);
-  BoolMember(out, "upper_at_smallest_stage", r.offset->upper_at_smallest_stage);
+  BoolMember(out, "lower_unbounded", offset.lower_unbounded);
+  BoolMember(out, "upper_at_smallest_stage", offset.upper_at_smallest_stage);
   out += '}';
 }
 
 void ModelMember(std::string& out, const RunResults& r, const ModelView& model) {
-  OpenMember(out, model.name);
-  for (const auto& [name, value] : model.parameters) NumberMember(out, name, value);
-  const bool power = std::string_view(model.name) == "power";
-  if (power && r.offset) OffsetMember(out, r);
+  OpenMember(out, ModelName(model.kind));
+  for (const auto& [parameter, value] : model.parameters) NumberMember(out, ParameterKey(parameter), value);
+  const bool power = model.kind == ModelKind::kPower;
+  if (power && r.offset) OffsetMember(out, r, *r.offset);
   if (power && r.power_uncertainty) {
     const PowerUncertainty& u = *r.power_uncertainty;
     UncertaintyMember(out, u.degrees_of_freedom, u.t95, u.sigma, PowerUncertainties(r));
@@ -210,7 +210,7 @@ void ModelMember(std::string& out, const RunResults& r, const ModelView& model) 
       OpenMember(out, "centred");
       NumberMember(out, "h0", centred->h0);
       for (const UncertaintyView& view : centred->views) {
-        OpenMember(out, view.name);
+        OpenMember(out, ParameterKey(view.parameter));
         NumberMember(out, "value", view.estimate.value);
         NumberMember(out, "se", view.estimate.se);
         NumberMember(out, "lower", view.estimate.lower);
@@ -227,8 +227,8 @@ void ModelMember(std::string& out, const RunResults& r, const ModelView& model) 
 
 void JsonSummary(const RunResults& r, std::string& out) {
   const Gaugings& g = *r.gaugings;
-  const Range h = RangeOf(g.h);
-  const Range q = RangeOf(g.q);
+  const Range& h = r.stages;
+  const Range& q = r.discharges;
   out += '{';
   TextMember(out, "file", r.file);
   TextMember(out, "title", g.title);
@@ -241,12 +241,12 @@ void JsonSummary(const RunResults& r, std::string& out) {
   NumberMember(out, "q_min", q.min);
   NumberMember(out, "q_max", q.max);
   if (r.read) ReadMember(out, *r.read);
-  if (r.power_asked && !r.power) {
+  if (r.power.not_fitted()) {
     // b not determined: the power model's key says so instead of its figures.
-    OpenMember(out, "power");
-    Key(out, "b");
+    OpenMember(out, ModelName(ModelKind::kPower));
+    Key(out, ParameterKey(Parameter::kB));
     out += "null";
-    OffsetMember(out, r);
+    if (r.offset) OffsetMember(out, r, *r.offset);
     out += '}';
   }
   for (const ModelView& model : ModelsOf(r)) ModelMember(out, r, model);

@@ -70,7 +70,7 @@ void AppendRatingCells(std::string& out, const std::optional<RatingQ>& q) {
 // Cells padded to their columns and the line cut after its last character:
 // each row is appended in place, with no string of its own.
 void TableText(const RunResults& r, std::string& out) {
-  const Range observed = RangeOf(r.gaugings->h);
+  const Range& observed = r.stages;
   const int decimals = StageDecimals(*r.table_step, observed.min, observed.max);
   out += "\nrating table, " + RatingCaption(*r.table_step) + "\n";
   std::size_t width = 4;
@@ -105,8 +105,8 @@ void TableText(const RunResults& r, std::string& out) {
 
 void TextSummary(const RunResults& r, std::string& out) {
   const Gaugings& g = *r.gaugings;
-  const Range h = RangeOf(g.h);
-  const Range q = RangeOf(g.q);
+  const Range& h = r.stages;
+  const Range& q = r.discharges;
   out += TextLine("file", AsUtf8(r.file));
   out += TextLine("title", AsUtf8(g.title));
   if (r.read) {
@@ -115,15 +115,14 @@ void TextSummary(const RunResults& r, std::string& out) {
   out += TextLine("gaugings", std::to_string(g.h.size()));
   out += TextLine("H", WithUnit(ShortestText(h.min) + " to " + ShortestText(h.max), AsUtf8(g.h_unit)));
   out += TextLine("Q", WithUnit(ShortestText(q.min) + " to " + ShortestText(q.max), AsUtf8(g.q_unit)));
-  if (r.power_asked && !r.power) {
-    out += "\npower model Q = a*(H-b)^m\n  " + std::string(OffsetStateText(r.offset->state)) + "\n";
-  }
+  if (r.power.not_fitted()) out += "\npower model Q = a*(H-b)^m\n  " + r.power.reason() + "\n";
   for (const ModelView& model : ModelsOf(r)) {
-    const bool power = std::string(model.name) == "power";
-    out += "\n" + std::string(model.name) + " model " + model.form + "\n";
-    for (const auto& [name, value] : model.parameters) {
-      const bool estimated = power && r.offset && std::string(name) == "b";
-      out += TextLine(std::string("  ") + name, ShortestText(value) + (estimated ? " (estimated)" : ""));
+    const bool power = model.kind == ModelKind::kPower;
+    out += "\n" + std::string(ModelName(model.kind)) + " model " + model.form + "\n";
+    for (const auto& [parameter, value] : model.parameters) {
+      const bool estimated = power && r.offset && parameter == Parameter::kB;
+      out += TextLine(std::string("  ") + ParameterKey(parameter),
+                      ShortestText(value) + (estimated ? " (estimated)" : ""));
     }
     if (power && r.power_uncertainty) {
       const PowerUncertainty& u = *r.power_uncertainty;

@@ -43,10 +43,14 @@ std::vector<UncertaintyLine> UncertaintyLines(const std::vector<UncertaintyView>
   std::vector<UncertaintyLine> lines;
   for (const UncertaintyView& view : views) {
     const Estimate& e = view.estimate;
-    UncertaintyLine line{view.name == std::string("ln_a") ? "ln a" : view.name, e.value, IntervalText(e), "",
+    UncertaintyLine line{view.parameter,
+                         ParameterName(view.parameter),
+                         e.value,
+                         IntervalText(e),
+                         "",
                          FixedText(e.se, DecimalsOfError(e.se))};
-    if (line.name == "b") {
-      if (!r.offset->has_interval) {
+    if (view.parameter == Parameter::kB) {
+      if (!r.offset || !r.offset->has_interval) {
         line.interval = "no profile interval (too few gaugings, or an exact fit)";
       } else {
         line.note = "profile likelihood";
@@ -54,7 +58,7 @@ std::vector<UncertaintyLine> UncertaintyLines(const std::vector<UncertaintyView>
         if (r.offset->upper_at_smallest_stage) line.note += "; reaches the smallest stage";
       }
     }
-    if (line.name == "a") line.note = "from ln a";
+    if (view.parameter == Parameter::kA) line.note = "from ln a";
     lines.push_back(std::move(line));
   }
   return lines;
@@ -68,20 +72,6 @@ std::string IntervalBasisText(double degrees_of_freedom) {
 }
 
 std::string SigmaText(double sigma) { return RoundedText(sigma, 4); }
-
-const char* RatingNoteText(RatingNote note) {
-  switch (note) {
-    case RatingNote::kNegative:
-      return "negative";
-    case RatingNote::kAtOrBelowB:
-      return "H <= b";
-    case RatingNote::kNoB:
-      return "no b";
-    case RatingNote::kNone:
-      break;
-  }
-  return "";
-}
 
 std::string RatingCaption(double step) {
   return "step " + ShortestText(step) + ": Q and its 95 % prediction interval (lower, upper)";

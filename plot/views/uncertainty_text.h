@@ -24,7 +24,8 @@ std::string FourDigits(double value);
 //   a: "32.50 to 35.43", note "from ln a", se "0.71"
 // b estimated without a profile interval has its reason as `interval`.
 struct UncertaintyLine {
-  std::string name;      // "b", "ln a", "a", "m", "a0", ...
+  Parameter parameter;
+  std::string name;      // ParameterName: "b", "ln a", "a", "m", "a0", ...
   double value;          // the fitted value, with the dialogue's bits
   std::string interval;  // an open side as -inf
   std::string note;      // "" when there is nothing to add
@@ -43,10 +44,6 @@ std::string IntervalBasisText(double degrees_of_freedom);
 
 // The residual standard error to four digits: 0.021994 -> "0.02199".
 std::string SigmaText(double sigma);
-
-// What the rating table says in place of a discharge: "negative", "H <= b",
-// "no b"; "" for kNone.
-const char* RatingNoteText(RatingNote note);
 
 // The rating table's caption after "rating table, ":
 // "step 0.5: Q and its 95 % prediction interval (lower, upper)".

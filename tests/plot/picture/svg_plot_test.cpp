@@ -6,14 +6,29 @@
 #include <cstddef>
 #include <string>
 
-#include "plot/analysis/for_tests.h"
-#include "plot/analysis/models.h"
+#include "plot/analysis/run_analysis.h"
+#include "plot/command/arguments.h"
 #include "support/text_counts.h"
 
 namespace plot {
 namespace {
 
 using test_support::CountOf;
+
+// The results a run of FILE `file` draws: both models with b given, or the
+// quadratic alone, and their printed equations.
+RunResults Analysed(const std::string& file, const Gaugings& g, std::optional<double> b) {
+  AnalysisOptions options;
+  options.b = b;
+  options.power = b.has_value();
+  RunResults r;
+  r.file = file;
+  r.gaugings = &g;
+  RunProblem problem;
+  EXPECT_TRUE(AnalyseRun(options, g, r, problem)) << problem.reason;
+  PrintEquations(r, 1);
+  return r;
+}
 
 // Gaugings on Q = 2 H^1.5 with a little scatter, spread over the stages.
 Gaugings Scatter(std::size_t n) {
@@ -36,7 +51,7 @@ TEST(DrawRatingCurveTest, ManyGaugingsAreShadedAndTheCountStated) {
   } cases[] = {{5000, false}, {5001, true}, {400'000, true}};
   for (const auto& c : cases) {
     const Gaugings g = Scatter(c.n);
-    const std::string svg = *DrawRatingCurve("f.txt", g, FitPower(g.h, g.q, 0.0), FitQuadratic(g.h, g.q));
+    const std::string svg = *DrawRatingCurve(Analysed("f.txt", g, 0.0));
     const std::string count = "n = " + std::to_string(c.n);
     EXPECT_NE(svg.find(count + (c.shaded ? ", shaded by count per cell)" : ")")), std::string::npos) << c.n;
     // Markers: the gaugings and the power residuals as circles, the
@@ -52,12 +67,13 @@ TEST(DrawRatingCurveTest, ManyGaugingsAreShadedAndTheCountStated) {
 // parts on threads: the picture must not change by a byte.
 TEST(DrawRatingCurveTest, ThreadsDrawTheSamePicture) {
   const Gaugings g = Scatter(400'000);
-  const PowerModel power = FitPower(g.h, g.q, 0.0);
-  const QuadraticModel quadratic = FitQuadratic(g.h, g.q);
+  const RunResults results = Analysed("f.txt", g, 0.0);
   PictureOptions options;
-  const std::string one = *DrawRatingCurve("f.txt", g, power, quadratic, options);
+  const std::string one = *DrawRatingCurve(results, options);
   options.threads = 7;
-  EXPECT_EQ(*DrawRatingCurve("f.txt", g, power, quadratic, options), one);
+  RunResults on_threads = results;
+  PrintEquations(on_threads, 7);
+  EXPECT_EQ(*DrawRatingCurve(on_threads, options), one);
 }
 
 Gaugings Sample() {
@@ -75,7 +91,7 @@ TEST(DrawRatingCurveTest, BandsUnderCurvesUnderGaugingsUnderTheLegend) {
   options.power_band.push_back({3.3, std::nan(""), std::nan("")});  // a stage without bounds is left out
   for (View view : {View::kHydrometric, View::kLogLog, View::kLinear}) {
     options.view = view;
-    const std::string svg = *DrawRatingCurve("t.txt", g, FitPower(g.h, g.q, 0.3), FitQuadratic(g.h, g.q), options);
+    const std::string svg = *DrawRatingCurve(Analysed("t.txt", g, 0.3), options);
     const std::size_t band = svg.find("class=\"band\"");
     const std::size_t curve = svg.find("class=\"curve\"");
     const std::size_t gauging = svg.find("class=\"gauging\"");
@@ -95,7 +111,7 @@ TEST(DrawRatingCurveTest, ABandBelowZeroOpensNoStripOnALogAxis) {
   for (double h : g.h) options.quadratic_band.push_back({h, -5.0, 200.0});
   for (View view : {View::kHydrometric, View::kLogLog}) {
     options.view = view;
-    const std::string svg = *DrawRatingCurve("t.txt", g, FitPower(g.h, g.q, 0.3), FitQuadratic(g.h, g.q), options);
+    const std::string svg = *DrawRatingCurve(Analysed("t.txt", g, 0.3), options);
     EXPECT_NE(svg.find("class=\"band\""), std::string::npos);
     EXPECT_EQ(svg.find(">\u2264 0</text>"), std::string::npos);
   }
@@ -106,12 +122,12 @@ TEST(DrawRatingCurveTest, NonPositiveDischargeIsShownNotDropped) {
   g.q[1] = 0.0;
   PictureOptions options;
   options.view = View::kHydrometric;
-  const std::string log = *DrawRatingCurve("t.txt", g, std::nullopt, FitQuadratic(g.h, g.q), options);
+  const std::string log = *DrawRatingCurve(Analysed("t.txt", g, std::nullopt), options);
   EXPECT_NE(log.find("class=\"gauging nonpositive\""), std::string::npos);
   EXPECT_NE(log.find("1 gauging with Q \u2264 0"), std::string::npos);
   EXPECT_NE(log.find(">\u2264 0</text>"), std::string::npos);
   options.view = View::kLinear;
-  const std::string linear = *DrawRatingCurve("t.txt", g, std::nullopt, FitQuadratic(g.h, g.q), options);
+  const std::string linear = *DrawRatingCurve(Analysed("t.txt", g, std::nullopt), options);
   EXPECT_NE(linear.find("class=\"gauging\""), std::string::npos);
   EXPECT_EQ(linear.find("nonpositive"), std::string::npos);  // 0 lies on a linear axis
 }

@@ -27,6 +27,7 @@ void Analyse(Analysed& run, const AnalysisOptions& options) {
   ASSERT_TRUE(AnalyseRun(options, run.gaugings, run.results, problem)) << problem.reason;
   PictureOptions picture;
   picture.b_given = !options.b_auto;
+  PrintEquations(run.results, 1);
   run.station = ReportStationOf(run.results, picture, "");
   run.text = FormatResults(run.results, Format::kText);
 }
@@ -105,6 +106,57 @@ TEST(ReportStationTest, BNotDeterminedIsSaidInThePowerModelsPlace) {
   EXPECT_EQ(std::count(s.warnings.begin(), s.warnings.end(), said), 1);
   EXPECT_EQ(s.warnings, run.results.warnings);
   EXPECT_EQ(s.measures.front(), (std::vector<std::string>{"measure", "quadratic on Q"}));
+}
+
+// The page lists the run's warnings and none of its own, so that standard
+// error, CSV, JSON and the page all say the same.
+TEST(ReportStationTest, TheWarningsAreTheRunsOwn) {
+  const char* const count = "1 gauging has Q at or below 0";
+  const struct {
+    const char* what;
+    bool power;
+    std::vector<double> q;
+    const char* said;    // once among the warnings
+    const char* absent;  // not among them
+  } cases[] = {
+      {"the quadratic alone counts the flows at or below 0", false, {0, 1.1, 2.3, 4.9, 7.2, 11.8}, count, ""},
+      {"the power model counts those it leaves out, once",
+       true,
+       {0, 1.1, 2.3, 4.9, 7.2, 11.8},
+       "1 gauging with Q <= 0 (1 zero, 0 negative) left out of the power model's fit, which needs Q > 0",
+       count},
+      {"a quadratic below 0 at a gauged stage",
+       false,
+       {3, 0.1, 0.02, 0.5, 2.5, 4},
+       "the quadratic gives Q at or below 0 at some observed stages",
+       count},
+  };
+  for (const auto& c : cases) {
+    Analysed run;
+    run.gaugings.h = {0.2, 0.4, 1.1, 1.3, 1.6, 1.8};
+    run.gaugings.q.assign(c.q.begin(), c.q.end());
+    AnalysisOptions options;
+    options.power = c.power;
+    options.b = 0.1;
+    Analyse(run, options);
+    const std::vector<std::string>& warnings = run.results.warnings;
+    EXPECT_EQ(run.station.warnings, warnings) << c.what;
+    EXPECT_EQ(std::count(warnings.begin(), warnings.end(), c.said), 1) << c.what;
+    EXPECT_EQ(std::count(warnings.begin(), warnings.end(), c.absent), 0) << c.what;
+  }
+}
+
+// Held to the stages it was fitted to, with flow: at a stage with no flow at
+// or below b^ the power law gives none, which no digits would match.
+TEST(ReportStationTest, ThePowerEquationHasTheFewDigitsOfThePicture) {
+  Analysed run;
+  run.gaugings.h = {0.2, 0.3, 0.5, 0.65, 0.8, 1.0, 1.4, 2.0, 2.6, 3.2};
+  run.gaugings.q = {0, 0, -0.1, 4.46, 8.81, 14.1, 35.2, 74.8, 128, 181};
+  AnalysisOptions options;
+  options.b_auto = true;
+  Analyse(run, options);
+  ASSERT_TRUE(run.results.power_equation.has_value());
+  EXPECT_EQ(run.station.models[0].equation_html, "Q = 29.12\u00b7(H \u2212 0.3066)<sup>1.753</sup>");
 }
 
 TEST(ReportStationTest, TooFewGaugingsGiveNoIntervalColumns) {

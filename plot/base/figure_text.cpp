@@ -1,4 +1,4 @@
-#include "plot/views/figure_text.h"
+#include "plot/base/figure_text.h"
 
 #include <charconv>
 #include <cmath>

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "plot/analysis/models.h"
+#include "plot/base/value_range.h"
 
 namespace plot {
 
@@ -34,14 +35,16 @@ struct QuadraticEquation {
 
 // The fewest significant digits, at least 4 and the same for every
 // coefficient, that keep the printed equation within kEquationTolerance at
-// every stage of `stages` and at 65 stages evenly between their ends; the
+// every stage of `stages` and at 65 stages evenly between their `ends`
+// (RangeOf(stages)); the
 // shortest texts that read back as the fitted values when nothing fewer
 // will do (also for NaN or infinite coefficients). b is printed as its
 // shortest text when it was given (so "396.55" stays "396.55"), otherwise
 // with the same digits as the rest. The stages are checked on up to
 // `threads` threads; the texts are the same on any number.
 //   a 29.3189418612, b 0.3, m 1.7378044142 over 0.65 .. 3.23 -> "29.32", "0.3", "1.738"
-PowerEquation PrintPower(const PowerModel& model, std::span<const double> stages, bool b_given, unsigned threads = 1);
+PowerEquation PrintPower(const PowerModel& model, std::span<const double> stages, const Range& ends, bool b_given,
+                         unsigned threads = 1);
 
 // The round stage the quadratic is written about when the stages run from
 // `low` to `high`: when the smallest lies further from 0 than they spread,
@@ -64,7 +67,8 @@ CentredCoefficients CentredAt(const QuadraticModel& model, double h0);
 // spread (h_min > h_max - h_min): then H0 is their middle rounded to a
 // tenth of the power of ten of their spread.
 //   stages 396.9 .. 398.4 -> centred, H0 "397.6"
-QuadraticEquation PrintQuadratic(const QuadraticModel& model, std::span<const double> stages, unsigned threads = 1);
+QuadraticEquation PrintQuadratic(const QuadraticModel& model, std::span<const double> stages, const Range& ends,
+                                 unsigned threads = 1);
 
 // The printed equation's discharge at stage h, from the printed texts.
 double EvaluatePrinted(const PowerEquation& equation, double h);

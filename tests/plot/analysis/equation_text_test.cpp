@@ -1,4 +1,4 @@
-#include "plot/views/equation_text.h"
+#include "plot/analysis/equation_text.h"
 
 #include <gtest/gtest.h>
 
@@ -52,7 +52,7 @@ TEST(EquationTextTest, PrintedPowerLawReproducesTheFit) {
   };
   for (const auto& c : cases) {
     const PowerModel model = FitPower(c.station.h, c.station.q, c.b);
-    const PowerEquation printed = PrintPower(model, c.station.h, c.b_given);
+    const PowerEquation printed = PrintPower(model, c.station.h, RangeOf(c.station.h), c.b_given);
     ExpectWithinTolerance(
         c.station.h, [&](double h) { return EvaluatePrinted(printed, h); }, [&](double h) { return PowerQ(model, h); },
         c.what);
@@ -61,7 +61,7 @@ TEST(EquationTextTest, PrintedPowerLawReproducesTheFit) {
 
 TEST(EquationTextTest, GivenBIsPrintedAsTyped) {
   const Station s = Scattered(396.9, 398.5, 40, [](double h) { return 12 * std::pow(h - 396.55, 1.9); });
-  EXPECT_EQ(PrintPower(FitPower(s.h, s.q, 396.55), s.h, true).b, "396.55");
+  EXPECT_EQ(PrintPower(FitPower(s.h, s.q, 396.55), s.h, RangeOf(s.h), true).b, "396.55");
 }
 
 TEST(EquationTextTest, FewestDigitsThatDo) {
@@ -70,7 +70,7 @@ TEST(EquationTextTest, FewestDigitsThatDo) {
   model.a = 29.3189418612;
   model.b = 0.3;
   model.m = 1.7378044142;
-  const PowerEquation printed = PrintPower(model, std::vector<double>{0.65, 1.5, 3.23}, true);
+  const PowerEquation printed = PrintPower(model, std::vector<double>{0.65, 1.5, 3.23}, {0.65, 3.23}, true);
   EXPECT_EQ(printed.a, "29.32");
   EXPECT_EQ(printed.b, "0.3");
   EXPECT_EQ(printed.m, "1.738");
@@ -81,7 +81,7 @@ TEST(EquationTextTest, QuadraticAtAHighDatumIsCentred) {
   const Station s =
       Scattered(396.9, 398.5, 45, [](double h) { return 1.77 + 35 * (h - 396.9) + 40 * (h - 396.9) * (h - 396.9); });
   const QuadraticModel model = FitQuadratic(s.h, s.q);
-  const QuadraticEquation printed = PrintQuadratic(model, s.h);
+  const QuadraticEquation printed = PrintQuadratic(model, s.h, RangeOf(s.h));
   EXPECT_TRUE(printed.centred);
   EXPECT_EQ(printed.h0, "397.7");
   ExpectWithinTolerance(
@@ -105,7 +105,7 @@ TEST(EquationTextTest, QuadraticNearZeroAndAtLowStages) {
   dips.a1 = -4.8;
   dips.a2 = 3.0;
   const std::vector<double> stages{0.2, 0.4, 1.1, 1.3, 1.6};
-  const QuadraticEquation printed = PrintQuadratic(dips, stages);
+  const QuadraticEquation printed = PrintQuadratic(dips, stages, RangeOf(stages));
   EXPECT_FALSE(printed.centred);
   EXPECT_EQ(QuadraticEquationText(printed), "Q = 1.92 − 4.8·H + 3·H²");
 }

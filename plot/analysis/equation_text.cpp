@@ -1,4 +1,4 @@
-#include "plot/views/equation_text.h"
+#include "plot/analysis/equation_text.h"
 
 #include <algorithm>
 #include <atomic>
@@ -6,10 +6,11 @@
 #include <cmath>
 
 #include "fit/power.h"
-#include "plot/base/decades.h"
+#include "plot/base/even_stages.h"
 #include "plot/base/output_text.h"
 #include "plot/base/parallel_for.h"
-#include "plot/views/figure_text.h"
+#include "plot/base/decades.h"
+#include "plot/base/figure_text.h"
 #include "textio/numbers.h"
 
 namespace plot {
@@ -33,24 +34,17 @@ double Read(const std::string& text) {
   return value;
 }
 
-// An even spread of stages between the ends of the gaugings' stages, checked
-// beside the stages themselves.
-std::vector<double> EvenStages(std::span<const double> stages) {
-  std::vector<double> even;
-  if (stages.empty()) return even;
-  const auto [low, high] = std::minmax_element(stages.begin(), stages.end());
-  for (int k = 0; k < kEvenStages; ++k) even.push_back(*low + (*high - *low) * k / (kEvenStages - 1));
-  return even;
-}
-
 // The stages a printed equation is held to, walked in parts on up to
 // `threads` threads: a station of millions of gaugings costs a power or
 // two a stage for every number of digits tried. The largest fitted value
-// and the verdict are the same whatever the order.
+// and the verdict are the same whatever the order. An even spread between
+// the stages' ends is checked beside the stages themselves.
 class CheckedStages {
  public:
-  CheckedStages(std::span<const double> stages, unsigned threads)
-      : stages_(stages), even_(EvenStages(stages)), threads_(threads) {}
+  CheckedStages(std::span<const double> stages, const Range& ends, unsigned threads)
+      : stages_(stages),
+        even_(stages.empty() ? std::vector<double>() : EvenStages(ends.min, ends.max, kEvenStages)),
+        threads_(threads) {}
 
   // True when every stage gives true.
   template <typename Test>
@@ -144,8 +138,9 @@ std::string DisplayNumber(const std::string& ascii) {
   return text + exponent;
 }
 
-PowerEquation PrintPower(const PowerModel& model, std::span<const double> stages, bool b_given, unsigned threads) {
-  const CheckedStages checked(stages, threads);
+PowerEquation PrintPower(const PowerModel& model, std::span<const double> stages, const Range& ends, bool b_given,
+                         unsigned threads) {
+  const CheckedStages checked(stages, ends, threads);
   const auto fitted = [&](double h) { return PowerQ(model, h); };
   PowerEquation equation;
   for (int digits = kFewestDigits; digits <= kAllDigits; ++digits) {
@@ -171,13 +166,13 @@ CentredCoefficients CentredAt(const QuadraticModel& model, double h0) {
   return {QuadraticQ(model, h0), model.a1 + 2.0 * model.a2 * h0, model.a2};
 }
 
-QuadraticEquation PrintQuadratic(const QuadraticModel& model, std::span<const double> stages, unsigned threads) {
-  const CheckedStages checked(stages, threads);
+QuadraticEquation PrintQuadratic(const QuadraticModel& model, std::span<const double> stages, const Range& ends,
+                                 unsigned threads) {
+  const CheckedStages checked(stages, ends, threads);
   QuadraticEquation equation;
   double h0 = 0.0;
   if (!stages.empty()) {
-    const auto [low, high] = std::minmax_element(stages.begin(), stages.end());
-    if (const std::optional<QuadraticCentre> centre = CentreOf(*low, *high)) {
+    if (const std::optional<QuadraticCentre> centre = CentreOf(ends.min, ends.max)) {
       equation.centred = true;
       equation.h0 = centre->text;
       h0 = centre->h0;
