@@ -6,11 +6,11 @@
 #include <cmath>
 
 #include "fit/power.h"
+#include "plot/base/decades.h"
 #include "plot/base/even_stages.h"
+#include "plot/base/figure_text.h"
 #include "plot/base/output_text.h"
 #include "plot/base/parallel_for.h"
-#include "plot/base/decades.h"
-#include "plot/base/figure_text.h"
 #include "textio/numbers.h"
 
 namespace plot {

@@ -8,8 +8,8 @@
 
 #include "plot/analysis/model_kinds.h"
 #include "plot/analysis/models.h"
-#include "plot/base/value_range.h"
 #include "plot/analysis/run_results.h"
+#include "plot/base/value_range.h"
 
 namespace plot {
 

@@ -13,9 +13,9 @@
 #include "plot/analysis/offset_estimate.h"
 #include "plot/analysis/parameter_uncertainty.h"
 #include "plot/analysis/rating_table.h"
+#include "plot/base/value_range.h"
 #include "plot/input/observation_file.h"
 #include "plot/input/read_report.h"
-#include "plot/base/value_range.h"
 
 namespace plot {
 

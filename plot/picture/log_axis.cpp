@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "fit/power.h"
-#include "plot/picture/axis_ticks.h"
 #include "plot/base/figure_text.h"
+#include "plot/picture/axis_ticks.h"
 
 namespace plot {
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "plot/base/output_text.h"
 #include "plot/base/figure_text.h"
+#include "plot/base/output_text.h"
 
 namespace plot {
 

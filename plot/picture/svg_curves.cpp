@@ -10,12 +10,12 @@
 #include "fit/power.h"
 #include "plot/analysis/model_kinds.h"
 #include "plot/base/even_stages.h"
+#include "plot/base/figure_text.h"
 #include "plot/base/output_text.h"
 #include "plot/base/parallel_for.h"
 #include "plot/picture/svg_equations.h"
 #include "plot/picture/svg_page.h"
 #include "plot/picture/svg_scales.h"
-#include "plot/base/figure_text.h"
 
 namespace plot::svg {
 

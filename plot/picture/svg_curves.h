@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "plot/analysis/models.h"
+#include "plot/analysis/run_results.h"
 #include "plot/input/observation_file.h"
 #include "plot/picture/legend_placement.h"
-#include "plot/analysis/run_results.h"
 #include "plot/views/picture_options.h"
 
 namespace plot::svg {

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "plot/analysis/models.h"
 #include "plot/analysis/equation_text.h"
+#include "plot/analysis/models.h"
 
 namespace plot::svg {
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string_view>
 
+#include "plot/analysis/equation_text.h"
 #include "plot/base/output_text.h"
 #include "plot/picture/svg_curves.h"
 #include "plot/picture/svg_density.h"
@@ -11,7 +12,6 @@
 #include "plot/picture/svg_page.h"
 #include "plot/picture/svg_residuals.h"
 #include "plot/picture/svg_scales.h"
-#include "plot/analysis/equation_text.h"
 
 namespace plot {
 

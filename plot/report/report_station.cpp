@@ -6,10 +6,10 @@
 #include <utility>
 #include <vector>
 
-#include "plot/analysis/model_views.h"
-#include "plot/base/output_text.h"
 #include "plot/analysis/equation_text.h"
+#include "plot/analysis/model_views.h"
 #include "plot/base/figure_text.h"
+#include "plot/base/output_text.h"
 #include "plot/views/summary_uncertainty.h"
 #include "plot/views/uncertainty_text.h"
 

@@ -1,9 +1,9 @@
 #include "plot/views/summary_uncertainty.h"
 
 #include <limits>
+#include "plot/analysis/equation_text.h"
 #include "plot/base/enum_words.h"
 #include "plot/base/value_range.h"
-#include "plot/analysis/equation_text.h"
 
 namespace plot {
 
