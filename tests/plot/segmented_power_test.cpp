@@ -82,11 +82,13 @@ TEST(SegmentedPowerTest, ExactDataGiveTheWorkedExample) {
   const SegmentedOutcome outcome = FitSegmentedPower(d.h, d.q, 2, 0.0);
   ASSERT_TRUE(outcome.fit) << outcome.refusal;
   const SegmentedPower& s = *outcome.fit;
+  // The breakpoint to the search's tolerance, about 1.5e-8 of the stage
+  // range; the rest follow it.
   EXPECT_NEAR(s.breakpoint[0].value, 6.0, 1e-6);
-  EXPECT_NEAR(s.segment[0].m.value, 2.0, 1e-9);
-  EXPECT_NEAR(s.segment[1].m.value, 1.0, 1e-9);
-  EXPECT_NEAR(s.segment[0].a.value, 1.0, 1e-9);
-  EXPECT_NEAR(s.segment[1].a.value, 6.0, 1e-8);
+  EXPECT_NEAR(s.segment[0].m.value, 2.0, 1e-7);
+  EXPECT_NEAR(s.segment[1].m.value, 1.0, 1e-7);
+  EXPECT_NEAR(s.segment[0].a.value, 1.0, 1e-7);
+  EXPECT_NEAR(s.segment[1].a.value, 6.0, 1e-6);
   EXPECT_EQ(s.segment[0].to, s.breakpoint[0].value);
   EXPECT_EQ(s.segment[1].from, s.breakpoint[0].value);
   EXPECT_EQ(SegmentAt(s, 3.0), 0);
@@ -164,6 +166,22 @@ TEST(SegmentedPowerTest, TheBreakpointsIntervalIsWhereTheProfileReachesTheBound)
   for (const double bound : {s.breakpoint[0].lower, s.breakpoint[0].upper}) {
     EXPECT_NEAR(60.0 * std::log(rss_at(bound) / s.residual_sum_of_squares), 3.841458820694126, 1e-6) << bound;
   }
+}
+
+TEST(SegmentedPowerTest, AFurtherSegmentNeverFitsWorseOnManyGaugings) {
+  // Each model holds the one with a segment fewer, so its least sum is no
+  // larger. With 20000 gaugings a breakpoint among the lowest few makes a
+  // hinge that is X - L nearly everywhere, which a search on cross-products
+  // of sums must not take for a better fit.
+  const Data d = TwoControls(2.6, 0.02, 20000);
+  double rss[3];
+  for (int segments = 1; segments <= 3; ++segments) {
+    const SegmentedOutcome outcome = FitSegmentedPower(d.h, d.q, segments, 0.1);
+    ASSERT_TRUE(outcome.fit) << segments;
+    rss[segments - 1] = outcome.fit->residual_sum_of_squares;
+  }
+  EXPECT_LE(rss[1], rss[0]);
+  EXPECT_LE(rss[2], rss[1] * (1 + 1e-12));
 }
 
 TEST(SegmentedPowerTest, ThreeSegmentsFindBothChanges) {
