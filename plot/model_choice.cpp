@@ -13,9 +13,7 @@ double LogQLikelihood(double n, double rss_log_q) {
   return -(n / 2.0) * (Log((2.0 * std::numbers::pi) * (rss_log_q / n)) + 1.0);
 }
 
-double LogQLikelihoodOfFitInQ(double n, double rss_q, double sum_log_q) {
-  return LogQLikelihood(n, rss_q) + sum_log_q;
-}
+double LogQLikelihoodOfFitInQ(double n, double rss_q, double sum_log_q) { return LogQLikelihood(n, rss_q) + sum_log_q; }
 
 double BayesInformationCriterion(double log_likelihood, int parameters, double n) {
   return static_cast<double>(parameters) * Log(n) - 2.0 * log_likelihood;

@@ -168,14 +168,16 @@ class Search {
   Range RangeOf(int j, const Breaks& x) const {
     const int d = static_cast<int>(stages_.size());
     const int least = kLeastStagesPerSegment;
-    int low = least * (j + 1) - 1;                        // the index of the stage it must lie above
-    int high = d - least * (breaks() - j);                // ... and below
+    int low = least * (j + 1) - 1;          // the index of the stage it must lie above
+    int high = d - least * (breaks() - j);  // ... and below
     if (j > 0) {
-      const int above_previous = static_cast<int>(std::upper_bound(stages_.begin(), stages_.end(), x[j - 1]) - stages_.begin());
+      const int above_previous =
+          static_cast<int>(std::upper_bound(stages_.begin(), stages_.end(), x[j - 1]) - stages_.begin());
       low = std::max(low, above_previous + least - 1);
     }
     if (j + 1 < breaks()) {
-      const int below_next = static_cast<int>(std::lower_bound(stages_.begin(), stages_.end(), x[j + 1]) - stages_.begin());
+      const int below_next =
+          static_cast<int>(std::lower_bound(stages_.begin(), stages_.end(), x[j + 1]) - stages_.begin());
       high = std::min(high, below_next - least);
     }
     if (low < 0 || high >= d || low >= high) return {kInfinity, -kInfinity};
@@ -365,7 +367,8 @@ Joint Alternate(Search& search, double t_low, double t_high, Joint start, int he
     at.rss = free ? OptimiseBreaks(search, at.x, held, Step::kLocal) : search.Rss(at.x);
     if (!free) break;
     bool moved = std::fabs(at.t - before.t) > still * at.t;
-    for (int j = 0; j < search.breaks(); ++j) moved = moved || std::fabs(at.x[j] - before.x[j]) > still * search.range();
+    for (int j = 0; j < search.breaks(); ++j)
+      moved = moved || std::fabs(at.x[j] - before.x[j]) > still * search.range();
     if (!moved) break;
   }
   return at;
@@ -637,8 +640,8 @@ SegmentedOutcome FitSegmentedPower(std::span<const double> h, std::span<const do
   if (!outcome.fit) return outcome;
   for (int j = 0; j + 1 < segments; ++j) {
     const double x = estimate.x[j];
-    outcome.fit->breakpoint[j] = estimate.rss > 0.0 ? ProfileInterval(search, t_low, t_high, estimate, j)
-                                                    : Breakpoint{x, x, x, false, false};
+    outcome.fit->breakpoint[j] =
+        estimate.rss > 0.0 ? ProfileInterval(search, t_low, t_high, estimate, j) : Breakpoint{x, x, x, false, false};
   }
   return outcome;
 }

@@ -55,7 +55,8 @@ TEST(RegressionTest, FitsExactlyAndRefusesUndeterminedDesigns) {
     int regressors;
     void (*row)(std::size_t, double*);
   } refused[] = {
-      {"fewer pairs than coefficients", 3, 3, [](std::size_t i, double* v) { v[0] = i, v[1] = i * i, v[2] = 1.0 / (i + 1); }},
+      {"fewer pairs than coefficients", 3, 3,
+       [](std::size_t i, double* v) { v[0] = i, v[1] = i * i, v[2] = 1.0 / (i + 1); }},
       {"a constant regressor", 6, 2, [](std::size_t i, double* v) { v[0] = i, v[1] = 3.0; }},
       {"proportional regressors", 6, 3, [](std::size_t i, double* v) { v[0] = i, v[1] = i * i, v[2] = 2.0 * i + 1.0; }},
   };

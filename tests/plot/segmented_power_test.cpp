@@ -144,6 +144,20 @@ TEST(SegmentedPowerTest, RecoversAChangeOfControlFromNoisyGaugings) {
   }
 }
 
+TEST(SegmentedPowerTest, AZeroFlowBoundsTheOffsetFromBelow) {
+  const Data d = TwoControls(2.6, 0.02);
+  // Below the true b = 0.1 the bound leaves the estimate alone; above it
+  // the fit improves all the way down to the bound, which is no estimate.
+  const SegmentedOutcome below = FitSegmentedPower(d.h, d.q, 2, std::nullopt, 0.0);
+  ASSERT_TRUE(below.fit) << below.refusal;
+  EXPECT_NEAR(below.fit->b.value, 0.1, 0.05);
+  EXPECT_NEAR(below.fit->b.value, FitSegmentedPower(d.h, d.q, 2, std::nullopt).fit->b.value, 1e-6);
+  const SegmentedOutcome above = FitSegmentedPower(d.h, d.q, 2, std::nullopt, 0.25);
+  EXPECT_FALSE(above.fit);
+  EXPECT_NE(above.refusal.find("with 2 segments, b is not determined"), std::string::npos) << above.refusal;
+  EXPECT_NE(above.refusal.find("Q = 0"), std::string::npos) << above.refusal;
+}
+
 TEST(SegmentedPowerTest, TheBreakpointsIntervalIsWhereTheProfileReachesTheBound) {
   const Data d = TwoControls(2.6, 0.02);
   const SegmentedOutcome outcome = FitSegmentedPower(d.h, d.q, 2, 0.1);
@@ -220,8 +234,9 @@ TEST(SegmentedPowerTest, RefusesWhatTheDataCannotCarry) {
       {"no segments", 0, 8, 0.1, "1, 2 or 3"},
       {"four segments", 4, 8, 0.1, "1, 2 or 3"},
       {"b at the smallest stage", 2, 8, 0.3, "not below the smallest stage"},
-      {"two segments on five stages", 2, 5, 0.1, "2 segments need 3 different stages inside each segment, 6 in all; "
-                                                 "these gaugings have 5"},
+      {"two segments on five stages", 2, 5, 0.1,
+       "2 segments need 3 different stages inside each segment, 6 in all; "
+       "these gaugings have 5"},
       {"three segments on eight stages", 3, 8, 0.1, "9 in all; these gaugings have 8"},
   };
   for (const auto& c : cases) {
