@@ -170,12 +170,13 @@ class Search {
     const int least = kLeastStagesPerSegment;
     int low = least * (j + 1) - 1;          // the index of the stage it must lie above
     int high = d - least * (breaks() - j);  // ... and below
-    if (j > 0) {
+    // The sizes bound the indices where breaks() alone does not show it.
+    if (j > 0 && j - 1 < static_cast<int>(x.size())) {
       const int above_previous =
           static_cast<int>(std::upper_bound(stages_.begin(), stages_.end(), x[j - 1]) - stages_.begin());
       low = std::max(low, above_previous + least - 1);
     }
-    if (j + 1 < breaks()) {
+    if (j + 1 < breaks() && j + 1 < static_cast<int>(x.size())) {
       const int below_next =
           static_cast<int>(std::lower_bound(stages_.begin(), stages_.end(), x[j + 1]) - stages_.begin());
       high = std::min(high, below_next - least);
