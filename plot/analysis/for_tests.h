@@ -1,6 +1,6 @@
-// Steps of the analysis in one call each, for the tests alone: the run takes
-// the parts these calls are made of (run_analysis.cpp), beside each other
-// and on logarithms taken once.
+// Steps of the analysis in one call each, for the tests and for the
+// segmented fit's one segment: the run takes the parts these calls are made
+// of (run_analysis.cpp), beside each other and on logarithms taken once.
 #pragma once
 
 #include <optional>
