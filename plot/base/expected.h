@@ -12,7 +12,7 @@
 // Out of memory is the one failure that is thrown (std::bad_alloc): it is
 // caught where the work of a FILE ends and in main, and always reported as
 // "qhfit-plot: out of memory". What a reader notices without failing is a
-// warning (plot/read_warning.h), never a Failure.
+// warning (plot/input/read_warning.h), never a Failure.
 #pragma once
 
 #include <cassert>

@@ -1,6 +1,6 @@
 // What a reader of a station's file noticed without failing: the file is
 // read all the same, and the run's status stays what it is. A failure is
-// something else (plot/expected.h).
+// something else (plot/base/expected.h).
 //   {12, "\"12,5 3,75\" looks like numbers with decimal commas, ..."}
 #pragma once
 

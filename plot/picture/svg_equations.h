@@ -1,5 +1,5 @@
 // The fitted equations as the legend shows them: the exact equations of
-// plot/views/equation_text.h in SVG markup.
+// plot/analysis/equation_text.h in SVG markup.
 #pragma once
 
 #include <span>

@@ -17,7 +17,7 @@ namespace plot {
 const char* BStateName(const RunResults& results);
 
 // The quadratic as the picture writes it at a high datum, about a round
-// stage H0 (plot/views/equation_text.h): c0, c1, c2 with their uncertainty;
+// stage H0 (plot/analysis/equation_text.h): c0, c1, c2 with their uncertainty;
 // nothing when it is written about H = 0 or has no uncertainty.
 struct CentredView {
   double h0 = 0.0;
