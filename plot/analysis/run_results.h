@@ -23,6 +23,9 @@ struct RunResults {
   std::string file;  // as given on the command line
   const Gaugings* gaugings = nullptr;
   const ReadReport* read = nullptr;      // what the file gave; none: nothing said of it
+  // The gaugings left out of the fit (--exclude, an on/off column): drawn
+  // hollow, counted, in no fit nor range; none when there are none.
+  const Gaugings* left_out = nullptr;
   Range stages, discharges;              // the smallest and largest H and Q of the gaugings (RangeOf's)
   std::optional<OffsetEstimate> offset;  // --b auto
   ModelResult<PowerModel> power;         // not fitted: --b auto found no b^ (the offset's state says why)

@@ -97,6 +97,10 @@ class Parser {
       reading_.error = "--table-range needs --table STEP";
     } else if (reading_.options.svg && reading_.options.svg_dir) {
       reading_.error = "--svg and --svg-dir: one or the other";
+    } else if (!reading_.options.exclude.empty() && files.size() > 1) {
+      // Line numbers name the gaugings of one file: the same numbers in
+      // another would leave out gaugings nobody looked at.
+      reading_.error = "--exclude names lines of one FILE, not of " + std::to_string(files.size());
     } else if (reading_.options.svg && files.size() > 1) {
       reading_.error =
           "--svg draws the picture of one FILE; for " + std::to_string(files.size()) + " use --svg-dir DIR";

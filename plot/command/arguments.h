@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "plot/base/text_encoding.h"
+#include "plot/input/left_out.h"
 #include "plot/input/table_file.h"
 #include "plot/summary/summary.h"
 #include "plot/views/picture_options.h"
@@ -33,6 +34,7 @@ struct Options {
   std::optional<Columns> columns;  // given: every FILE a table, as with csv
   Encoding encoding = Encoding::kDetect;
   unsigned threads = 1;  // --threads; ParseArguments' default is the hardware's (DefaultThreads)
+  std::vector<LineRange> exclude;  // --exclude: lines of the one FILE left out of the fit
 };
 
 // The most threads --threads takes.
@@ -55,7 +57,7 @@ struct Parsed {
 // --svg-dir would have the same name, a --view or --residuals not of their
 // words, --svg and --html naming one file, --table-range without --table or
 // with H1 above H2, a --threads N that is not a whole number from 1 to
-// kMostThreads.
+// kMostThreads, a bad --exclude list or --exclude with several FILEs.
 //   {"d.txt", "--b", "0,5"} -> kUsageError, "--b needs a number, not \"0,5\""
 // Without --model the power model is fitted, and the quadratic too when
 // --b is given (the default of earlier versions, which needed a b); the

@@ -18,6 +18,7 @@
 #include "plot/command/output_files.h"
 #include "plot/command/picture_names.h"
 #include "plot/command/whole_file.h"
+#include "plot/input/left_out.h"
 #include "plot/input/station_file.h"
 #include "plot/picture/picture_bands.h"
 #include "plot/picture/svg_plot.h"
@@ -94,6 +95,7 @@ CommandResult AnalyseAndOutput(const Options& options, const RunFiles& run_files
   results.file = file;
   results.gaugings = &gaugings;
   results.read = &station.read;
+  if (!station.left_out.h.empty()) results.left_out = &station.left_out;
   RunProblem unfit;
   const bool analysed = AnalyseRun(AnalysisOptionsOf(options), gaugings, results, unfit);
   if (!analysed && (unfit.usage || unfit.unfit_models.empty())) {
@@ -166,7 +168,8 @@ CommandResult RunFile(const Options& options, const RunFiles& run_files, const s
   settings.table_settings.encoding = options.encoding;
   settings.threads = options.threads;
   Station station;
-  const Expected<void> loaded = LoadStation(file, settings, station);
+  Expected<void> loaded = LoadStation(file, settings, station);
+  if (loaded) loaded = LeaveOut(station, options.exclude);
   std::string warnings;
   for (const ReadWarning& warning : station.warnings) {
     warnings +=

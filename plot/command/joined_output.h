@@ -1,7 +1,8 @@
 // The standard output of a run over several FILEs: each FILE's results in
 // the chosen format, joined so that the whole stays one document of that
-// format. The CSV forms keep the first header line only (every FILE's has
-// the same columns and every row names its file); JSON is one object per
+// format. The CSV forms keep the first header line only (every row names
+// its file), and a later one only where its columns differ from those of
+// the FILE before; JSON is one object per
 // line; text blocks are parted by an empty line.
 #pragma once
 
@@ -28,6 +29,7 @@ class JoinedOutput {
   Format format_;
   bool empty_ = true;
   std::string text_;
+  std::string header_;  // CSV: the header line of the rows last added
 };
 
 }  // namespace plot

@@ -170,6 +170,15 @@ void ReadThreads(const OptionDefinition& option, const std::string& value, Optio
   }
 }
 
+void ReadExclude(const OptionDefinition&, const std::string& value, OptionReading& reading) {
+  Expected<std::vector<LineRange>> ranges = ParseLineList(value);
+  if (ranges) {
+    reading.options.exclude.insert(reading.options.exclude.end(), ranges->begin(), ranges->end());
+  } else {
+    reading.error = std::move(ranges).failure().reason;
+  }
+}
+
 // --help and --version are taken before the other options are read.
 void ReadNothing(const OptionDefinition&, const std::string&, OptionReading&) {}
 
@@ -253,6 +262,11 @@ constexpr OptionDefinition kOptions[] = {
              "hardware threads; 1 starts none); the results are the\n"
              "same",
      .read = ReadThreads},
+    {.name = "--exclude",
+     .variable = "LINES",
+     .help = "leave the gaugings on these lines of FILE out of the fit,\n"
+             "still drawn (hollow) and counted: 12,40-45 (one FILE only)",
+     .read = ReadExclude},
     {.name = "--help", .help = "print this text", .action = Parsed::Action::kHelp, .read = ReadNothing},
     {.name = "--version", .help = "print the version", .action = Parsed::Action::kVersion, .read = ReadNothing},
 };

@@ -50,10 +50,15 @@ std::vector<ReadLine> ReadLines(const ReadReport& read) {
     lines.push_back({"Q column", ColumnText(read, read.q_column) + KindText(read, read.q_column)});
     std::string others;
     for (std::size_t i = 0; i < read.columns.size(); ++i) {
-      if (i == read.h_column || i == read.q_column) continue;
+      if (i == read.h_column || i == read.q_column || read.flag_column == i) continue;
       others += (others.empty() ? "" : ", ") + ColumnText(read, i) + KindText(read, i);
     }
     if (!others.empty()) lines.push_back({"other columns", others});
+    if (read.flag_column) {
+      lines.push_back({"on/off column", ColumnText(read, *read.flag_column) + KindText(read, *read.flag_column) + ", " +
+                                            std::to_string(read.flagged_off) +
+                                            (read.flagged_off == 1 ? " gauging" : " gaugings") + " left out"});
+    }
   }
   std::string rows =
       std::to_string(read.rows_read) + " read, " + std::to_string(read.lines_left_out.size()) + " left out";
@@ -82,6 +87,20 @@ std::vector<ReadLine> ReadLines(const ReadReport& read) {
     lines.push_back({"dates", dates});
   }
   return lines;
+}
+
+bool HasLeftOut(const ReadReport& read) { return read.flag_column || read.excluded > 0; }
+
+std::string LeftOutText(const ReadReport& read) {
+  std::string text;
+  if (read.excluded > 0) text = std::to_string(read.excluded) + " left out by --exclude";
+  if (read.flagged_off > 0) {
+    text += (text.empty() ? std::to_string(read.flagged_off) + " left out by column " : ", " +
+                                                                                          std::to_string(read.flagged_off) +
+                                                                                          " by column ") +
+            ColumnText(read, *read.flag_column);
+  }
+  return text;
 }
 
 std::string FirstDateText(const ReadReport& read) {

@@ -33,6 +33,11 @@ struct ReadReport {
   std::optional<std::int64_t> last_date;
   std::size_t undated = 0;  // gaugings whose date field is not a date
   std::string dates_note;   // why a date column was not read
+  // Gaugings left out of the fit (plot/input/left_out.h): the on/off
+  // column, those it left out, and those --exclude named.
+  std::optional<std::size_t> flag_column;
+  std::size_t flagged_off = 0;
+  std::size_t excluded = 0;
 };
 
 // "semicolon", "comma", "tab".
@@ -43,13 +48,22 @@ const char* DelimiterName(char delimiter);
 std::string ColumnText(const ReadReport& read, std::size_t column);
 
 struct ReadLine {
-  std::string label;  // "read", "H column", "Q column", "other columns", "rows", "dates"
+  std::string label;  // "read", "H column", "Q column", "other columns", "on/off column", "rows", "dates"
   std::string text;
 };
 
 // The lines of the text summary and the page, in this order; "other
-// columns" and "dates" only when there are any. Cannot fail.
+// columns", "on/off column" and "dates" only when there are any. Cannot fail.
+//   on/off column   4 "use" (text), 2 gaugings left out
 std::vector<ReadLine> ReadLines(const ReadReport& read);
+
+// Whether the gaugings of `read` had an on/off column or --exclude: the
+// outputs then count those left out.
+bool HasLeftOut(const ReadReport& read);
+
+// The gaugings left out of the fit, for the count of gaugings; empty when
+// none were. "3 left out by --exclude, 1 by column 4 \"use\""
+std::string LeftOutText(const ReadReport& read);
 
 // The first and last date as ISO 8601 texts, empty when there is none.
 std::string FirstDateText(const ReadReport& read);

@@ -8,6 +8,7 @@
 #include "fit/observation_format.h"
 #include "plot/base/plain_number.h"
 #include "plot/input/byte_source.h"
+#include "plot/input/left_out.h"
 #include "plot/input/observation_warnings.h"
 #include "textio/line_count.h"
 
@@ -210,6 +211,15 @@ Expected<void> ParseTableOf(std::string_view bytes, const StationSettings& setti
   station.lines = std::move(table.lines);
   station.warnings = std::move(table.skipped);
   station.dates = std::move(table.dates);
+  read.flag_column = FlagColumnOf(read);
+  if (read.flag_column) {
+    std::vector<ReadWarning> flags;
+    station.flagged_off = ReadFlags(bytes, table.delimiter, *read.flag_column, station.lines, flags);
+    const std::size_t before = station.warnings.size();
+    station.warnings.insert(station.warnings.end(), flags.begin(), flags.end());
+    std::inplace_merge(station.warnings.begin(), station.warnings.begin() + static_cast<std::ptrdiff_t>(before),
+                       station.warnings.end(), [](const ReadWarning& a, const ReadWarning& b) { return a.line < b.line; });
+  }
   return {};
 }
 
@@ -221,7 +231,7 @@ bool IsTable(std::string_view head, const StationSettings& settings) {
 }  // namespace
 
 int GaugingLine(const Station& station, std::size_t i) {
-  return station.table ? station.lines[i] : ObservationFileLine(i);
+  return station.table || !station.lines.empty() ? station.lines[i] : ObservationFileLine(i);
 }
 
 Expected<void> ParseStation(std::string_view bytes, const StationSettings& settings, Station& station) {

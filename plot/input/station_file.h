@@ -34,9 +34,15 @@ struct Station {
   bool table = false;
   ReadReport read;
   std::vector<std::int64_t> dates;  // a table's, one a gauging (kNoDate: none); empty without a date column
+  // The on/off column's verdict, one a gauging (1: left out); empty without
+  // one. LeaveOut (plot/input/left_out.h) takes those gaugings out.
+  std::vector<char> flagged_off;
+  Gaugings left_out;                // what LeaveOut took out of `gaugings`, drawn hollow
+  std::vector<int> left_out_lines;  // their lines
 };
 
-// The line of the file that gauging `i` of `station` came from.
+// The line of the file that gauging `i` of `station` came from (of those
+// LeaveOut kept, when it left any out).
 //   observation file, i = 0 -> 7; table "W,Q\n0.65,4.46\n", i = 0 -> 2
 int GaugingLine(const Station& station, std::size_t i);
 

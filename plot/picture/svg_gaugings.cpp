@@ -54,4 +54,17 @@ DrawnGaugings DrawGaugings(Page& page, const Gaugings& g, const Scales& s, unsig
   return drawn;
 }
 
+void DrawLeftOut(Page& page, const Gaugings& g, const Scales& s, DrawnGaugings& drawn) {
+  const PageBox& m = s.layout.main;
+  constexpr double kRadius = 4.0;
+  drawn.reach = std::max(drawn.reach, kRadius);
+  for (std::size_t i = 0; i < g.h.size(); ++i) {
+    const PagePoint p = s.At(g.h[i], g.q[i]);
+    if (!(p.x >= m.left && p.x <= m.left + m.width && p.y >= m.top && p.y <= m.top + m.height)) continue;
+    drawn.points.push_back(p);
+    page.Raw("<circle class=\"gauging left-out\" cx=\"" + Px(p.x) + "\" cy=\"" + Px(p.y) + "\" r=\"" + Px(kRadius) +
+             "\" fill=\"none\" stroke=\"" + kPointColour + "\" stroke-width=\"1.2\"/>");
+  }
+}
+
 }  // namespace plot::svg

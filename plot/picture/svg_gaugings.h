@@ -40,4 +40,9 @@ struct DrawnGaugings {
 // on up to `threads` threads.
 DrawnGaugings DrawGaugings(Page& page, const Gaugings& gaugings, const Scales& scales, unsigned threads = 1);
 
+// The gaugings left out of the fit as hollow rings of class "gauging
+// left-out", over the panel's area alone (the axes are the fitted
+// gaugings'); their centres and reach join `drawn`.
+void DrawLeftOut(Page& page, const Gaugings& left_out, const Scales& scales, DrawnGaugings& drawn);
+
 }  // namespace plot::svg

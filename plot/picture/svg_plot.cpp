@@ -54,6 +54,7 @@ Expected<std::string> DrawRatingCurve(const RunResults& results, const PictureOp
   const std::string title = g.title.empty() ? file : g.title;
   page.Text(kWidth / 2, 34, XmlText(title), "text-anchor=\"middle\" font-size=\"20\" font-weight=\"bold\"");
   std::string subtitle = file + " \u00b7 " + std::to_string(g.h.size()) + (g.h.size() == 1 ? " gauging" : " gaugings");
+  if (results.left_out) subtitle += ", " + std::to_string(results.left_out->h.size()) + " left out (hollow)";
   // b as the equation prints it: the digits that keep the curve within its
   // tolerance, not the seventeen of the estimate.
   if (power) {
@@ -92,6 +93,7 @@ Expected<std::string> DrawRatingCurve(const RunResults& results, const PictureOp
     cut = DrawCurves(page, curves, scales);
     gaugings = DrawGaugings(page, g, scales, options.threads);
   }
+  if (results.left_out) DrawLeftOut(page, *results.left_out, scales, gaugings);
   std::vector<std::string> missing;
   if (!options.power_missing.empty()) missing.push_back("power: not drawn, " + options.power_missing);
   const double notes = DrawResidualPanel(page, g, curves, scales, options.residuals, options.threads);

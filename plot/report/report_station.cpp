@@ -167,7 +167,9 @@ ReportStation ReportStationOf(const RunResults& results, const PictureOptions& o
   // Stages to a thousandth of their spread, discharges to a thousandth of
   // each: the file's own seventeen digits are no reader's.
   const double h_within = (h.max - h.min) * 1e-3;
-  station.summary = std::to_string(g.h.size()) + (g.h.size() == 1 ? " gauging" : " gaugings") + ", H " +
+  const std::string left_out = results.read ? LeftOutText(*results.read) : std::string();
+  station.summary = std::to_string(g.h.size()) + (g.h.size() == 1 ? " gauging" : " gaugings") +
+                    (left_out.empty() ? "" : " (" + left_out + ")") + ", H " +
                     Fewest(h.min, h_within, {h.max}) + " to " + Fewest(h.max, h_within, {h.min}) + Unit(g.h_unit) +
                     ", Q " + Fewest(q.min, std::fabs(q.min) * 1e-3, {q.max}) + " to " +
                     Fewest(q.max, std::fabs(q.max) * 1e-3, {q.min}) + Unit(g.q_unit);

@@ -20,11 +20,14 @@ enum class Format { kText, kCsv, kJson };
 //   sigma,degrees_of_freedom,warnings,
 //   input,delimiter,encoding,h_field,h_name,q_field,q_name,
 //   rows_read,rows_left_out,date_field,first_date,last_date,
-//   h0,c0,c0_se,c0_lower,c0_upper,c1,...,c2_upper (the centred quadratic)
+//   h0,c0,c0_se,c0_lower,c0_upper,c1,...,c2_upper (the centred quadratic),
+//   and where the FILE had an on/off column or --exclude (the fit's n
+//   without them): left_out_by_exclude,left_out_by_flag,flag_field
 // (a field that does not belong to the row's model is empty; the log_
 // measures are the power model's in log space, the two free of Q's unit);
 // with --table the table instead, one header line and one row per stage: file,h,q_power,q_quadratic.
-// JSON: one object on one line, a model's key only when it was fitted, NaN
+// JSON: one object on one line, a model's key only when it was fitted (and
+// "left_out" last, as the CSV's columns, by_exclude, by_flag, flag_field), NaN
 // and infinities as null. Every number is the shortest text of its double.
 std::string FormatResults(const RunResults& results, Format format);
 

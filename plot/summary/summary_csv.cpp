@@ -102,6 +102,19 @@ void AddRead(std::vector<std::string>& fields, const RunResults& r) {
   fields.push_back(LastDateText(read));
 }
 
+// The gaugings left out of the fit, after every other column: only where
+// the FILE had an on/off column or --exclude, so that other runs keep
+// their bytes.
+bool WithLeftOut(const RunResults& r) { return r.read && HasLeftOut(*r.read); }
+
+void AddLeftOut(std::vector<std::string>& fields, const RunResults& r) {
+  if (!WithLeftOut(r)) return;
+  const ReadReport& read = *r.read;
+  fields.push_back(std::to_string(read.excluded));
+  fields.push_back(std::to_string(read.flagged_off));
+  fields.push_back(read.flag_column ? std::to_string(*read.flag_column + 1) : "");
+}
+
 std::string Warnings(const RunResults& r) {
   std::string text;
   for (const std::string& warning : r.warnings) text += (text.empty() ? "" : "; ") + warning;
@@ -127,7 +140,8 @@ void CsvSummary(const RunResults& r, std::string& out) {
       "b_state,b_se,b_lower,b_upper,ln_a_se,ln_a_lower,ln_a_upper,a_se,a_lower,a_upper,m_se,m_lower,m_upper,"
       "a0_se,a0_lower,a0_upper,a1_se,a1_lower,a1_upper,a2_se,a2_lower,a2_upper,sigma,degrees_of_freedom,warnings,"
       "input,delimiter,encoding,h_field,h_name,q_field,q_name,rows_read,rows_left_out,date_field,first_date,"
-      "last_date,h0,c0,c0_se,c0_lower,c0_upper,c1,c1_se,c1_lower,c1_upper,c2,c2_se,c2_lower,c2_upper\n";
+      "last_date,h0,c0,c0_se,c0_lower,c0_upper,c1,c1_se,c1_lower,c1_upper,c2,c2_se,c2_lower,c2_upper";
+  out += WithLeftOut(r) ? ",left_out_by_exclude,left_out_by_flag,flag_field\n" : "\n";
   const Range& h = r.stages;
   const Range& q = r.discharges;
   const std::vector<std::string> common = {file,
@@ -165,6 +179,7 @@ void CsvSummary(const RunResults& r, std::string& out) {
     fields.push_back(Warnings(r));
     AddRead(fields, r);
     fields.resize(fields.size() + kCentredColumns);
+    AddLeftOut(fields, r);
     AppendRow(out, fields);
   }
   if (r.quadratic) {
@@ -189,6 +204,7 @@ void CsvSummary(const RunResults& r, std::string& out) {
     } else {
       fields.resize(fields.size() + kCentredColumns);
     }
+    AddLeftOut(fields, r);
     AppendRow(out, fields);
   }
 }

@@ -169,6 +169,21 @@ void ReadMember(std::string& out, const ReadReport& read) {
   out += '}';
 }
 
+// "left_out":{"by_exclude":3,"by_flag":1,"flag_field":4}, last, where the
+// FILE had an on/off column or --exclude.
+void LeftOutMember(std::string& out, const ReadReport& read) {
+  OpenMember(out, "left_out");
+  Key(out, "by_exclude");
+  out += std::to_string(read.excluded);
+  Key(out, "by_flag");
+  out += std::to_string(read.flagged_off);
+  if (read.flag_column) {
+    Key(out, "flag_field");
+    out += std::to_string(*read.flag_column + 1);
+  }
+  out += '}';
+}
+
 // "b_estimate" with --b auto: the state, and with b^ its standard error and profile interval.
 void OffsetMember(std::string& out, const RunResults& r, const OffsetEstimate& offset) {
   OpenMember(out, "b_estimate");
@@ -261,6 +276,7 @@ void JsonSummary(const RunResults& r, std::string& out) {
     NumberMember(out, "table_step", *r.table_step);
     TableMember(out, r.table);
   }
+  if (r.read && HasLeftOut(*r.read)) LeftOutMember(out, *r.read);
   out += "}\n";
 }
 

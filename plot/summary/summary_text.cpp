@@ -112,7 +112,8 @@ void TextSummary(const RunResults& r, std::string& out) {
   if (r.read) {
     for (const ReadLine& line : ReadLines(*r.read)) out += TextLine(line.label, AsUtf8(line.text));
   }
-  out += TextLine("gaugings", std::to_string(g.h.size()));
+  const std::string left_out = r.read ? LeftOutText(*r.read) : std::string();
+  out += TextLine("gaugings", std::to_string(g.h.size()) + (left_out.empty() ? "" : ", " + AsUtf8(left_out)));
   out += TextLine("H", WithUnit(ShortestText(h.min) + " to " + ShortestText(h.max), AsUtf8(g.h_unit)));
   out += TextLine("Q", WithUnit(ShortestText(q.min) + " to " + ShortestText(q.max), AsUtf8(g.q_unit)));
   if (r.power.not_fitted()) out += "\npower model Q = a*(H-b)^m\n  " + r.power.reason() + "\n";
