@@ -24,6 +24,10 @@ void DrawKey(Page& page, const LegendEntry& e, double mx, double cy) {
       page.Raw("<circle cx=\"" + Px(mx + 14) + "\" cy=\"" + Px(cy) + "\" r=\"4\" fill=\"#ffffff\" stroke=" + colour +
                " stroke-width=\"2\"/>");
       return;
+    case LegendKey::kLeftOut:
+      page.Raw("<circle cx=\"" + Px(mx + 14) + "\" cy=\"" + Px(cy) + "\" r=\"4\" fill=\"none\" stroke=" + colour +
+               " stroke-width=\"1.2\"/>");
+      return;
     case LegendKey::kLine:
       page.Line(mx, cy, mx + 28, cy, "stroke=" + colour + " stroke-width=\"2.4\"");
       return;

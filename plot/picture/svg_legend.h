@@ -16,7 +16,7 @@ class Page;
 struct Scales;
 
 // The symbol before a legend text.
-enum class LegendKey { kPoint, kNonPositive, kLine, kShade, kBand, kBeyond, kNote };
+enum class LegendKey { kPoint, kNonPositive, kLine, kShade, kBand, kBeyond, kNote, kLeftOut };
 
 struct LegendEntry {
   LegendKey key;
