@@ -59,6 +59,7 @@ void DrawLeftOut(Page& page, const Gaugings& g, const Scales& s, DrawnGaugings& 
   constexpr double kRadius = 4.0;
   drawn.reach = std::max(drawn.reach, kRadius);
   for (std::size_t i = 0; i < g.h.size(); ++i) {
+    if (s.q_log() && !(g.q[i] > 0)) continue;
     const PagePoint p = s.At(g.h[i], g.q[i]);
     if (!(p.x >= m.left && p.x <= m.left + m.width && p.y >= m.top && p.y <= m.top + m.height)) continue;
     drawn.points.push_back(p);

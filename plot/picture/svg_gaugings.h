@@ -41,8 +41,9 @@ struct DrawnGaugings {
 DrawnGaugings DrawGaugings(Page& page, const Gaugings& gaugings, const Scales& scales, unsigned threads = 1);
 
 // The gaugings left out of the fit as hollow rings of class "gauging
-// left-out", over the panel's area alone (the axes are the fitted
-// gaugings'); their centres and reach join `drawn`.
+// left-out", those within the main panel (the strip of a log axis is the
+// fitted gaugings' with Q <= 0: a left-out one with Q <= 0 is not drawn
+// there); their centres and reach join `drawn`.
 void DrawLeftOut(Page& page, const Gaugings& left_out, const Scales& scales, DrawnGaugings& drawn);
 
 }  // namespace plot::svg

@@ -1,6 +1,7 @@
 #include "plot/picture/svg_plot.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string_view>
 
 #include "plot/analysis/equation_text.h"
@@ -43,8 +44,22 @@ Expected<std::string> DrawRatingCurve(const RunResults& results, const PictureOp
   const std::string& file = results.file;
   const std::vector<Curve> curves = CurvesOf(results, options);
   const bool power = results.power.fitted();
-  const std::optional<Scales> found =
-      ScalesFor(g, results.stages, results.discharges, curves, options, power ? results.power->b : 0.0);
+  // The axes hold the gaugings left out too, where a log axis can; the
+  // curves keep to the stages fitted.
+  const double offset = power ? results.power->b : 0.0;
+  Range stages = results.stages;
+  Range discharges = results.discharges;
+  if (results.left_out) {
+    const Gaugings& out = *results.left_out;
+    for (std::size_t i = 0; i < out.h.size(); ++i) {
+      if (!std::isfinite(out.h[i]) || !std::isfinite(out.q[i])) continue;
+      if (options.view != View::kLinear && !(out.q[i] > 0)) continue;
+      if (options.view == View::kLogLog && !(out.h[i] > offset)) continue;
+      stages = {std::min(stages.min, out.h[i]), std::max(stages.max, out.h[i])};
+      discharges = {std::min(discharges.min, out.q[i]), std::max(discharges.max, out.q[i])};
+    }
+  }
+  const std::optional<Scales> found = ScalesFor(g, stages, discharges, curves, options, offset);
   if (!found) return Unplaceable();
   const Scales& scales = *found;
   const PageBox& main = scales.layout.main;

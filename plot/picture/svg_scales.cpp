@@ -77,6 +77,9 @@ std::optional<Scales> ScalesFor(const Gaugings& g, const Range& stages, const Ra
   for (double q : g.q) {
     if (q > 0) q_positive_low = std::min(q_positive_low, q);
   }
+  // `discharges` may reach beyond `g` (gaugings drawn but not fitted); for
+  // `g`'s own it is the same.
+  if (discharges.min > 0) q_positive_low = std::min(q_positive_low, discharges.min);
   double residual_extent = LeastExtent(options.residuals, q_high);
   // The axes are the gaugings': a curve or band that runs far beyond them
   // (a quadratic turning back, a wide band at low flows) would squeeze the
