@@ -55,6 +55,7 @@ DrawnGaugings DrawGaugings(Page& page, const Gaugings& g, const Scales& s, unsig
 }
 
 void DrawLeftOut(Page& page, const Gaugings& g, const Scales& s, DrawnGaugings& drawn) {
+  if (Shaded(g.h.size())) return;
   const PageBox& m = s.layout.main;
   constexpr double kRadius = 4.0;
   drawn.reach = std::max(drawn.reach, kRadius);

@@ -43,7 +43,8 @@ DrawnGaugings DrawGaugings(Page& page, const Gaugings& gaugings, const Scales& s
 // The gaugings left out of the fit as hollow rings of class "gauging
 // left-out", those within the main panel (the strip of a log axis is the
 // fitted gaugings' with Q <= 0: a left-out one with Q <= 0 is not drawn
-// there); their centres and reach join `drawn`.
+// there); their centres and reach join `drawn`. Above kMarkersUpTo none is
+// drawn, as a picture of rings without end is no picture.
 void DrawLeftOut(Page& page, const Gaugings& left_out, const Scales& scales, DrawnGaugings& drawn);
 
 }  // namespace plot::svg

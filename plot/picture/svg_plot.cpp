@@ -49,7 +49,7 @@ Expected<std::string> DrawRatingCurve(const RunResults& results, const PictureOp
   const double offset = power ? results.power->b : 0.0;
   Range stages = results.stages;
   Range discharges = results.discharges;
-  if (results.left_out) {
+  if (results.left_out && !Shaded(results.left_out->h.size())) {
     const Gaugings& out = *results.left_out;
     for (std::size_t i = 0; i < out.h.size(); ++i) {
       if (!std::isfinite(out.h[i]) || !std::isfinite(out.q[i])) continue;
@@ -118,7 +118,9 @@ Expected<std::string> DrawRatingCurve(const RunResults& results, const PictureOp
   if (results.left_out) {
     const std::size_t n = results.left_out->h.size();
     entries.insert(entries.begin() + 1, {LegendKey::kLeftOut, kPointColour,
-                                         std::to_string(n) + (n == 1 ? " gauging" : " gaugings") + " left out of the fit"});
+                                         std::to_string(n) + (n == 1 ? " gauging" : " gaugings") +
+                                             " left out of the fit" +
+                                             (Shaded(n) ? ", not drawn: more than " + std::to_string(kMarkersUpTo) : "")});
   }
   double grows =
       DrawLegend(page, entries, scales, gaugings.points, gaugings.reach, CurvePoints(curves, scales), below);
