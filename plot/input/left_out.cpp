@@ -143,6 +143,9 @@ Expected<void> LeaveOut(Station& station, const std::vector<LineRange>& exclude)
       ++read.flagged_off;
     }
   }
+  if (std::find(off.begin(), off.end(), 0) == off.end()) {
+    return Failure{0, "every gauging is left out of the fit: " + LeftOutText(read)};
+  }
   Gaugings kept;
   kept.title = g.title;
   kept.h_unit = g.h_unit;

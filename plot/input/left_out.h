@@ -56,8 +56,8 @@ std::vector<char> ReadFlags(std::string_view bytes, char delimiter, std::size_t 
 // `station.left_out`, their lines into `station.left_out_lines`, and counts
 // them in `station.read`. Fails, naming the line, when a line of `exclude`
 // holds no gauging (a header, a title, a blank line, a row the reader left
-// out, a line past the last gauging). Leaves `station` as it is when
-// nothing is left out.
+// out, a line past the last gauging), and when every gauging would be left
+// out. Leaves `station` as it is when nothing is left out.
 Expected<void> LeaveOut(Station& station, const std::vector<LineRange>& exclude);
 
 }  // namespace plot

@@ -51,7 +51,8 @@ int GaugingLine(const Station& station, std::size_t i);
 // LooksLikeTable finds one, or when none of its lines 7 on that are looked
 // at starts with two plain numbers as an observation file's gaugings do
 // (a date, a running text, fields cut at semicolons); an observation file
-// with such a line among others gets a warning that names it. Fails as the
+// with such a line among others gets a warning that names it. A table's
+// on/off column is read into `station.flagged_off` (plot/input/left_out.h). Fails as the
 // reader of its kind does (ParseObservations, ParseTable); warnings found
 // before a failure stay in `station.warnings`.
 //   header of 6 lines, "0.65 4.46\n"     -> observation file, line 7

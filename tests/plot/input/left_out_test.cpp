@@ -77,13 +77,14 @@ TEST(LeftOutTest, LinesWithoutAGaugingFailTheFileNamingTheLine) {
   const struct {
     const std::string* bytes;
     const char* list;
-    int line;  // 0: done
-    const char* reason;
+    int line;            // of the failure, 0 for the file as a whole
+    const char* reason;  // empty: done
   } cases[] = {
       {&observations, "7,9", 0, ""},
       {&observations, "6", 6, "which holds no gauging"},
       {&observations, "8-10", 10, "past the last gauging (line 9)"},
-      {&table, "2,4,6", 0, ""},
+      {&observations, "7-9", 0, "every gauging is left out of the fit: 3 left out by --exclude"},
+      {&table, "2,6", 0, ""},
       {&table, "1", 1, "which holds no gauging"},
       {&table, "2-4", 3, "which holds no gauging"},
       {&table, "5", 5, "which holds no gauging"},
@@ -94,7 +95,7 @@ TEST(LeftOutTest, LinesWithoutAGaugingFailTheFileNamingTheLine) {
     ASSERT_TRUE(ParseStation(*c.bytes, {}, station));
     const std::size_t n = station.gaugings.h.size();
     const Expected<void> left = LeaveOut(station, *ParseLineList(c.list));
-    if (c.line == 0) {
+    if (*c.reason == '\0') {
       ASSERT_TRUE(left) << c.list << ": " << left.failure().reason;
       EXPECT_EQ(station.left_out.h.size() + station.gaugings.h.size(), n);
       EXPECT_EQ(station.read.excluded, station.left_out.h.size());
