@@ -8,7 +8,10 @@
 //
 // Input: one settings byte (bit 0 --csv; bits 1-3 the encoding: detect,
 // UTF-8, Windows-1250, ISO-8859-2, Windows-1252, Latin-1, detect, detect;
-// bits 4-5 --columns: none, "2,1", "H,Q", "stan,przepływ"), then the file.
+// bits 4-5 --columns: none, "2,1", "H,Q", "stan,przepływ"; bits 6-7
+// --exclude: none, "7", "2-3", "1-100000"), then the file. What is left out
+// (--exclude, an on/off column) is whole too: every gauging either kept or
+// left out, in line order, and a failure names a line of the file.
 
 #include <cmath>
 #include <cstddef>
@@ -16,8 +19,10 @@
 #include <cstdlib>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "harness.h"
+#include "plot/input/left_out.h"
 #include "plot/input/station_file.h"
 #include "plot/input/table_dates.h"
 
@@ -74,7 +79,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       const plot::ReadReport& read = station.read;
       Require(read.table == station.table && read.rows_read == g.h.size());
       Require(read.encoding != plot::Encoding::kDetect);
-      Require(read.lines_left_out.size() == (station.table ? station.warnings.size() : 0));
+      // A table's warnings: the rows left out, and values of an on/off column.
+      Require(read.lines_left_out.size() == (station.table ? station.warnings.size() : 0) ||
+              (read.flag_column && read.lines_left_out.size() < station.warnings.size()));
+      Require(station.flagged_off.size() == (read.flag_column ? g.h.size() : 0));
       if (station.table) {
         Require(read.h_column != read.q_column && read.h_column < read.columns.size() &&
                 read.q_column < read.columns.size());
@@ -90,6 +98,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
       }
       for (const plot::ReadLine& line : plot::ReadLines(read)) Require(plot::IsUtf8(line.text));
+      const char* const excluded[] = {nullptr, "7", "2-3", "1-100000"};
+      if (const char* list = excluded[(selector >> 6) & 3]; list || read.flag_column) {
+        const std::size_t n = g.h.size();
+        const plot::Expected<std::vector<plot::LineRange>> ranges = plot::ParseLineList(list ? list : "1");
+        Require(static_cast<bool>(ranges));
+        const plot::Expected<void> left = plot::LeaveOut(station, list ? *ranges : std::vector<plot::LineRange>());
+        if (left) {
+          Require(station.gaugings.h.size() + station.left_out.h.size() == n && !station.gaugings.h.empty());
+          Require(station.left_out.h.size() == station.left_out_lines.size() &&
+                  station.left_out.h.size() == read.excluded + read.flagged_off);
+          for (std::size_t i = 1; i < station.gaugings.h.size(); ++i) {
+            Require(plot::GaugingLine(station, i) > plot::GaugingLine(station, i - 1));
+          }
+          Require(station.dates.empty() || station.dates.size() == station.gaugings.h.size());
+        } else {
+          Require(left.failure().line >= 0 && !left.failure().reason.empty());
+        }
+      }
     } else {
       const plot::Failure& problem = parsed.failure();
       Require(problem.line >= 0 && problem.line <= LinesOf(input) && !problem.reason.empty());
