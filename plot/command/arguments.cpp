@@ -100,6 +100,16 @@ class Parser {
     } else if (reading_.options.svg && files.size() > 1) {
       reading_.error =
           "--svg draws the picture of one FILE; for " + std::to_string(files.size()) + " use --svg-dir DIR";
+    } else if (reading_.options.rating_out && !reading_.options.power) {
+      reading_.error = "--rating-out keeps the power model, which --model quadratic leaves out";
+    } else if (reading_.options.rating_out && files.size() > 1) {
+      reading_.error = "--rating-out keeps the rating of one FILE, not of " + std::to_string(files.size());
+    } else if (reading_.options.rating_out &&
+               (reading_.options.rating_out == reading_.options.svg ||
+                reading_.options.rating_out == reading_.options.html)) {
+      reading_.error = "--rating-out names the file of " +
+                       std::string(reading_.options.rating_out == reading_.options.svg ? "--svg " : "--html ") +
+                       Quoted(*reading_.options.rating_out);
     } else if (reading_.options.svg_dir) {
       if (const auto same = SamePictureName(files)) {
         // Each picture as its FILE spells it: they may differ in case alone.

@@ -204,6 +204,12 @@ constexpr OptionDefinition kOptions[] = {
              "rating table with its prediction intervals; self-contained,\n"
              "one A4 page a station",
      .read = ReadName<&Options::html, kFileName>},
+    {.name = "--rating-out",
+     .variable = "R.json",
+     .help = "keep the power model as a rating file R.json: its\n"
+             "parameters, their covariance, sigma, the stages and dates\n"
+             "it holds for, the FILE's name and SHA-256; one FILE only",
+     .read = ReadName<&Options::rating_out, kFileName>},
     {.name = "--view",
      .variable = "V",
      .choices = kWordsOf<kViews>,
