@@ -5,10 +5,12 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "plot/analysis/run_analysis.h"
+#include "plot/rating/rating_apply.h"
 
 namespace plot {
 namespace {
@@ -19,8 +21,7 @@ struct Analysed {
   RunResults results;
 };
 
-void Analyse(Analysed& run, std::optional<double> b, bool quadratic_only = false) {
-  AnalysisOptions options;
+void Analyse(Analysed& run, std::optional<double> b, bool quadratic_only = false, AnalysisOptions options = {}) {
   options.power = !quadratic_only;
   options.quadratic = quadratic_only;
   options.b = b;
@@ -113,6 +114,43 @@ TEST(RatingFileTest, ReadsBackEveryBitOfSeveralFits) {
     ExpectSame(run.results.power->b, r.b, "b");
     ExpectSame(run.results.power->m, r.m, "m");
   }
+}
+
+// Fit, write, read, apply: every stage of the run's rating table, from below
+// b to above the gaugings, gets the table's bits and its note.
+TEST(RatingFileTest, AppliedAfterReadingGivesTheRatingTablesBits) {
+  for (const std::optional<double> b : {std::optional<double>(0.3), std::optional<double>()}) {
+    SCOPED_TRACE(b ? "b given" : "b estimated");
+    Analysed run;
+    run.gaugings = GaugingsOf({0.65, 0.8, 1.1, 1.5, 2.2, 3.0, 3.4}, {4.46, 6.1, 11.3, 19.7, 41.0, 74.9, 90.2});
+    AnalysisOptions options;
+    options.table_step = 0.05;
+    options.table_from = -0.5;
+    options.table_to = 5.0;
+    Analyse(run, b, false, options);
+    const Expected<RatingFile> read = ReadRating(RatingJson(*RatingOf(run.results, std::string(64, '0'), "1")));
+    ASSERT_TRUE(read) << read.failure().reason;
+    const AppliedRating rating(read->periods[0].segments[0]);
+    ASSERT_GT(run.results.table.size(), 90u);
+    std::set<StageFlag> flags;
+    for (const TableRow& row : run.results.table) {
+      const AppliedQ applied = rating.At(row.h);
+      const RatingQ& table = *row.power;
+      const std::string at = "H = " + std::to_string(row.h);
+      ExpectSame(table.q, applied.q, at);
+      ExpectSame(table.lower, applied.lower, at);
+      ExpectSame(table.upper, applied.upper, at);
+      EXPECT_EQ(table.note == RatingNote::kAtOrBelowB, applied.flag == StageFlag::kAtOrBelowB) << at;
+      if (table.note != RatingNote::kAtOrBelowB) {
+        EXPECT_EQ(row.extrapolated, applied.flag != StageFlag::kNone) << at;
+        EXPECT_TRUE(std::isfinite(applied.lower) && applied.lower < applied.q && applied.q < applied.upper) << at;
+      }
+      flags.insert(applied.flag);
+    }
+    EXPECT_EQ(flags.size(), 4u) << "within, below, above and at or below b";
+  }
+  const AppliedRating any(RatingSegment{});
+  EXPECT_EQ(any.At(std::nan("")).flag, StageFlag::kNoStage);
 }
 
 TEST(RatingFileTest, NoPowerModelNoRating) {
