@@ -76,6 +76,27 @@ class Writer {
     }
     out_ += ']';
   }
+  // "name": value, for each kind of value.
+  void Number(std::string_view name, double value) {
+    Key(name);
+    Number(value);
+  }
+  void Count(std::string_view name, std::size_t value) {
+    Key(name);
+    Count(value);
+  }
+  void Text(std::string_view name, std::string_view text) {
+    Key(name);
+    Text(text);
+  }
+  void TextOrNull(std::string_view name, std::string_view text) {
+    Key(name);
+    TextOrNull(text);
+  }
+  void Bool(std::string_view name, bool value) {
+    Key(name);
+    Bool(value);
+  }
   void Matrix(const std::vector<std::vector<double>>& rows) {
     Open('[');
     for (const std::vector<double>& row : rows) Numbers(row);
@@ -106,33 +127,22 @@ class Writer {
 
 void Segment(Writer& w, const RatingSegment& s) {
   w.Open('{');
-  w.Key("stage_from");
-  w.Number(s.stage_from);
-  w.Key("stage_to");
-  w.Number(s.stage_to);
+  w.Number("stage_from", s.stage_from);
+  w.Number("stage_to", s.stage_to);
   w.Key("model");
   w.Open('{');
-  w.Key("kind");
-  w.Text(s.model);
-  w.Key("a");
-  w.Number(s.a);
-  w.Key("b");
-  w.Number(s.b);
-  w.Key("m");
-  w.Number(s.m);
-  w.Key("b_estimated");
-  w.Bool(s.b_estimated);
+  w.Text("kind", s.model);
+  w.Number("a", s.a);
+  w.Number("b", s.b);
+  w.Number("m", s.m);
+  w.Bool("b_estimated", s.b_estimated);
   w.Close('}');
   w.Key("error_model");
   w.Open('{');
-  w.Key("kind");
-  w.Text(s.error_model);
-  w.Key("sigma");
-  w.Number(s.sigma);
-  w.Key("degrees_of_freedom");
-  w.Number(s.degrees_of_freedom);
-  w.Key("t95");
-  w.Number(s.t95);
+  w.Text("kind", s.error_model);
+  w.Number("sigma", s.sigma);
+  w.Number("degrees_of_freedom", s.degrees_of_freedom);
+  w.Number("t95", s.t95);
   w.Close('}');
   w.Key("covariance");
   w.Open('{');
@@ -145,8 +155,7 @@ void Segment(Writer& w, const RatingSegment& s) {
   w.Close('}');
   w.Key("design");
   w.Open('{');
-  w.Key("n");
-  w.Count(s.design.n);
+  w.Count("n", s.design.n);
   w.Key("mean");
   w.Numbers(s.design.mean);
   w.Key("inverse");
@@ -160,42 +169,29 @@ void Segment(Writer& w, const RatingSegment& s) {
 std::string RatingJson(const RatingFile& r) {
   Writer w;
   w.Open('{');
-  w.Key("kind");
-  w.Text("rating");
-  w.Key("version");
-  w.Count(static_cast<std::size_t>(r.version));
+  w.Text("kind", "rating");
+  w.Count("version", static_cast<std::size_t>(r.version));
   w.Key("program");
   w.Open('{');
-  w.Key("name");
-  w.Text("qhfit-plot");
-  w.Key("version");
-  w.Text(r.program_version);
+  w.Text("name", "qhfit-plot");
+  w.Text("version", r.program_version);
   w.Close('}');
   w.Key("source");
   w.Open('{');
-  w.Key("file");
-  w.Text(r.source_file);
-  w.Key("sha256");
-  w.Text(r.source_sha256);
-  w.Key("title");
-  w.Text(r.title);
-  w.Key("h_unit");
-  w.Text(r.h_unit);
-  w.Key("q_unit");
-  w.Text(r.q_unit);
-  w.Key("gaugings");
-  w.Count(r.gaugings);
+  w.Text("file", r.source_file);
+  w.Text("sha256", r.source_sha256);
+  w.Text("title", r.title);
+  w.Text("h_unit", r.h_unit);
+  w.Text("q_unit", r.q_unit);
+  w.Count("gaugings", r.gaugings);
   w.Close('}');
   w.Key("periods");
   w.Open('[');
   for (const RatingPeriod& period : r.periods) {
     w.Open('{');
-    w.Key("from");
-    w.TextOrNull(period.from);
-    w.Key("to");
-    w.TextOrNull(period.to);
-    w.Key("gaugings");
-    w.Count(period.gaugings);
+    w.TextOrNull("from", period.from);
+    w.TextOrNull("to", period.to);
+    w.Count("gaugings", period.gaugings);
     w.Key("segments");
     w.Open('[');
     for (const RatingSegment& segment : period.segments) Segment(w, segment);

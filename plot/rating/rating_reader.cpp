@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "plot/base/output_text.h"
+#include "plot/base/text_encoding.h"
 #include "plot/rating/rating_file.h"
 
 namespace plot {
@@ -143,24 +144,6 @@ class Parser {
     }
   }
 
-  static void AppendUtf8(std::string& out, unsigned code) {
-    if (code < 0x80) {
-      out += static_cast<char>(code);
-    } else if (code < 0x800) {
-      out += static_cast<char>(0xC0 | (code >> 6));
-      out += static_cast<char>(0x80 | (code & 0x3F));
-    } else if (code < 0x10000) {
-      out += static_cast<char>(0xE0 | (code >> 12));
-      out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (code & 0x3F));
-    } else {
-      out += static_cast<char>(0xF0 | (code >> 18));
-      out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-      out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (code & 0x3F));
-    }
-  }
-
   bool Hex4(unsigned& code) {
     if (i_ + 4 > text_.size()) return false;
     code = 0;
@@ -204,7 +187,7 @@ class Parser {
       } else if (code >= 0xDC00 && code < 0xE000) {
         return Fail("a bad escape in a text");
       }
-      AppendUtf8(out, code);
+      AppendUtf8(out, static_cast<char32_t>(code));
     }
   }
 
