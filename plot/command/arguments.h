@@ -24,6 +24,8 @@ struct Options {
   std::optional<std::string> svg_dir;  // a picture per FILE, named by PicturePath
   std::optional<std::string> html;     // one page for every FILE
   std::optional<std::string> rating_out;  // --rating-out: the rating file of one FILE
+  std::optional<std::string> rating;      // --rating R.json --apply STAGES: no FILE, a discharge record
+  std::optional<std::string> apply;
   View view = View::kHydrometric;
   Residuals residuals = Residuals::kRelative;
   std::optional<double> table_step;
@@ -46,6 +48,8 @@ struct Parsed {
   std::string error;  // kUsageError: one line, no program name, no line end
 };
 
+// --rating R.json --apply STAGES stand alone: no FILE, no other option but
+// --threads.
 // --help or --version anywhere before "--" wins over everything else; after
 // "--" every argument is a FILE. Errors name the argument: unknown options
 // (names are the table's, in full), a value given to an option without one,

@@ -23,6 +23,8 @@
 #include "plot/picture/svg_plot.h"
 #include "plot/rating/rating_file.h"
 #include "plot/rating/source_digest.h"
+#include "plot/rating/stage_record.h"
+#include "plot/input/byte_source.h"
 #include "plot/report/html_report.h"
 #include "plot/report/report_station.h"
 #include "plot/summary/summary.h"
@@ -48,6 +50,9 @@ CommandResult Usage(const std::string& error) {
 std::string LineOf(const std::string& file, const Station& station, std::size_t gauging) {
   return file + ":" + std::to_string(GaugingLine(station, gauging));
 }
+
+// Far more than a rating file of many periods and segments takes.
+constexpr std::size_t kLargestRating = std::size_t{16} << 20;
 
 // What a run needs to know of its files while it writes.
 struct RunFiles {
@@ -285,9 +290,46 @@ CommandResult Run(const Options& options, const std::string& version) {
   return all;
 }
 
+// --rating R.json --apply STAGES: the rating read whole (it is small), the
+// stage record streamed through it.
+CommandResult Apply(const Options& options, const std::function<Expected<void>(std::string_view)>& stream) {
+  const std::string& path = *options.rating;
+  Expected<std::unique_ptr<ByteSource>> source = OpenByteSource(path);
+  if (!source) return Problem(path, source.failure());
+  std::string text;
+  std::vector<char> buffer(std::size_t{1} << 16);
+  for (;;) {
+    Expected<std::size_t> read = (*source)->Read(buffer.data(), buffer.size());
+    if (!read) return Problem(path, read.failure());
+    if (*read == 0) break;
+    text.append(buffer.data(), *read);
+    if (text.size() > kLargestRating) return Problem(path, "is larger than any rating file (16 MiB)");
+  }
+  const Expected<RatingFile> rating = ReadRating(text);
+  if (!rating) return Problem(path, rating.failure());
+  if (rating->periods.size() != 1 || rating->periods[0].segments.size() != 1) {
+    return Problem(path, "holds several periods or segments, which this qhfit-plot cannot apply yet");
+  }
+  const AppliedRating applied(rating->periods[0].segments[0]);
+  Expected<std::unique_ptr<ByteSource>> stages = OpenByteSource(*options.apply);
+  if (!stages) return Problem(*options.apply, stages.failure());
+  CommandResult result;
+  const OutputSink sink = [&](std::string_view piece) -> Expected<void> {
+    if (stream) return stream(piece);
+    result.out.append(piece);
+    return {};
+  };
+  if (const Expected<void> done = ApplyToStageRecord(**stages, applied, sink); !done) {
+    result.status = kProblem;
+    result.err = Problem(*options.apply, done.failure()).err;
+  }
+  return result;
+}
+
 }  // namespace
 
-CommandResult RunCommand(const std::vector<std::string>& arguments, const std::string& version) {
+CommandResult RunCommand(const std::vector<std::string>& arguments, const std::string& version,
+                         const std::function<Expected<void>(std::string_view)>& stream) {
   const Parsed parsed = ParseArguments(arguments);
   switch (parsed.action) {
     case Parsed::Action::kHelp:
@@ -299,6 +341,7 @@ CommandResult RunCommand(const std::vector<std::string>& arguments, const std::s
     case Parsed::Action::kRun:
       break;
   }
+  if (parsed.options.apply) return Apply(parsed.options, stream);
   return Run(parsed.options, version);
 }
 

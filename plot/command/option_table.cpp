@@ -210,6 +210,16 @@ constexpr OptionDefinition kOptions[] = {
              "parameters, their covariance, sigma, the stages and dates\n"
              "it holds for, the FILE's name and SHA-256; one FILE only",
      .read = ReadName<&Options::rating_out, kFileName>},
+    {.name = "--rating",
+     .variable = "R.json",
+     .help = "with --apply and no FILE: the rating file to apply",
+     .read = ReadName<&Options::rating, kFileName>},
+    {.name = "--apply",
+     .variable = "STAGES",
+     .help = "write the discharge of the stage record STAGES (a table\n"
+             "of dates and stages) as CSV: date, H, Q, its 95 %\n"
+             "interval and a flag a row",
+     .read = ReadName<&Options::apply, kFileName>},
     {.name = "--view",
      .variable = "V",
      .choices = kWordsOf<kViews>,

@@ -13,7 +13,7 @@
             file's bits and name the columns they took
   platforms a Windows build under wine gives the Linux build's bytes
   rating    the rating file keeps the run's numbers and the FILE's digest, as
-            its schema lays out
+            its schema lays out, and applied to stages gives the table's Q
 
 Each check runs in its own temporary folder, removed afterwards."""
 
@@ -585,6 +585,29 @@ class Checks:
             covariance = segment["covariance"]["matrix"]
             se_ln_a = power["uncertainty"]["ln_a"]["se"]
             expect(abs(covariance[0][0] - se_ln_a ** 2) <= 1e-12 * se_ln_a ** 2, f"{b}: var(ln a) {covariance[0][0]}")
+        # Applied to a stage record of the table's stages, with a gap and a bad value among them: every
+        # row in order, with the table's Q and interval to the last digit, and the flags.
+        status, out, err = self.plot("warta.txt", "--b", "auto", "--table", "0.25", "--table-range", "0,4",
+                                     "--format", "csv", "--rating-out", "r.json")
+        expect(status == 0, f"--rating-out with --table: status {status}: {err}")
+        table = list(csv.DictReader(io.StringIO(out)))
+        with open(os.path.join(self.folder, "stages.csv"), "w", newline="") as f:
+            f.write("Data;Stan wody [m]\r\n")
+            for i, row in enumerate(table):
+                f.write(f"2024-01-01 {i:02d}:00;{row['h'].replace('.', ',')}\r\n")
+            f.write("2024-01-02 00:00;\r\n2024-01-02 01:00;n/a\r\n")
+        status, out, err = self.plot("--rating", "r.json", "--apply", "stages.csv")
+        expect(status == 0 and err == "", f"--apply: status {status}: {err}")
+        applied = list(csv.DictReader(io.StringIO(out)))
+        expect(len(applied) == len(table) + 2, f"--apply: {len(applied)} rows for {len(table) + 2}")
+        for i, (row, back) in enumerate(zip(table, applied)):
+            flag = {"at_or_below_b": "at_or_below_b"}.get(row["power_note"], "")
+            if not flag and row["extrapolated"] == "1":
+                flag = "extrapolated_below" if float(row["h"]) < 1 else "extrapolated_above"
+            numbers = [row[key] if row[key] != "NaN" else "" for key in ("q_power", "q_power_lower", "q_power_upper")]
+            expect([back["date"], back["q"], back["q_lower"], back["q_upper"], back["flag"]] ==
+                   [f"2024-01-01 {i:02d}:00", *numbers, flag], f"--apply row {i}: {back} for {row}")
+        expect([row["flag"] for row in applied[-2:]] == ["missing", "unreadable"], f"--apply: {applied[-2:]}")
         # A rating file over the FILE itself is refused and the FILE kept.
         status, _, err = self.plot("warta.txt", "--rating-out", "./warta.txt")
         with open(os.path.join(self.folder, "warta.txt"), "rb") as f:
@@ -595,7 +618,7 @@ class Checks:
 
     def check_errors(self):
         usage = ("usage: qhfit-plot FILE... [--model power|quadratic|both] [--b B|auto] [--svg OUT.svg | --svg-dir DIR] "
-                 "[--html OUT.html] [--rating-out R.json] [--view hydrometric|loglog|linear] [--residuals relative|log|absolute] "
+                 "[--html OUT.html] [--rating-out R.json] [--rating R.json] [--apply STAGES] [--view hydrometric|loglog|linear] [--residuals relative|log|absolute] "
                  "[--table STEP] [--table-range H1,H2] [--format text|csv|json] [--csv] [--columns H,Q] "
                  "[--encoding E] [--threads N]\n")
         bad = [
