@@ -22,9 +22,8 @@
 #include "plot/picture/picture_bands.h"
 #include "plot/picture/svg_plot.h"
 #include "plot/rating/rating_file.h"
-#include "plot/rating/source_digest.h"
+#include "plot/rating/rating_files.h"
 #include "plot/rating/stage_record.h"
-#include "plot/input/byte_source.h"
 #include "plot/report/html_report.h"
 #include "plot/report/report_station.h"
 #include "plot/summary/summary.h"
@@ -50,9 +49,6 @@ CommandResult Usage(const std::string& error) {
 std::string LineOf(const std::string& file, const Station& station, std::size_t gauging) {
   return file + ":" + std::to_string(GaugingLine(station, gauging));
 }
-
-// Far more than a rating file of many periods and segments takes.
-constexpr std::size_t kLargestRating = std::size_t{16} << 20;
 
 // What a run needs to know of its files while it writes.
 struct RunFiles {
@@ -294,18 +290,7 @@ CommandResult Run(const Options& options, const std::string& version) {
 // stage record streamed through it.
 CommandResult Apply(const Options& options, const std::function<Expected<void>(std::string_view)>& stream) {
   const std::string& path = *options.rating;
-  Expected<std::unique_ptr<ByteSource>> source = OpenByteSource(path);
-  if (!source) return Problem(path, source.failure());
-  std::string text;
-  std::vector<char> buffer(std::size_t{1} << 16);
-  for (;;) {
-    Expected<std::size_t> read = (*source)->Read(buffer.data(), buffer.size());
-    if (!read) return Problem(path, read.failure());
-    if (*read == 0) break;
-    text.append(buffer.data(), *read);
-    if (text.size() > kLargestRating) return Problem(path, "is larger than any rating file (16 MiB)");
-  }
-  const Expected<RatingFile> rating = ReadRating(text);
+  const Expected<RatingFile> rating = LoadRating(path);
   if (!rating) return Problem(path, rating.failure());
   if (rating->periods.size() != 1 || rating->periods[0].segments.size() != 1) {
     return Problem(path, "holds several periods or segments, which this qhfit-plot cannot apply yet");

@@ -55,6 +55,10 @@ class Parser {
   explicit Parser(std::string_view text) : text_(text) {}
 
   Expected<Value> Document() {
+    Space();
+    if (i_ < text_.size() && text_[i_] != '{') {
+      return Fail("is not a rating file, which starts with \"{\", not " + Quoted(text_.substr(i_, 1)));
+    }
     Value value;
     if (Expected<void> parsed = Parse(value, 0); !parsed) return std::move(parsed).failure();
     Space();

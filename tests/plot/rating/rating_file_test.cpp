@@ -182,7 +182,7 @@ TEST(RatingFileTest, RefusesWhatIsNotARatingOfVersionOne) {
   };
   const Case cases[] = {
       {"", 1, "the rating ends early"},
-      {"[]", 1, "a rating is a JSON object"},
+      {"\n[]", 2, "is not a rating file, which starts with \"{\", not \"[\""},
       {good + "x", 63, "text after the end of the rating"},
       {replaced("\"version\": 1", "\"version\": 2"), 3,
        "version 2 of the rating file is not known here; this qhfit-plot reads version 1"},
