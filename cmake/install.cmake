@@ -4,13 +4,13 @@
 # Linux (and any other Unix): the GNU layout under the prefix, as Debian lays
 # out a package: bin/qhfit and bin/qhfit-plot, the manual pages compressed,
 # and under share/doc/qhfit the README, the sample observation file, the
-# licence as `copyright` and the changelog as `changelog.gz` in Debian's
-# format. Packages: .deb and .tar.gz.
+# JSON Schema of qhfit-plot's rating file, the licence as `copyright` and
+# the changelog as `changelog.gz` in Debian's format. Packages: .deb and .tar.gz.
 #
 # Windows: one folder, as a Windows user expects it: both .exe files with the
 # sample beside them, so that in the unpacked .zip typing warta.txt at the
-# first prompt works; README.txt and LICENSE.txt with CR LF line ends; the
-# manuals as HTML. Packages: .zip and an installer made by NSIS (makensis), which can
+# first prompt works; the rating file's schema; README.txt and LICENSE.txt
+# with CR LF line ends; the manuals as HTML. Packages: .zip and an installer made by NSIS (makensis), which can
 # add the folder to PATH.
 include(GNUInstallDirs)
 
@@ -67,7 +67,8 @@ if(WIN32)
   configure_file(${PROJECT_SOURCE_DIR}/LICENSE ${documents}/LICENSE.txt @ONLY NEWLINE_STYLE CRLF)
 
   install(TARGETS ${QHFIT_PROGRAMS} RUNTIME DESTINATION .)
-  install(FILES examples/warta.txt examples/warta.csv ${documents}/README.txt ${documents}/LICENSE.txt ${html_pages} DESTINATION .)
+  install(FILES examples/warta.txt examples/warta.csv schemas/rating-1.schema.json ${documents}/README.txt
+                ${documents}/LICENSE.txt ${html_pages} DESTINATION .)
 else()
   # Debian's layout: manual pages and the changelog compressed at the
   # highest level and without a time stamp, so that two builds of the same
@@ -97,7 +98,8 @@ else()
 
   install(TARGETS ${QHFIT_PROGRAMS} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
   install(FILES ${man_pages} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
-  install(FILES README.md examples/warta.txt examples/warta.csv ${documents}/changelog.gz DESTINATION ${CMAKE_INSTALL_DOCDIR})
+  install(FILES README.md examples/warta.txt examples/warta.csv schemas/rating-1.schema.json ${documents}/changelog.gz
+          DESTINATION ${CMAKE_INSTALL_DOCDIR})
   install(FILES LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR} RENAME copyright)
 endif()
 

@@ -3,8 +3,8 @@
 # of the rooms it uses and of the rooms those use in turn, and no other:
 # the libraries link just these (plot/CMakeLists.txt), and the layer check
 # (tests/plot/rooms/check_rooms.cmake) refuses an #include "plot/<room>/..."
-# that climbs or crosses. summary, picture and report are one level: each
-# knows nothing of the others.
+# that climbs or crosses. summary, picture, report and rating are one
+# level: each knows nothing of the others.
 #
 #   base      threads, small maths, text and number helpers
 #   input     byte sources, observation files, tables, their warnings
@@ -13,8 +13,9 @@
 #   summary   text, CSV and JSON on standard output
 #   picture   the SVG
 #   report    the HTML page
+#   rating    the rating file, written and read back
 #   command   the command line, the run over the FILEs, the files written
-set(QHFIT_PLOT_ROOMS base input analysis views summary picture report command)
+set(QHFIT_PLOT_ROOMS base input analysis views summary picture report rating command)
 set(QHFIT_PLOT_USES_base "")
 set(QHFIT_PLOT_USES_input base)
 set(QHFIT_PLOT_USES_analysis input)
@@ -22,4 +23,5 @@ set(QHFIT_PLOT_USES_views analysis)
 set(QHFIT_PLOT_USES_summary views)
 set(QHFIT_PLOT_USES_picture views)
 set(QHFIT_PLOT_USES_report views)
-set(QHFIT_PLOT_USES_command summary picture report)
+set(QHFIT_PLOT_USES_rating views)
+set(QHFIT_PLOT_USES_command summary picture report rating)

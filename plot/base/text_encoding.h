@@ -25,6 +25,10 @@ bool EncodingFromName(std::string_view name, Encoding* encoding);
 // "Windows-1252", "Latin-1"; "detected" for kDetect.
 const char* EncodingName(Encoding encoding);
 
+// The character `c` (a code point below U+110000) appended as UTF-8. Cannot
+// fail.  U+00E5 -> "\xC3\xA5"
+void AppendUtf8(std::string& text, char32_t c);
+
 // The length of the UTF-8 sequence that starts at bytes[i], 0 when it is
 // not one (a stray continuation byte, an overlong form, a surrogate, past
 // U+10FFFF, or cut off by the end).

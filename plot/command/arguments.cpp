@@ -89,6 +89,20 @@ class Parser {
   void Check() {
     Defaults();
     const std::vector<std::string>& files = reading_.options.files;
+    const Options& o = reading_.options;
+    if (o.rating || o.apply) {
+      if (!o.rating || !o.apply) {
+        reading_.error = o.rating ? "--rating needs --apply STAGES" : "--apply needs --rating R.json";
+      } else if (!files.empty()) {
+        reading_.error = "--rating and --apply take no FILE, not " + Quoted(files.front());
+      } else if (reading_.model_named || reading_.b_named || o.svg || o.svg_dir || o.html || o.rating_out ||
+                 o.table_step || o.table_from || o.format != Format::kText || o.csv || o.columns ||
+                 o.encoding != Encoding::kDetect || o.view != View::kHydrometric ||
+                 o.residuals != Residuals::kRelative) {
+        reading_.error = "--rating and --apply take no other option but --threads";
+      }
+      return;
+    }
     if (files.empty()) {
       reading_.error = "no FILE given";
     } else if (reading_.options.svg && reading_.options.html && *reading_.options.svg == *reading_.options.html) {
@@ -104,6 +118,16 @@ class Parser {
     } else if (reading_.options.svg && files.size() > 1) {
       reading_.error =
           "--svg draws the picture of one FILE; for " + std::to_string(files.size()) + " use --svg-dir DIR";
+    } else if (reading_.options.rating_out && !reading_.options.power) {
+      reading_.error = "--rating-out keeps the power model, which --model quadratic leaves out";
+    } else if (reading_.options.rating_out && files.size() > 1) {
+      reading_.error = "--rating-out keeps the rating of one FILE, not of " + std::to_string(files.size());
+    } else if (reading_.options.rating_out &&
+               (reading_.options.rating_out == reading_.options.svg ||
+                reading_.options.rating_out == reading_.options.html)) {
+      reading_.error = "--rating-out names the file of " +
+                       std::string(reading_.options.rating_out == reading_.options.svg ? "--svg " : "--html ") +
+                       Quoted(*reading_.options.rating_out);
     } else if (reading_.options.svg_dir) {
       if (const auto same = SamePictureName(files)) {
         // Each picture as its FILE spells it: they may differ in case alone.

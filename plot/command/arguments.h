@@ -24,6 +24,9 @@ struct Options {
   std::optional<std::string> svg;      // one FILE only
   std::optional<std::string> svg_dir;  // a picture per FILE, named by PicturePath
   std::optional<std::string> html;     // one page for every FILE
+  std::optional<std::string> rating_out;  // --rating-out: the rating file of one FILE
+  std::optional<std::string> rating;      // --rating R.json --apply STAGES: no FILE, a discharge record
+  std::optional<std::string> apply;
   View view = View::kHydrometric;
   Residuals residuals = Residuals::kRelative;
   std::optional<double> table_step;
@@ -47,13 +50,16 @@ struct Parsed {
   std::string error;  // kUsageError: one line, no program name, no line end
 };
 
+// --rating R.json --apply STAGES stand alone: no FILE, no other option but
+// --threads.
 // --help or --version anywhere before "--" wins over everything else; after
 // "--" every argument is a FILE. Errors name the argument: unknown options
 // (names are the table's, in full), a value given to an option without one,
 // missing values, a B or STEP that is not a plain decimal number (digits with
 // an optional sign, point and exponent), B out of range, STEP not above 0, no
 // FILE, a bad --columns or --encoding, --svg
-// with several FILEs or with --svg-dir, two FILEs whose pictures in
+// with several FILEs or with --svg-dir, --rating-out with several FILEs or
+// naming the file of --svg or --html, two FILEs whose pictures in
 // --svg-dir would have the same name, a --view or --residuals not of their
 // words, --svg and --html naming one file, --table-range without --table or
 // with H1 above H2, a --threads N that is not a whole number from 1 to

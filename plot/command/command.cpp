@@ -22,6 +22,9 @@
 #include "plot/input/station_file.h"
 #include "plot/picture/picture_bands.h"
 #include "plot/picture/svg_plot.h"
+#include "plot/rating/rating_file.h"
+#include "plot/rating/rating_files.h"
+#include "plot/rating/stage_record.h"
 #include "plot/report/html_report.h"
 #include "plot/report/report_station.h"
 #include "plot/summary/summary.h"
@@ -52,6 +55,7 @@ std::string LineOf(const std::string& file, const Station& station, std::size_t 
 struct RunFiles {
   const std::vector<std::string>& files;
   FileIdentities identities;
+  std::string version;  // the program's, for the rating file
 };
 
 // The picture or the page, whole or not at all; no FILE of the run is
@@ -68,6 +72,17 @@ Expected<void> WriteOutput(const std::string& path, const std::string& file, con
     return Failure{0, "cannot write: " + std::move(written).failure().reason};
   }
   return {};
+}
+
+// The rating file of a FILE, whole or not at all, with the digest of the
+// FILE's bytes as they are once the FILE was read.
+Expected<void> WriteRating(const std::string& path, const std::string& file, const RunFiles& run_files,
+                           const RunResults& results) {
+  Expected<std::string> digest = SourceDigest(file);
+  if (!digest) return Failure{0, "cannot take the digest of " + Quoted(file) + ": " + digest.failure().reason};
+  Expected<RatingFile> rating = RatingOf(results, *digest, run_files.version);
+  if (!rating) return std::move(rating).failure();
+  return WriteOutput(path, file, run_files, RatingJson(*rating), AtAStream::kWriteInto);
 }
 
 // What the command line asks of the analysis.
@@ -153,6 +168,13 @@ CommandResult AnalyseAndOutput(const Options& options, const RunFiles& run_files
       report->push_back(std::move(station_report));
     }
   }
+  if (options.rating_out) {
+    if (const Expected<void> written = WriteRating(*options.rating_out, file, run_files, results); !written) {
+      CommandResult failed = Problem(*options.rating_out, written.failure());
+      result.err += failed.err;
+      result.status = kProblem;
+    }
+  }
   result.out = FormatResults(results, options.format);
   return result;
 }
@@ -185,6 +207,15 @@ CommandResult RunFile(const Options& options, const RunFiles& run_files, const s
 // --svg and --html naming one file in two spellings: the one would replace
 // the other.
 Expected<void> DistinctOutputs(const Options& options) {
+  if (options.rating_out) {
+    const OutputFile rating = OutputFileOf(*options.rating_out);
+    for (const auto& [name, other] : {std::pair("--svg", options.svg), std::pair("--html", options.html)}) {
+      if (other && OutputFileOf(*other) == rating) {
+        return Failure{0, std::string(name) + " " + Quoted(*other) + " and --rating-out " +
+                              Quoted(*options.rating_out) + " name the same file"};
+      }
+    }
+  }
   if (!options.html) return {};
   const OutputFile page = OutputFileOf(*options.html);
   if (options.svg && OutputFileOf(*options.svg) == page) {
@@ -204,7 +235,7 @@ Expected<void> DistinctOutputs(const Options& options) {
 
 // Each FILE on its own: one that fails is reported and the others go on;
 // the status is the worst of theirs.
-CommandResult Run(const Options& options) {
+CommandResult Run(const Options& options, const std::string& version) {
   if (const Expected<void> distinct = DistinctOutputs(options); !distinct) return Usage(distinct.failure().reason);
   if (options.svg_dir) {
     std::error_code error;
@@ -219,7 +250,7 @@ CommandResult Run(const Options& options) {
   const std::size_t files = options.files.size();
   Options each = options;
   each.threads = static_cast<unsigned>(std::max<std::size_t>(1, options.threads / std::max<std::size_t>(1, files)));
-  const RunFiles run_files{options.files, FileIdentities(options.files)};
+  const RunFiles run_files{options.files, FileIdentities(options.files), version};
   std::vector<CommandResult> results(files);
   std::vector<std::vector<ReportStation>> reports(files);
   RunParts(files, [&](std::size_t i) {
@@ -258,9 +289,35 @@ CommandResult Run(const Options& options) {
   return all;
 }
 
+// --rating R.json --apply STAGES: the rating read whole (it is small), the
+// stage record streamed through it.
+CommandResult Apply(const Options& options, const std::function<Expected<void>(std::string_view)>& stream) {
+  const std::string& path = *options.rating;
+  const Expected<RatingFile> rating = LoadRating(path);
+  if (!rating) return Problem(path, rating.failure());
+  if (rating->periods.size() != 1 || rating->periods[0].segments.size() != 1) {
+    return Problem(path, "holds several periods or segments, which this qhfit-plot cannot apply yet");
+  }
+  const AppliedRating applied(rating->periods[0].segments[0]);
+  Expected<std::unique_ptr<ByteSource>> stages = OpenByteSource(*options.apply);
+  if (!stages) return Problem(*options.apply, stages.failure());
+  CommandResult result;
+  const OutputSink sink = [&](std::string_view piece) -> Expected<void> {
+    if (stream) return stream(piece);
+    result.out.append(piece);
+    return {};
+  };
+  if (const Expected<void> done = ApplyToStageRecord(**stages, applied, sink); !done) {
+    result.status = kProblem;
+    result.err = Problem(*options.apply, done.failure()).err;
+  }
+  return result;
+}
+
 }  // namespace
 
-CommandResult RunCommand(const std::vector<std::string>& arguments, const std::string& version) {
+CommandResult RunCommand(const std::vector<std::string>& arguments, const std::string& version,
+                         const std::function<Expected<void>(std::string_view)>& stream) {
   const Parsed parsed = ParseArguments(arguments);
   switch (parsed.action) {
     case Parsed::Action::kHelp:
@@ -272,7 +329,8 @@ CommandResult RunCommand(const std::vector<std::string>& arguments, const std::s
     case Parsed::Action::kRun:
       break;
   }
-  return Run(parsed.options);
+  if (parsed.options.apply) return Apply(parsed.options, stream);
+  return Run(parsed.options, version);
 }
 
 }  // namespace plot

@@ -3,8 +3,12 @@
 // the fuzz target share every decision in between.
 #pragma once
 
+#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include "plot/base/expected.h"
 
 namespace plot {
 
@@ -30,6 +34,9 @@ struct CommandResult {
 //   {"warta.txt", "no.txt", "--b", "0.3"} -> kProblem, out warta.txt's summary, err "qhfit-plot: no.txt: cannot open:
 //   ..."
 //   {"warta.txt"}                        -> kUsage, err "qhfit-plot: the power model needs --b ..." + usage line
-CommandResult RunCommand(const std::vector<std::string>& arguments, const std::string& version);
+// With --apply the discharge record goes to `stream` piece by piece as it is
+// made (to `out` without one), and a failure of `stream` ends the run.
+CommandResult RunCommand(const std::vector<std::string>& arguments, const std::string& version,
+                         const std::function<Expected<void>(std::string_view)>& stream = {});
 
 }  // namespace plot

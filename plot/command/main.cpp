@@ -30,8 +30,19 @@ bool Write(os::StandardStream stream, std::string_view text, std::uint32_t* erro
 
 int Run(int argc, char** argv) {
   const std::vector<std::string> arguments(argv + 1, argv + argc);
-  const plot::CommandResult result = plot::RunCommand(arguments, QHFIT_VERSION);
   std::uint32_t error = 0;
+  bool stream_failed = false;
+  const auto stream = [&](std::string_view piece) -> plot::Expected<void> {
+    if (Write(os::StandardStream::kOutput, piece, &error)) return {};
+    stream_failed = true;
+    return plot::Failure{0, "cannot write to standard output: " + std::string(textio::SystemErrorText(error))};
+  };
+  const plot::CommandResult result = plot::RunCommand(arguments, QHFIT_VERSION, stream);
+  if (stream_failed) {
+    Write(os::StandardStream::kError, "qhfit-plot: cannot write to standard output: " +
+                                          std::string(textio::SystemErrorText(error)) + "\n", &error);
+    return plot::kProblem;
+  }
   if (!Write(os::StandardStream::kOutput, result.out, &error)) {
     const std::string report =
         "qhfit-plot: cannot write to standard output: " + std::string(textio::SystemErrorText(error)) + "\n";

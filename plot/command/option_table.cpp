@@ -213,6 +213,22 @@ constexpr OptionDefinition kOptions[] = {
              "rating table with its prediction intervals; self-contained,\n"
              "one A4 page a station",
      .read = ReadName<&Options::html, kFileName>},
+    {.name = "--rating-out",
+     .variable = "R.json",
+     .help = "keep the power model as a rating file R.json: its\n"
+             "parameters, their covariance, sigma, the stages and dates\n"
+             "it holds for, the FILE's name and SHA-256; one FILE only",
+     .read = ReadName<&Options::rating_out, kFileName>},
+    {.name = "--rating",
+     .variable = "R.json",
+     .help = "with --apply and no FILE: the rating file to apply",
+     .read = ReadName<&Options::rating, kFileName>},
+    {.name = "--apply",
+     .variable = "STAGES",
+     .help = "write the discharge of the stage record STAGES (a table\n"
+             "of dates and stages) as CSV: date, H, Q, its 95 %\n"
+             "interval and a flag a row",
+     .read = ReadName<&Options::apply, kFileName>},
     {.name = "--view",
      .variable = "V",
      .choices = kWordsOf<kViews>,

@@ -12,6 +12,8 @@
   layouts   eight stations in five layouts of tables give the observation
             file's bits and name the columns they took
   platforms a Windows build under wine gives the Linux build's bytes
+  rating    the rating file keeps the run's numbers and the FILE's digest, as
+            its schema lays out, and applied to stages gives the table's Q
 
 Each check runs in its own temporary folder, removed afterwards."""
 
@@ -21,6 +23,7 @@ import csv
 import html
 import io
 import itertools
+import json
 import math
 import os
 import re
@@ -547,11 +550,75 @@ class Checks:
         pages = self.printed_pages("all.html")
         expect(pages == 3, f"an index and two stations printed on {pages} A4 pages")
 
+    # ---- the rating file
+
+    def check_rating(self):
+        """The rating file against the schema, the JSON summary of the same run and a digest of our own."""
+        import hashlib
+        try:
+            import jsonschema
+        except ImportError:
+            expect(False, "the rating file's check needs Debian's python3-jsonschema")
+            return
+        with open(os.path.join(self.o.schemas, "rating-1.schema.json")) as f:
+            schema = json.load(f)
+        jsonschema.Draft202012Validator.check_schema(schema)
+        with open(os.path.join(self.folder, "warta.txt"), "rb") as f:
+            digest = hashlib.sha256(f.read()).hexdigest()
+        for b in (["--b", "0.3", "--model", "power"], ["--b", "auto"]):
+            path = os.path.join(self.folder, "r.json")
+            status, out, err = self.plot("warta.txt", *b, "--format", "json", "--rating-out", "r.json")
+            expect(status == 0 and err == "", f"--rating-out {b}: status {status}: {err}")
+            summary = json.loads(out)
+            with open(path) as f:
+                rating = json.load(f)
+            jsonschema.validate(rating, schema)
+            segment = rating["periods"][0]["segments"][0]
+            power = summary["power"]
+            # Both are shortest texts of the same doubles: equal as read back, bit for bit.
+            for key in ("a", "b", "m"):
+                expect(bits(segment["model"][key]) == bits(power[key]), f"{b}: {key} {segment['model'][key]} "
+                                                                          f"in the file, {power[key]} in the summary")
+            expect(segment["error_model"]["sigma"] == power["uncertainty"]["sigma"], f"{b}: sigma")
+            expect(rating["source"]["sha256"] == digest, f"{b}: digest {rating['source']['sha256']}, not {digest}")
+            expect(rating["source"]["gaugings"] == summary["n"] == 28, f"{b}: gaugings")
+            covariance = segment["covariance"]["matrix"]
+            se_ln_a = power["uncertainty"]["ln_a"]["se"]
+            expect(abs(covariance[0][0] - se_ln_a ** 2) <= 1e-12 * se_ln_a ** 2, f"{b}: var(ln a) {covariance[0][0]}")
+        # Applied to a stage record of the table's stages, with a gap and a bad value among them: every
+        # row in order, with the table's Q and interval to the last digit, and the flags.
+        status, out, err = self.plot("warta.txt", "--b", "auto", "--table", "0.25", "--table-range", "0,4",
+                                     "--format", "csv", "--rating-out", "r.json")
+        expect(status == 0, f"--rating-out with --table: status {status}: {err}")
+        table = list(csv.DictReader(io.StringIO(out)))
+        with open(os.path.join(self.folder, "stages.csv"), "w", newline="") as f:
+            f.write("Data;Stan wody [m]\r\n")
+            for i, row in enumerate(table):
+                f.write(f"2024-01-01 {i:02d}:00;{row['h'].replace('.', ',')}\r\n")
+            f.write("2024-01-02 00:00;\r\n2024-01-02 01:00;n/a\r\n")
+        status, out, err = self.plot("--rating", "r.json", "--apply", "stages.csv")
+        expect(status == 0 and err == "", f"--apply: status {status}: {err}")
+        applied = list(csv.DictReader(io.StringIO(out)))
+        expect(len(applied) == len(table) + 2, f"--apply: {len(applied)} rows for {len(table) + 2}")
+        for i, (row, back) in enumerate(zip(table, applied)):
+            flag = {"at_or_below_b": "at_or_below_b"}.get(row["power_note"], "")
+            if not flag and row["extrapolated"] == "1":
+                flag = "extrapolated_below" if float(row["h"]) < 1 else "extrapolated_above"
+            numbers = [row[key] if row[key] != "NaN" else "" for key in ("q_power", "q_power_lower", "q_power_upper")]
+            expect([back["date"], back["q"], back["q_lower"], back["q_upper"], back["flag"]] ==
+                   [f"2024-01-01 {i:02d}:00", *numbers, flag], f"--apply row {i}: {back} for {row}")
+        expect([row["flag"] for row in applied[-2:]] == ["missing", "unreadable"], f"--apply: {applied[-2:]}")
+        # A rating file over the FILE itself is refused and the FILE kept.
+        status, _, err = self.plot("warta.txt", "--rating-out", "./warta.txt")
+        with open(os.path.join(self.folder, "warta.txt"), "rb") as f:
+            expect(status == 1 and "never overwritten" in err and hashlib.sha256(f.read()).hexdigest() == digest,
+                   f"--rating-out over the FILE: status {status}: {err}")
+
     # ---- errors
 
     def check_errors(self):
         usage = ("usage: qhfit-plot FILE... [--model power|quadratic|both] [--b B|auto] [--svg OUT.svg | --svg-dir DIR] "
-                 "[--html OUT.html] [--view hydrometric|loglog|linear] [--residuals relative|log|absolute] "
+                 "[--html OUT.html] [--rating-out R.json] [--rating R.json] [--apply STAGES] [--view hydrometric|loglog|linear] [--residuals relative|log|absolute] "
                  "[--table STEP] [--table-range H1,H2] [--format text|csv|json] [--csv] [--columns H,Q] "
                  "[--encoding E] [--threads N] [--exclude LINES]\n")
         bad = [
@@ -582,6 +649,11 @@ class Checks:
              '--html "d/dips.svg" is the picture "d/dips.svg" of "dips.txt" in --svg-dir'),
             (["warta.txt", "--b", "0.3", "--svg-dir", "sub", "--html", "./sub/Warta.SVG"],
              '--html "./sub/Warta.SVG" is the picture "sub/warta.svg" of "warta.txt" in --svg-dir'),
+            (["warta.txt", "--b", "0.3", "--svg", "x.out", "--rating-out", "./x.out"],
+             '--svg "x.out" and --rating-out "./x.out" name the same file'),
+            (["warta.txt", "dips.txt", "--rating-out", "r.json"], "--rating-out keeps the rating of one FILE, not of 2"),
+            (["warta.txt", "--b", "0.3", "--model", "quadratic", "--rating-out", "r.json"],
+             "--rating-out keeps the power model, which --model quadratic leaves out"),
         ]
         with open(os.path.join(self.folder, "x.out"), "w") as f:
             f.write("kept")
@@ -1113,9 +1185,10 @@ def read_png(path):
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("check",
-                        choices=["dialogue", "formats", "svg", "report", "errors", "inputs", "layouts", "platforms"])
+                        choices=["dialogue", "formats", "svg", "report", "errors", "inputs", "layouts", "platforms",
+                                 "rating"])
     for name in ("plot", "qhfit", "render", "examples", "xmllint", "rsvg_convert", "chromium", "windows", "wine",
-                 "wine_prefix", "wine_arch"):
+                 "wine_prefix", "wine_arch", "schemas"):
         parser.add_argument("--" + name.replace("_", "-"), dest=name)
     options = parser.parse_args()
     return run_check("qhfit-plot-check-", lambda folder: getattr(Checks(options, folder), "check_" + options.check)())

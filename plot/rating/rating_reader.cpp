@@ -1,0 +1,510 @@
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <system_error>
+#include <utility>
+#include <vector>
+
+#include "plot/base/output_text.h"
+#include "plot/base/text_encoding.h"
+#include "plot/rating/rating_file.h"
+
+namespace plot {
+
+namespace {
+
+// A JSON value as the file gives it, with the line it starts on. Numbers
+// keep their text until the schema says what they are.
+struct Value {
+  enum class Type { kNull, kBool, kNumber, kString, kArray, kObject };
+  Type type = Type::kNull;
+  int line = 1;
+  bool boolean = false;
+  std::string text;  // a number's digits or a string's characters
+  std::vector<Value> elements;
+  std::vector<std::pair<std::string, Value>> members;  // in the file's order
+};
+
+const char* TypeName(Value::Type type) {
+  switch (type) {
+    case Value::Type::kNull:
+      return "null";
+    case Value::Type::kBool:
+      return "true or false";
+    case Value::Type::kNumber:
+      return "a number";
+    case Value::Type::kString:
+      return "a text";
+    case Value::Type::kArray:
+      return "an array";
+    case Value::Type::kObject:
+      return "an object";
+  }
+  return "";
+}
+
+// RFC 8259 JSON, nothing more: no comments, no trailing commas, no NaN, a
+// name once an object.
+class Parser {
+ public:
+  explicit Parser(std::string_view text) : text_(text) {}
+
+  Expected<Value> Document() {
+    Space();
+    if (i_ < text_.size() && text_[i_] != '{') {
+      return Fail("is not a rating file, which starts with \"{\", not " + Quoted(text_.substr(i_, 1)));
+    }
+    Value value;
+    if (Expected<void> parsed = Parse(value, 0); !parsed) return std::move(parsed).failure();
+    Space();
+    if (i_ != text_.size()) return Fail("text after the end of the rating");
+    return value;
+  }
+
+ private:
+  static constexpr int kDeepest = 16;
+
+  Failure Fail(const std::string& reason) const { return Failure{line_, reason}; }
+
+  void Space() {
+    while (i_ < text_.size() && (text_[i_] == ' ' || text_[i_] == '\t' || text_[i_] == '\n' || text_[i_] == '\r')) {
+      if (text_[i_] == '\n') ++line_;
+      ++i_;
+    }
+  }
+
+  bool Take(std::string_view word) {
+    if (text_.substr(i_, word.size()) != word) return false;
+    i_ += word.size();
+    return true;
+  }
+
+  Expected<void> Parse(Value& value, int depth) {
+    if (depth > kDeepest) return Fail("the rating nests deeper than its layout");
+    Space();
+    value.line = line_;
+    if (i_ == text_.size()) return Fail("the rating ends early");
+    const char c = text_[i_];
+    if (c == '{') return ParseObject(value, depth);
+    if (c == '[') return ParseArray(value, depth);
+    if (c == '"') {
+      value.type = Value::Type::kString;
+      return ParseString(value.text);
+    }
+    if (Take("null")) return {};
+    if (Take("true") || Take("false")) {
+      value.type = Value::Type::kBool;
+      value.boolean = text_[i_ - 1] == 'e' && text_[i_ - 2] == 'u';
+      return {};
+    }
+    if (c == '-' || (c >= '0' && c <= '9')) {
+      value.type = Value::Type::kNumber;
+      return ParseNumber(value.text);
+    }
+    return Fail("no JSON value at " + Quoted(text_.substr(i_, 1)));
+  }
+
+  Expected<void> ParseObject(Value& value, int depth) {
+    value.type = Value::Type::kObject;
+    ++i_;
+    Space();
+    if (Take("}")) return {};
+    for (;;) {
+      Space();
+      std::string name;
+      if (i_ >= text_.size() || text_[i_] != '"') return Fail("a member's name expected");
+      if (Expected<void> parsed = ParseString(name); !parsed) return parsed;
+      for (const auto& member : value.members) {
+        if (member.first == name) return Fail("the member " + Quoted(name) + " twice");
+      }
+      Space();
+      if (!Take(":")) return Fail("':' expected after " + Quoted(name));
+      Value member;
+      if (Expected<void> parsed = Parse(member, depth + 1); !parsed) return parsed;
+      value.members.emplace_back(std::move(name), std::move(member));
+      Space();
+      if (Take("}")) return {};
+      if (!Take(",")) return Fail("',' or '}' expected");
+    }
+  }
+
+  Expected<void> ParseArray(Value& value, int depth) {
+    value.type = Value::Type::kArray;
+    ++i_;
+    Space();
+    if (Take("]")) return {};
+    for (;;) {
+      Value element;
+      if (Expected<void> parsed = Parse(element, depth + 1); !parsed) return parsed;
+      value.elements.push_back(std::move(element));
+      Space();
+      if (Take("]")) return {};
+      if (!Take(",")) return Fail("',' or ']' expected");
+    }
+  }
+
+  bool Hex4(unsigned& code) {
+    if (i_ + 4 > text_.size()) return false;
+    code = 0;
+    for (int k = 0; k < 4; ++k) {
+      const char h = text_[i_++];
+      const unsigned digit = h >= '0' && h <= '9'   ? static_cast<unsigned>(h - '0')
+                             : h >= 'a' && h <= 'f' ? static_cast<unsigned>(h - 'a' + 10)
+                             : h >= 'A' && h <= 'F' ? static_cast<unsigned>(h - 'A' + 10)
+                                                    : 16u;
+      if (digit == 16) return false;
+      code = code * 16 + digit;
+    }
+    return true;
+  }
+
+  Expected<void> ParseString(std::string& out) {
+    ++i_;
+    for (;;) {
+      if (i_ >= text_.size()) return Fail("a text without its closing quote");
+      const char c = text_[i_++];
+      if (c == '"') return {};
+      if (static_cast<unsigned char>(c) < 0x20) return Fail("a control character in a text");
+      if (c != '\\') {
+        out += c;
+        continue;
+      }
+      if (i_ >= text_.size()) return Fail("a text without its closing quote");
+      const char e = text_[i_++];
+      const std::string_view simple = "\"\\/bfnrt";
+      const std::string_view meant = "\"\\/\b\f\n\r\t";
+      if (const std::size_t k = simple.find(e); k != std::string_view::npos) {
+        out += meant[k];
+        continue;
+      }
+      unsigned code = 0;
+      if (e != 'u' || !Hex4(code)) return Fail("a bad escape in a text");
+      if (code >= 0xD800 && code < 0xDC00) {
+        unsigned low = 0;
+        if (!Take("\\u") || !Hex4(low) || low < 0xDC00 || low >= 0xE000) return Fail("a bad escape in a text");
+        code = 0x10000 + ((code - 0xD800) << 10) + (low - 0xDC00);
+      } else if (code >= 0xDC00 && code < 0xE000) {
+        return Fail("a bad escape in a text");
+      }
+      AppendUtf8(out, static_cast<char32_t>(code));
+    }
+  }
+
+  // -?(0|[1-9][0-9]*)(.[0-9]+)?([eE][+-]?[0-9]+)?
+  Expected<void> ParseNumber(std::string& out) {
+    const std::size_t start = i_;
+    auto digits = [&] {
+      const std::size_t from = i_;
+      while (i_ < text_.size() && text_[i_] >= '0' && text_[i_] <= '9') ++i_;
+      return i_ - from;
+    };
+    Take("-");
+    const std::size_t integer_start = i_;
+    const std::size_t integer = digits();
+    bool good = integer > 0 && !(integer > 1 && text_[integer_start] == '0');
+    if (good && Take(".")) good = digits() > 0;
+    if (good && (Take("e") || Take("E"))) {
+      if (!Take("+")) Take("-");
+      good = digits() > 0;
+    }
+    if (!good) {
+      std::size_t end = start;
+      while (end < text_.size() && std::string_view("0123456789+-.eE").find(text_[end]) != std::string_view::npos) ++end;
+      return Fail("a bad number " + Quoted(text_.substr(start, end - start)));
+    }
+    out = std::string(text_.substr(start, i_ - start));
+    return {};
+  }
+
+  std::string_view text_;
+  std::size_t i_ = 0;
+  int line_ = 1;
+};
+
+// The members of one object of the layout, each taken once by name; what
+// is left over is a member the layout does not know.
+class Reading {
+ public:
+  Reading(const Value& object, std::string path) : object_(object), path_(std::move(path)) {}
+
+  Failure Wrong(const Value& value, const std::string& name, const std::string& what) const {
+    return Failure{value.line, Path(name) + " " + what};
+  }
+  std::string Path(const std::string& name) const { return path_.empty() ? name : path_ + "." + name; }
+
+  Expected<const Value*> Member(const std::string& name, Value::Type type, bool or_null = false) {
+    for (const auto& [key, value] : object_.members) {
+      if (key != name) continue;
+      taken_.push_back(name);
+      if (value.type == type || (or_null && value.type == Value::Type::kNull)) return &value;
+      return Wrong(value, name,
+                   std::string("needs ") + TypeName(type) + (or_null ? " or null" : "") + ", not " +
+                       TypeName(value.type));
+    }
+    return Failure{object_.line, (path_.empty() ? std::string("the rating") : path_) + " has no member " +
+                                     Quoted(name)};
+  }
+
+  // After every member was taken: one the layout does not know fails.
+  Expected<void> Done() const {
+    for (const auto& [key, value] : object_.members) {
+      if (std::find(taken_.begin(), taken_.end(), key) == taken_.end()) {
+        return Failure{value.line, Path(key) + " is not a member of version 1 of the rating file"};
+      }
+    }
+    return {};
+  }
+
+ private:
+  const Value& object_;
+  std::string path_;
+  std::vector<std::string> taken_;
+};
+
+// The text back to the double whose shortest text it is: the correctly
+// rounded reading that the writer's shortest text is defined against.
+bool NumberOf(const Value& value, double* number) {
+  if (value.type == Value::Type::kNull) {
+    *number = std::numeric_limits<double>::quiet_NaN();
+    return true;
+  }
+  const char* const first = value.text.data();
+  const char* const last = first + value.text.size();
+  const auto [end, error] = std::from_chars(first, last, *number);
+  return error == std::errc() && end == last;
+}
+
+struct Schema {
+  Expected<double> Number(Reading& reading, const std::string& name, bool or_null = false) {
+    Expected<const Value*> value = reading.Member(name, Value::Type::kNumber, or_null);
+    if (!value) return std::move(value).failure();
+    double number = 0.0;
+    if (!NumberOf(**value, &number)) return reading.Wrong(**value, name, "is out of range");
+    return number;
+  }
+
+  Expected<std::size_t> Count(Reading& reading, const std::string& name) {
+    Expected<const Value*> value = reading.Member(name, Value::Type::kNumber);
+    if (!value) return std::move(value).failure();
+    const std::string& text = (*value)->text;
+    std::size_t count = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), count);
+    if (error != std::errc() || end != text.data() + text.size()) {
+      return reading.Wrong(**value, name, "needs a whole number, not " + text);
+    }
+    return count;
+  }
+
+  Expected<std::string> Text(Reading& reading, const std::string& name, bool or_null = false) {
+    Expected<const Value*> value = reading.Member(name, Value::Type::kString, or_null);
+    if (!value) return std::move(value).failure();
+    return (*value)->text;
+  }
+
+  Expected<void> Word(Reading& reading, const std::string& name, std::string_view word,
+                      const std::string& what) {
+    Expected<const Value*> value = reading.Member(name, Value::Type::kString);
+    if (!value) return std::move(value).failure();
+    if ((*value)->text != word) {
+      return reading.Wrong(**value, name, "is " + Quoted((*value)->text) + "; " + what + " " + Quoted(word));
+    }
+    return {};
+  }
+
+  Expected<std::vector<double>> Numbers(const Value& array, const std::string& path, std::size_t size) {
+    if (array.type != Value::Type::kArray || array.elements.size() != size) {
+      return Failure{array.line, path + " needs an array of " + std::to_string(size) + " numbers"};
+    }
+    std::vector<double> numbers(size);
+    for (std::size_t i = 0; i < size; ++i) {
+      const Value& element = array.elements[i];
+      if ((element.type != Value::Type::kNumber && element.type != Value::Type::kNull) ||
+          !NumberOf(element, &numbers[i])) {
+        return Failure{element.line, path + "[" + std::to_string(i) + "] needs a number or null"};
+      }
+    }
+    return numbers;
+  }
+
+  Expected<std::vector<std::vector<double>>> Matrix(Reading& reading, const std::string& name, std::size_t size) {
+    Expected<const Value*> value = reading.Member(name, Value::Type::kArray);
+    if (!value) return std::move(value).failure();
+    const Value& rows = **value;
+    if (rows.elements.size() != size) {
+      return reading.Wrong(rows, name, "needs " + std::to_string(size) + " rows");
+    }
+    std::vector<std::vector<double>> matrix;
+    for (std::size_t i = 0; i < size; ++i) {
+      Expected<std::vector<double>> row =
+          Numbers(rows.elements[i], reading.Path(name) + "[" + std::to_string(i) + "]", size);
+      if (!row) return std::move(row).failure();
+      matrix.push_back(std::move(*row));
+    }
+    return matrix;
+  }
+};
+
+// Each step of reading the layout returns on the first failure.
+#define QHFIT_TAKE(target, expression)                  \
+  do {                                                  \
+    auto taken_value = (expression);                    \
+    if (!taken_value) return std::move(taken_value).failure(); \
+    target = std::move(*taken_value);                   \
+  } while (false)
+
+#define QHFIT_CHECK(expression)                         \
+  do {                                                  \
+    auto checked = (expression);                        \
+    if (!checked) return std::move(checked).failure();  \
+  } while (false)
+
+Expected<RatingSegment> SegmentOf(const Value& object, const std::string& path) {
+  Schema schema;
+  Reading reading(object, path);
+  RatingSegment s;
+  QHFIT_TAKE(s.stage_from, schema.Number(reading, "stage_from"));
+  QHFIT_TAKE(s.stage_to, schema.Number(reading, "stage_to"));
+  const Value* model = nullptr;
+  QHFIT_TAKE(model, reading.Member("model", Value::Type::kObject));
+  {
+    Reading m(*model, reading.Path("model"));
+    QHFIT_CHECK(schema.Word(m, "kind", "power", "version 1 knows"));
+    QHFIT_TAKE(s.a, schema.Number(m, "a"));
+    QHFIT_TAKE(s.b, schema.Number(m, "b"));
+    QHFIT_TAKE(s.m, schema.Number(m, "m"));
+    const Value* estimated = nullptr;
+    QHFIT_TAKE(estimated, m.Member("b_estimated", Value::Type::kBool));
+    s.b_estimated = estimated->boolean;
+    QHFIT_CHECK(m.Done());
+  }
+  const Value* error = nullptr;
+  QHFIT_TAKE(error, reading.Member("error_model", Value::Type::kObject));
+  {
+    Reading e(*error, reading.Path("error_model"));
+    QHFIT_CHECK(schema.Word(e, "kind", "log_normal", "version 1 knows"));
+    QHFIT_TAKE(s.sigma, schema.Number(e, "sigma", true));
+    QHFIT_TAKE(s.degrees_of_freedom, schema.Number(e, "degrees_of_freedom"));
+    QHFIT_TAKE(s.t95, schema.Number(e, "t95", true));
+    QHFIT_CHECK(e.Done());
+  }
+  const std::size_t parameters = s.b_estimated ? 3 : 2;
+  const Value* covariance = nullptr;
+  QHFIT_TAKE(covariance, reading.Member("covariance", Value::Type::kObject));
+  {
+    Reading c(*covariance, reading.Path("covariance"));
+    const Value* of = nullptr;
+    QHFIT_TAKE(of, c.Member("of", Value::Type::kArray));
+    const std::vector<std::string> names = {"ln_a", "m", "b"};
+    bool as_written = of->elements.size() == parameters;
+    for (std::size_t i = 0; as_written && i < parameters; ++i) {
+      as_written = of->elements[i].type == Value::Type::kString && of->elements[i].text == names[i];
+    }
+    if (!as_written) {
+      return c.Wrong(*of, "of", std::string("needs ") + (s.b_estimated ? "[\"ln_a\", \"m\", \"b\"]" : "[\"ln_a\", \"m\"]") +
+                                    " with b_estimated " + (s.b_estimated ? "true" : "false"));
+    }
+    s.covariance_of.assign(names.begin(), names.begin() + static_cast<std::ptrdiff_t>(parameters));
+    QHFIT_TAKE(s.covariance, schema.Matrix(c, "matrix", parameters));
+    QHFIT_CHECK(c.Done());
+  }
+  const Value* design = nullptr;
+  QHFIT_TAKE(design, reading.Member("design", Value::Type::kObject));
+  {
+    Reading d(*design, reading.Path("design"));
+    QHFIT_TAKE(s.design.n, schema.Count(d, "n"));
+    const Value* mean = nullptr;
+    QHFIT_TAKE(mean, d.Member("mean", Value::Type::kArray));
+    QHFIT_TAKE(s.design.mean, schema.Numbers(*mean, d.Path("mean"), parameters - 1));
+    QHFIT_TAKE(s.design.inverse, schema.Matrix(d, "inverse", parameters - 1));
+    QHFIT_CHECK(d.Done());
+  }
+  QHFIT_CHECK(reading.Done());
+  return s;
+}
+
+Expected<RatingPeriod> PeriodOf(const Value& object, const std::string& path) {
+  Schema schema;
+  Reading reading(object, path);
+  RatingPeriod period;
+  QHFIT_TAKE(period.from, schema.Text(reading, "from", true));
+  QHFIT_TAKE(period.to, schema.Text(reading, "to", true));
+  QHFIT_TAKE(period.gaugings, schema.Count(reading, "gaugings"));
+  const Value* segments = nullptr;
+  QHFIT_TAKE(segments, reading.Member("segments", Value::Type::kArray));
+  if (segments->elements.empty()) return reading.Wrong(*segments, "segments", "holds no segment");
+  for (std::size_t i = 0; i < segments->elements.size(); ++i) {
+    const Value& segment = segments->elements[i];
+    const std::string where = reading.Path("segments") + "[" + std::to_string(i) + "]";
+    if (segment.type != Value::Type::kObject) return Failure{segment.line, where + " needs an object"};
+    RatingSegment read;
+    QHFIT_TAKE(read, SegmentOf(segment, where));
+    period.segments.push_back(std::move(read));
+  }
+  QHFIT_CHECK(reading.Done());
+  return period;
+}
+
+Expected<RatingFile> RatingFileOf(const Value& root) {
+  if (root.type != Value::Type::kObject) return Failure{root.line, "a rating is a JSON object"};
+  Schema schema;
+  Reading reading(root, "");
+  RatingFile rating;
+  QHFIT_CHECK(schema.Word(reading, "kind", "rating", "a rating file's kind is"));
+  const Value* version = nullptr;
+  QHFIT_TAKE(version, reading.Member("version", Value::Type::kNumber));
+  if (version->text != std::to_string(kRatingVersion)) {
+    return Failure{version->line, "version " + version->text + " of the rating file is not known here; this "
+                                  "qhfit-plot reads version " + std::to_string(kRatingVersion)};
+  }
+  const Value* program = nullptr;
+  QHFIT_TAKE(program, reading.Member("program", Value::Type::kObject));
+  {
+    Reading p(*program, "program");
+    QHFIT_CHECK(schema.Text(p, "name"));
+    QHFIT_TAKE(rating.program_version, schema.Text(p, "version"));
+    QHFIT_CHECK(p.Done());
+  }
+  const Value* source = nullptr;
+  QHFIT_TAKE(source, reading.Member("source", Value::Type::kObject));
+  {
+    Reading s(*source, "source");
+    QHFIT_TAKE(rating.source_file, schema.Text(s, "file"));
+    QHFIT_TAKE(rating.source_sha256, schema.Text(s, "sha256"));
+    QHFIT_TAKE(rating.title, schema.Text(s, "title"));
+    QHFIT_TAKE(rating.h_unit, schema.Text(s, "h_unit"));
+    QHFIT_TAKE(rating.q_unit, schema.Text(s, "q_unit"));
+    QHFIT_TAKE(rating.gaugings, schema.Count(s, "gaugings"));
+    QHFIT_CHECK(s.Done());
+  }
+  const Value* periods = nullptr;
+  QHFIT_TAKE(periods, reading.Member("periods", Value::Type::kArray));
+  if (periods->elements.empty()) return reading.Wrong(*periods, "periods", "holds no period");
+  for (std::size_t i = 0; i < periods->elements.size(); ++i) {
+    const Value& period = periods->elements[i];
+    const std::string where = "periods[" + std::to_string(i) + "]";
+    if (period.type != Value::Type::kObject) return Failure{period.line, where + " needs an object"};
+    RatingPeriod read;
+    QHFIT_TAKE(read, PeriodOf(period, where));
+    rating.periods.push_back(std::move(read));
+  }
+  QHFIT_CHECK(reading.Done());
+  return rating;
+}
+
+#undef QHFIT_TAKE
+#undef QHFIT_CHECK
+
+}  // namespace
+
+Expected<RatingFile> ReadRating(std::string_view text) {
+  Expected<Value> root = Parser(text).Document();
+  if (!root) return std::move(root).failure();
+  return RatingFileOf(*root);
+}
+
+}  // namespace plot
