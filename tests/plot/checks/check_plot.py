@@ -552,8 +552,8 @@ class Checks:
     def check_errors(self):
         usage = ("usage: qhfit-plot FILE... [--model power|quadratic|both] [--b B|auto] [--svg OUT.svg | --svg-dir DIR] "
                  "[--html OUT.html] [--view hydrometric|loglog|linear] [--residuals relative|log|absolute] "
-                 "[--table STEP] [--table-range H1,H2] [--format text|csv|json] [--csv] [--columns H,Q] "
-                 "[--encoding E] [--threads N]\n")
+                 "[--table STEP] [--table-range H1,H2] [--format text|csv|json] [--csv] [--columns H,Q[,U]] "
+                 "[--uncertainty relative|absolute] [--encoding E] [--threads N]\n")
         bad = [
             (["warta.txt", "--b", "0.3", "--colour", "red"], 'unknown option "--colour"'),
             (["warta.txt", "--b"], "--b needs a value"),
@@ -570,6 +570,7 @@ class Checks:
              "--svg draws the picture of one FILE; for 2 use --svg-dir DIR"),
             (["warta.txt", "--b=-1e400"], '--b needs a finite number, not "-1e400"'),
             (["warta.txt", "--b", "0.3", "--threads", "0"], '--threads needs a whole number from 1 to 1024, not "0"'),
+            (["warta.txt", "--uncertainty", "sd"], '--uncertainty is relative or absolute, not "sd"'),
             (["warta.txt", "--b", "0.3", "--svg", "x.svg", "--", "--help"],
              "--svg draws the picture of one FILE; for 2 use --svg-dir DIR"),
             # One output over another: the same file, whether it is there yet or not.
