@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <string_view>
+#include <vector>
 
 #include "plot/analysis/equation_text.h"
+#include "plot/analysis/weighted_power.h"
 #include "plot/base/output_text.h"
 #include "plot/picture/svg_curves.h"
 #include "plot/picture/svg_density.h"
@@ -85,12 +87,17 @@ Expected<std::string> DrawRatingCurve(const RunResults& results, const PictureOp
   // over them.
   DrawnGaugings gaugings;
   std::vector<std::string> cut;
+  // Error bars where the weighted fit used each gauging's own uncertainty.
+  std::vector<double> spread;
+  if (results.weighted_power && g.u.size() == g.h.size()) {
+    spread = RelativeStandardUncertainties(g.u, g.q, results.weighted_power->kind);
+  }
   if (Shaded(g.h.size())) {
     gaugings = DrawGaugings(page, g, scales, options.threads);
     cut = DrawCurves(page, curves, scales);
   } else {
     cut = DrawCurves(page, curves, scales);
-    gaugings = DrawGaugings(page, g, scales, options.threads);
+    gaugings = DrawGaugings(page, g, scales, options.threads, spread);
   }
   std::vector<std::string> missing;
   if (!options.power_missing.empty()) missing.push_back("power: not drawn, " + options.power_missing);
