@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <utility>
 
 #include <boost/math/tools/minima.hpp>
 
@@ -78,6 +79,21 @@ Logs LogsAt(std::span<const double> h, std::span<const double> q, double b) {
   return logs;
 }
 
+// The grid point where `cost` is smallest (the first of equals) and the cost there.
+template <typename Cost>
+std::pair<std::size_t, double> Smallest(const std::vector<double>& grid, const Cost& cost) {
+  std::size_t best = 0;
+  double best_cost = cost(grid[0]);
+  for (std::size_t k = 1; k < grid.size(); ++k) {
+    const double c = cost(grid[k]);
+    if (c < best_cost) {
+      best_cost = c;
+      best = k;
+    }
+  }
+  return {best, best_cost};
+}
+
 // sigma_r^ on the profile at fixed b: a scan over sigma_r = 0 and 60
 // steps spread evenly in ln sigma_r over nine decades below the spread of
 // ln Q (the profile need not have one minimum when the s_i differ), then
@@ -99,15 +115,7 @@ RemnantFit FitRemnant(const Logs& logs, std::span<const double> s) {
   std::vector<double> grid{0.0};
   for (int k = 0; k <= kSteps; ++k) grid.push_back(top * Exp(Log(10.0) * (-9.0 + 9.0 * k / kSteps)));
   const auto cost = [&](double sigma) { return FitLine(logs.x, logs.y, s, sigma).minus_two_log_likelihood; };
-  std::size_t best = 0;
-  double best_cost = cost(grid[0]);
-  for (std::size_t k = 1; k < grid.size(); ++k) {
-    const double c = cost(grid[k]);
-    if (c < best_cost) {
-      best_cost = c;
-      best = k;
-    }
-  }
+  const auto [best, best_cost] = Smallest(grid, cost);
   RemnantFit fit;
   fit.sigma = grid[best];
   if (best > 0) {
@@ -165,15 +173,7 @@ std::optional<WeightedPower> WeightedPowerFit(std::span<const double> h, std::sp
     constexpr int kSteps = 64;
     std::vector<double> grid;
     for (int k = 0; k <= kSteps; ++k) grid.push_back(centre + Log(10.0) * (-8.0 + 16.0 * k / kSteps));
-    std::size_t best = 0;
-    double best_cost = profile(grid[0]);
-    for (std::size_t k = 1; k < grid.size(); ++k) {
-      const double c = profile(grid[k]);
-      if (c < best_cost) {
-        best_cost = c;
-        best = k;
-      }
-    }
+    const auto [best, best_cost] = Smallest(grid, profile);
     if (best == 0 || best + 1 == grid.size() || !std::isfinite(best_cost)) return std::nullopt;
     std::uintmax_t iterations = 200;
     const auto [log_t, value] = boost::math::tools::brent_find_minima(
