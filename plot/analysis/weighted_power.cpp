@@ -94,8 +94,8 @@ std::pair<std::size_t, double> Smallest(const std::vector<double>& grid, const C
   return {best, best_cost};
 }
 
-// sigma_r^ on the profile at fixed b: a scan over sigma_r = 0 and 60
-// steps spread evenly in ln sigma_r over nine decades below the spread of
+// sigma_r^ on the profile at fixed b: a scan over sigma_r = 0 and 31
+// values spread evenly in ln sigma_r over nine decades below the spread of
 // ln Q (the profile need not have one minimum when the s_i differ), then
 // Brent's method between the neighbours of the best.
 struct RemnantFit {
@@ -111,7 +111,7 @@ RemnantFit FitRemnant(const Logs& logs, std::span<const double> s) {
   for (double v : logs.y) spread += (v - mean) * (v - mean);
   spread = std::sqrt(spread / static_cast<double>(logs.y.size()));
   const double top = std::max(spread, 1e-12);
-  constexpr int kSteps = 60;
+  constexpr int kSteps = 30;
   std::vector<double> grid{0.0};
   for (int k = 0; k <= kSteps; ++k) grid.push_back(top * Exp(Log(10.0) * (-9.0 + 9.0 * k / kSteps)));
   const auto cost = [&](double sigma) { return FitLine(logs.x, logs.y, s, sigma).minus_two_log_likelihood; };
@@ -162,7 +162,7 @@ std::optional<WeightedPower> WeightedPowerFit(std::span<const double> h, std::sp
     b_hat = *b;
   } else {
     // b^ as t = smallest stage - b, over sixteen decades about the stage
-    // range in steps of a quarter decade, then Brent's method in ln t
+    // range in steps of half a decade, then Brent's method in ln t
     // between the neighbours of the best; a best at either end is no b^.
     const auto profile = [&](double log_t) {
       const double at = low - Exp(log_t);
@@ -170,7 +170,7 @@ std::optional<WeightedPower> WeightedPowerFit(std::span<const double> h, std::sp
       return FitRemnant(LogsAt(h, q, at), s).line.minus_two_log_likelihood;
     };
     const double centre = Log(high - low);
-    constexpr int kSteps = 64;
+    constexpr int kSteps = 32;
     std::vector<double> grid;
     for (int k = 0; k <= kSteps; ++k) grid.push_back(centre + Log(10.0) * (-8.0 + 16.0 * k / kSteps));
     const auto [best, best_cost] = Smallest(grid, profile);
