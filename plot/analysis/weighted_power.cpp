@@ -27,8 +27,7 @@ struct WeightedLine {
   double minus_two_log_likelihood = std::numeric_limits<double>::infinity();
 };
 
-WeightedLine FitLine(std::span<const double> x, std::span<const double> y, std::span<const double> s,
-                     double sigma) {
+WeightedLine FitLine(std::span<const double> x, std::span<const double> y, std::span<const double> s, double sigma) {
   double sw = 0.0;
   double swx = 0.0;
   double swy = 0.0;
@@ -140,8 +139,8 @@ std::vector<double> RelativeStandardUncertainties(std::span<const double> u, std
   return s;
 }
 
-double WeightedMinusTwoLogLikelihood(std::span<const double> h, std::span<const double> q,
-                                     std::span<const double> s, double b, double sigma_remnant) {
+double WeightedMinusTwoLogLikelihood(std::span<const double> h, std::span<const double> q, std::span<const double> s,
+                                     double b, double sigma_remnant) {
   const Logs logs = LogsAt(h, q, b);
   return FitLine(logs.x, logs.y, s, sigma_remnant).minus_two_log_likelihood;
 }

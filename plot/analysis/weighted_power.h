@@ -42,8 +42,8 @@ std::vector<double> RelativeStandardUncertainties(std::span<const double> u, std
 
 // -2 ln L at b and sigma_r with a and m at their weighted least squares:
 // the quantity WeightedPowerFit minimises. Every H above b, every Q above 0.
-double WeightedMinusTwoLogLikelihood(std::span<const double> h, std::span<const double> q,
-                                     std::span<const double> s, double b, double sigma_remnant);
+double WeightedMinusTwoLogLikelihood(std::span<const double> h, std::span<const double> q, std::span<const double> s,
+                                     double b, double sigma_remnant);
 
 // The fit at a given b, or with `b` none, b^ searched below the smallest
 // stage (at or above `at_least`). Nothing when the data give no fit: fewer
