@@ -103,9 +103,13 @@ Expected<std::string> DrawRatingCurve(const RunResults& results, const PictureOp
   if (!options.power_missing.empty()) missing.push_back("power: not drawn, " + options.power_missing);
   const double notes = DrawResidualPanel(page, g, curves, scales, options.residuals, options.threads);
   const double below = std::max(scales.layout.height, notes + 16);
+  std::vector<LegendEntry> entries =
+      LegendEntries(g.h.size(), gaugings.nonpositive, curves, NegativeNotes(curves), cut, missing);
+  if (!spread.empty() && !Shaded(g.h.size())) {
+    entries.front().xml.insert(entries.front().xml.size() - 1, ", bars their own 95 % intervals");
+  }
   double grows =
-      DrawLegend(page, LegendEntries(g.h.size(), gaugings.nonpositive, curves, NegativeNotes(curves), cut, missing),
-                 scales, gaugings.points, gaugings.reach, CurvePoints(curves, scales), below);
+      DrawLegend(page, entries, scales, gaugings.points, gaugings.reach, CurvePoints(curves, scales), below);
   if (grows == 0) grows = below - scales.layout.height;
   std::string svg = page.Finish(scales.layout.height + grows);
   if (!AllPositionsFinite(svg)) return Unplaceable();

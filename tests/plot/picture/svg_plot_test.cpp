@@ -112,6 +112,7 @@ TEST(DrawRatingCurveTest, EachGaugingTheWeightedFitWeighsStandsOnItsInterval) {
   ASSERT_TRUE(weighted.weighted_power);
   const std::string svg = *DrawRatingCurve(weighted, PictureOptions());
   EXPECT_EQ(CountOf(svg, "class=\"gauging-uncertainty\""), g.h.size());
+  EXPECT_NE(svg.find("gaugings (n = 7, bars their own 95 % intervals)"), std::string::npos);
   // The bar of a 20 % half-width spans Q e^-0.2 to Q e^0.2: wider than that of 5 %.
   const auto span = [&](std::size_t k) {
     std::size_t at = 0;
