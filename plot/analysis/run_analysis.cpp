@@ -58,8 +58,10 @@ bool Fail(RunProblem& problem, std::optional<std::size_t> gauging, std::string r
 struct FlowingGaugings {
   std::span<const double> h;
   std::span<const double> q;
+  std::span<const double> u;  // empty without a U column
   std::vector<double> h_kept;
   std::vector<double> q_kept;
+  std::vector<double> u_kept;
   std::size_t zero = 0;
   std::size_t negative = 0;
   std::optional<double> highest_dry;  // the highest stage with Q = 0
@@ -70,12 +72,14 @@ struct FlowingGaugings {
 void SelectFlowing(const Gaugings& g, const StageRange& all, FlowingGaugings& f) {
   f.h = g.h;
   f.q = g.q;
+  f.u = g.u;
   f.range = all;
   if (std::all_of(g.q.begin(), g.q.end(), [](double q) { return q > 0.0; })) return;
   for (std::size_t i = 0; i < g.q.size(); ++i) {
     if (g.q[i] > 0.0) {
       f.h_kept.push_back(g.h[i]);
       f.q_kept.push_back(g.q[i]);
+      if (!g.u.empty()) f.u_kept.push_back(g.u[i]);
       f.index.push_back(i);
     } else if (g.q[i] == 0.0) {
       ++f.zero;
@@ -86,6 +90,7 @@ void SelectFlowing(const Gaugings& g, const StageRange& all, FlowingGaugings& f)
   }
   f.h = f.h_kept;
   f.q = f.q_kept;
+  f.u = f.u_kept;
   f.range = RangeOfStages(f.h, 1);
   if (!f.index.empty()) f.range.lowest = f.index[f.range.lowest];
 }
@@ -130,6 +135,20 @@ void Warn(RunResults& r, const std::optional<std::string>& warning) {
   if (warning) r.warnings.push_back(*warning);
 }
 
+// The power model again with each gauging's own uncertainty and the
+// remnant error; b^ from the weighted profile when b is estimated.
+void FitWeightedPower(const AnalysisOptions& options, const FlowingGaugings& g, RunResults& r) {
+  const std::vector<double> s = RelativeStandardUncertainties(g.u, g.q, options.uncertainty);
+  const std::optional<double> b =
+      options.b_auto ? std::nullopt : std::optional<double>(options.b.value_or(0.0));
+  r.weighted_power = WeightedPowerFit(g.h, g.q, s, b, g.highest_dry);
+  if (r.weighted_power) r.weighted_power->kind = options.uncertainty;
+  if (!r.weighted_power) {
+    r.warnings.push_back("the power model weighted by the gaugings' uncertainty has no fit: " +
+                         std::string(options.b_auto ? "no b^ inside the search of its likelihood" : "every stage alike"));
+  }
+}
+
 void FitPowerModel(const AnalysisOptions& options, const FlowingGaugings& g, RunResults& r) {
   const StageRange& range = g.range;
   WarnLeftOut(g, options, r);
@@ -172,6 +191,7 @@ void FitPowerModel(const AnalysisOptions& options, const FlowingGaugings& g, Run
   Warn(r, TooFewForIntervals(name, g.h.size(), options.b_auto ? 3 : 2));
   Warn(r, UnusualExponent(model.m));
   Warn(r, OffsetNearSmallestStage(b, range.low, range.high, resolution));
+  if (!g.u.empty()) FitWeightedPower(options, g, r);
 }
 
 // The quadratic fit, its uncertainty and its warnings, into `r` only: the
@@ -246,6 +266,7 @@ void DropUnfitModels(RunResults& r, std::vector<std::string>& reasons) {
     r.offset.reset();
     r.power.Forget();
     r.power_uncertainty.reset();
+    r.weighted_power.reset();
   }
   if (quadratic_unfit) {
     r.quadratic.reset();

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "plot/analysis/run_results.h"
+#include "plot/analysis/weighted_power.h"
 #include "plot/input/observation_file.h"
 
 namespace plot {
@@ -23,6 +24,8 @@ struct AnalysisOptions {
   std::optional<double> table_from;  // none: the smallest stage
   std::optional<double> table_to;    // none: the largest stage
   unsigned threads = 1;
+  // --uncertainty: how a table's U column reads (percent of Q, or Q's unit)
+  UncertaintyKind uncertainty = UncertaintyKind::kRelative;
 };
 
 // Why a run cannot give its results: the file (and line) and the reason.

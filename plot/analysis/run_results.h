@@ -13,6 +13,7 @@
 #include "plot/analysis/offset_estimate.h"
 #include "plot/analysis/parameter_uncertainty.h"
 #include "plot/analysis/rating_table.h"
+#include "plot/analysis/weighted_power.h"
 #include "plot/base/value_range.h"
 #include "plot/input/observation_file.h"
 #include "plot/input/read_report.h"
@@ -30,6 +31,9 @@ struct RunResults {
   std::optional<OffsetEstimate> offset;  // --b auto
   ModelResult<PowerModel> power;         // not fitted: --b auto found no b^ (the offset's state says why)
   std::optional<PowerUncertainty> power_uncertainty;
+  // With a U column: the power model weighted by each gauging's uncertainty
+  // beside the remnant error (none when it gives no fit: a warning says why).
+  std::optional<WeightedPower> weighted_power;
   std::optional<QuadraticModel> quadratic;
   std::optional<QuadraticUncertainty> quadratic_uncertainty;
   std::vector<std::string> warnings;  // the reader's ("line 5: ...") first; also written to standard error

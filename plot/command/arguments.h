@@ -35,6 +35,7 @@ struct Options {
   Format format = Format::kText;
   bool csv = false;                // every FILE a table, whether it looks like one or not
   std::optional<Columns> columns;  // given: every FILE a table, as with csv
+  bool uncertainty_absolute = false;  // --uncertainty absolute: U in Q's unit, not percent
   Encoding encoding = Encoding::kDetect;
   unsigned threads = 1;  // --threads; ParseArguments' default is the hardware's (DefaultThreads)
   std::vector<LineRange> exclude;  // --exclude: lines of the one FILE left out of the fit

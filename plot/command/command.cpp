@@ -96,6 +96,7 @@ AnalysisOptions AnalysisOptionsOf(const Options& options) {
   analysis.table_from = options.table_from;
   analysis.table_to = options.table_to;
   analysis.threads = options.threads;
+  if (options.uncertainty_absolute) analysis.uncertainty = UncertaintyKind::kAbsolute;
   return analysis;
 }
 

@@ -30,6 +30,7 @@ constexpr Named<View> kViews[] = {
     {"hydrometric", View::kHydrometric}, {"loglog", View::kLogLog}, {"linear", View::kLinear}};
 constexpr Named<Residuals> kResiduals[] = {
     {"relative", Residuals::kRelative}, {"log", Residuals::kLog}, {"absolute", Residuals::kAbsolute}};
+constexpr Named<bool> kUncertaintyReadings[] = {{"relative", false}, {"absolute", true}};
 constexpr Named<Format> kFormats[] = {{"text", Format::kText}, {"csv", Format::kCsv}, {"json", Format::kJson}};
 
 // The words of a list of choices, for the table.
@@ -260,12 +261,20 @@ constexpr OptionDefinition kOptions[] = {
      .read = ReadChoice<kFormats, &Options::format>},
     {.name = "--csv", .help = "read every FILE as a table", .read = ReadCsv},
     {.name = "--columns",
-     .variable = "H,Q",
-     .help = "the table's columns of H and Q, by header name (or a\n"
-             "unique start of one) or number (default: those whose\n"
-             "names mean H and Q, as stage, W, stan, Q, flow);\n"
-             "every FILE is then a table",
+     .variable = "H,Q[,U]",
+     .help = "the table's columns of H and Q, and of each gauging's\n"
+             "uncertainty U, by header name (or a unique start of one)\n"
+             "or number (default: those whose names mean H, Q and U, as\n"
+             "stage, W, stan, Q, flow, u, uncertainty); every FILE is\n"
+             "then a table",
      .read = ReadColumns},
+    {.name = "--uncertainty",
+     .variable = "U",
+     .choices = kWordsOf<kUncertaintyReadings>,
+     .help = "how a table's column of each gauging's uncertainty reads:\n"
+             "relative (the default, percent of Q) or absolute (in Q's\n"
+             "unit), each the half-width of a 95 % interval",
+     .read = ReadChoice<kUncertaintyReadings, &Options::uncertainty_absolute>},
     {.name = "--encoding",
      .variable = "E",
      .help = "the texts' encoding: utf-8, windows-1250, iso-8859-2,\n"

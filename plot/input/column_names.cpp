@@ -13,15 +13,16 @@ constexpr struct {
   const char* language;
   const char* stage;
   const char* discharge;
+  const char* uncertainty;  // of Q, each gauging's own
 } kNames[] = {
-    {"English", "h|w|stage|gauge height|gage height|level|water level|stage height", "q|discharge|flow|flow rate"},
-    {"Polish", "stan|stan wody|poziom wody|wysokosc", "przeplyw|natezenie przeplywu"},
-    {"Swedish", "vattenstand|niva", "vattenforing|flode"},
-    {"Norwegian", "vannstand|vannhoyde", "vannforing"},
-    {"Danish", "vandstand", "vandforing|afstromning"},
-    {"Icelandic", "vatnshaed|vatnsstada", "rennsli"},
-    {"German", "wasserstand|pegel|pegelstand", "abfluss|durchfluss"},
-    {"French", "hauteur|hauteur d eau|niveau|cote", "debit"},
+    {"English", "h|w|stage|gauge height|gage height|level|water level|stage height", "q|discharge|flow|flow rate", "u|uncertainty|unc|q uncertainty|discharge uncertainty|uncertainty of q"},
+    {"Polish", "stan|stan wody|poziom wody|wysokosc", "przeplyw|natezenie przeplywu", "niepewnosc|niepewnosc pomiaru"},
+    {"Swedish", "vattenstand|niva", "vattenforing|flode", "osakerhet|matosakerhet"},
+    {"Norwegian", "vannstand|vannhoyde", "vannforing", "usikkerhet"},
+    {"Danish", "vandstand", "vandforing|afstromning", "usikkerhed"},
+    {"Icelandic", "vatnshaed|vatnsstada", "rennsli", "ovissa"},
+    {"German", "wasserstand|pegel|pegelstand", "abfluss|durchfluss", "unsicherheit|messunsicherheit"},
+    {"French", "hauteur|hauteur d eau|niveau|cote", "debit", "incertitude"},
 };
 
 // The letters of Latin-1 from U+00C0 and of Latin Extended-A from U+0100
@@ -124,11 +125,17 @@ NameAndUnit SplitUnit(std::string_view field) {
 std::string NameKey(std::string_view name) { return FoldedText(SplitUnit(name).name); }
 
 Quantity QuantityOfName(std::string_view name) {
-  const std::string key = NameKey(name);
+  std::string key = NameKey(name);
   if (key.empty()) return Quantity::kNone;
   for (const auto& language : kNames) {
     if (InList(language.stage, key)) return Quantity::kStage;
     if (InList(language.discharge, key)) return Quantity::kDischarge;
+  }
+  // An uncertainty in percent is often written without brackets: "u %", "unc%".
+  if (key.back() == '%') key.pop_back();
+  while (!key.empty() && key.back() == ' ') key.pop_back();
+  for (const auto& language : kNames) {
+    if (!key.empty() && InList(language.uncertainty, key)) return Quantity::kUncertainty;
   }
   return Quantity::kNone;
 }

@@ -1,6 +1,7 @@
-// What a table's header names mean: the stage H and the discharge Q in the
-// words of the field's languages, found whatever the case, the accents and a
-// unit in brackets ("Przepływ [m3/s]", "VATTENFÖRING (m3/s)", "q").
+// What a table's header names mean: the stage H, the discharge Q and each
+// gauging's uncertainty U of Q in the words of the field's languages, found
+// whatever the case, the accents and a unit in brackets ("Przepływ [m3/s]",
+// "VATTENFÖRING (m3/s)", "q", "u [%]").
 #pragma once
 
 #include <cstddef>
@@ -24,11 +25,12 @@ NameAndUnit SplitUnit(std::string_view field);
 //   "Stan_wody [m]" -> "stan wody";  "Vatnshæð (m)" -> "vatnshaed";  "Débit" -> "debit"
 std::string NameKey(std::string_view name);
 
-enum class Quantity { kNone, kStage, kDischarge };
+enum class Quantity { kNone, kStage, kDischarge, kUncertainty };
 
 // What the header field `name` (UTF-8) stands for by the table of names in
 // plot/input/column_names.cpp.
 //   "W" -> kStage;  "Stan wody [m]" -> kStage;  "rennsli" -> kDischarge;  "station_name" -> kNone
+//   "u [%]" -> kUncertainty;  "Niepewność %" -> kUncertainty
 Quantity QuantityOfName(std::string_view name);
 
 // The header field (0-based) that a name typed with --columns names: the

@@ -23,6 +23,9 @@ struct Gaugings {
   std::string q_unit;  // from "Q [m3/s]"
   Values h;            // filled by the loader's threads (plot/base/default_init_allocator.h)
   Values q;
+  // A table's uncertainty of each Q as its U column gives it (percent or
+  // Q's unit, as the run says); empty without one, as in every observation file.
+  std::vector<double> u;
 };
 
 // A line longer than this is no observation file's (a device such as

@@ -48,9 +48,12 @@ std::vector<ReadLine> ReadLines(const ReadReport& read) {
         {"read", std::string("table, fields separated by ") + DelimiterName(read.delimiter) + "s, " + encoding});
     lines.push_back({"H column", ColumnText(read, read.h_column) + KindText(read, read.h_column)});
     lines.push_back({"Q column", ColumnText(read, read.q_column) + KindText(read, read.q_column)});
+    if (read.u_column) {
+      lines.push_back({"U column", ColumnText(read, *read.u_column) + KindText(read, *read.u_column)});
+    }
     std::string others;
     for (std::size_t i = 0; i < read.columns.size(); ++i) {
-      if (i == read.h_column || i == read.q_column || read.flag_column == i) continue;
+      if (i == read.h_column || i == read.q_column || i == read.u_column || read.flag_column == i) continue;
       others += (others.empty() ? "" : ", ") + ColumnText(read, i) + KindText(read, i);
     }
     if (!others.empty()) lines.push_back({"other columns", others});

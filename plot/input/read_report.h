@@ -26,6 +26,7 @@ struct ReadReport {
   std::vector<TableColumn> columns;  // a table's, header or not
   std::size_t h_column = 0;          // 0-based
   std::size_t q_column = 1;
+  std::optional<std::size_t> u_column;  // each gauging's uncertainty of Q
   std::size_t rows_read = 0;
   std::vector<int> lines_left_out;
   std::optional<std::size_t> date_column;
@@ -48,12 +49,13 @@ const char* DelimiterName(char delimiter);
 std::string ColumnText(const ReadReport& read, std::size_t column);
 
 struct ReadLine {
-  std::string label;  // "read", "H column", "Q column", "other columns", "on/off column", "rows", "dates"
+  std::string label;  // "read", "H column", "Q column", "U column", "other columns", "on/off column", "rows", "dates"
   std::string text;
 };
 
-// The lines of the text summary and the page, in this order; "other
-// columns", "on/off column" and "dates" only when there are any. Cannot fail.
+// The lines of the text summary and the page, in this order; "U column",
+// "other columns", "on/off column" and "dates" only when there are any.
+// Cannot fail.
 //   on/off column   4 "use" (text), 2 gaugings left out
 std::vector<ReadLine> ReadLines(const ReadReport& read);
 

@@ -195,6 +195,7 @@ Expected<void> ParseTableOf(std::string_view bytes, const StationSettings& setti
   read.columns = std::move(table.columns);
   read.h_column = table.h_column;
   read.q_column = table.q_column;
+  read.u_column = table.u_column;
   read.rows_read = table.gaugings.h.size();
   for (const ReadWarning& skipped : table.skipped) read.lines_left_out.push_back(skipped.line);
   read.date_column = table.date_column;

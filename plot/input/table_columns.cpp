@@ -90,6 +90,7 @@ void Scan::Finish() {
   table_->encoding = encoding_;
   table_->h_column = h_column_;
   table_->q_column = q_column_;
+  table_->u_column = u_column_;
   table_->header = !header_.empty();
   const std::size_t count = std::max({header_.size(), kinds_.size(), std::max(h_column_, q_column_) + 1});
   table_->columns.resize(count);

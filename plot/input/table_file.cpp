@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "plot/base/output_text.h"
 #include "plot/input/column_names.h"
@@ -35,17 +36,20 @@ Encoding TableEncoding(std::string_view bytes, Encoding requested) {
 }  // namespace
 
 Expected<Columns> ParseColumns(std::string_view text) {
-  const std::size_t comma = text.find(',');
-  const std::string usage =
-      "--columns needs two columns, H then Q, as header names or field numbers (H,Q or 1,2), not ";
-  if (comma == std::string_view::npos || text.find(',', comma + 1) != std::string_view::npos) {
-    return Failure{0, usage + Quoted(text)};
+  const std::string usage = "--columns needs two columns, H then Q, or three, H, Q and U, as header names or field "
+                            "numbers (H,Q or 1,2,4), not ";
+  std::vector<std::string_view> items;
+  for (std::size_t from = 0;;) {
+    const std::size_t comma = text.find(',', from);
+    items.push_back(table_detail::Trimmed(text.substr(from, comma - from), ','));
+    if (comma == std::string_view::npos) break;
+    from = comma + 1;
   }
+  if (items.size() < 2 || items.size() > 3) return Failure{0, usage + Quoted(text)};
   Columns parsed;
-  ColumnChoice* choices[] = {&parsed.h, &parsed.q};
-  const std::string_view items[] = {table_detail::Trimmed(text.substr(0, comma), ','),
-                                    table_detail::Trimmed(text.substr(comma + 1), ',')};
-  for (int k = 0; k < 2; ++k) {
+  if (items.size() == 3) parsed.u.emplace();
+  ColumnChoice* choices[] = {&parsed.h, &parsed.q, parsed.u ? &*parsed.u : nullptr};
+  for (std::size_t k = 0; k < items.size(); ++k) {
     const std::string_view item = items[k];
     if (item.empty()) {
       return Failure{0, usage + Quoted(text)};
@@ -62,10 +66,10 @@ Expected<Columns> ParseColumns(std::string_view text) {
       choices[k]->name = std::string(item);
     }
   }
-  const bool same_number = parsed.h.number > 0 && parsed.h.number == parsed.q.number;
-  const bool same_name =
-      parsed.h.number == 0 && parsed.q.number == 0 && NameKey(parsed.h.name) == NameKey(parsed.q.name);
-  if (same_number || same_name) {
+  const auto same = [](const ColumnChoice& x, const ColumnChoice& y) {
+    return x.number > 0 ? x.number == y.number : y.number == 0 && NameKey(x.name) == NameKey(y.name);
+  };
+  if (same(parsed.h, parsed.q) || (parsed.u && (same(parsed.h, *parsed.u) || same(parsed.q, *parsed.u)))) {
     return Failure{0, "--columns names the same column twice: " + Quoted(text)};
   }
   return parsed;

@@ -35,12 +35,13 @@ struct ColumnChoice {
 struct Columns {
   ColumnChoice h;
   ColumnChoice q;
+  std::optional<ColumnChoice> u;  // each gauging's uncertainty of Q
 };
 
-// --columns H,Q: two names or numbers, or one of each. Fails with the
-// reason for anything else (one item, three, an empty one, number 0, the
+// --columns H,Q or H,Q,U: names or numbers, in any mix. Fails with the
+// reason for anything else (one item, four, an empty one, number 0, the
 // same column twice).
-//   "H,Q" -> names H and Q;  "2,3" -> fields 2 and 3;  "stan,3";  "1,1" -> fails
+//   "H,Q" -> names H and Q;  "2,3" -> fields 2 and 3;  "stan,3";  "1,2,4";  "1,1" -> fails
 Expected<Columns> ParseColumns(std::string_view text);
 
 struct TableSettings {
@@ -72,6 +73,10 @@ struct Table {
   std::vector<TableColumn> columns;
   std::size_t h_column = 0;  // 0-based
   std::size_t q_column = 1;
+  // Each gauging's uncertainty of Q (in gaugings.u), from a column whose
+  // name means it or the third of --columns; a row without a U above 0 is
+  // left out.
+  std::optional<std::size_t> u_column;
   bool header = false;  // a header row named the columns
   // The first date column, and each gauging's moment (kNoDate where its
   // field is not a date); dates_note says why a date column was not read.

@@ -6,6 +6,8 @@
 #include "plot/input/table_scan.h"
 
 #include <utility>
+
+#include "plot/base/output_text.h"
 #include "plot/input/column_names.h"
 
 namespace plot::table_detail {
@@ -31,9 +33,17 @@ Scan::Scan(std::string_view bytes, char delimiter, const TableSettings& settings
         by_name_ = true;
       }
     }
+    if (const auto& u = settings.columns->u) {
+      if (u->number > 0) {
+        u_column_ = static_cast<std::size_t>(u->number - 1);
+      } else {
+        names_[2] = ToUtf8(u->name, ResolveEncoding(Encoding::kDetect, u->name));
+      }
+    }
     typed_ = true;
   } else {
     by_name_ = true;
+    u_by_meaning_ = true;
   }
 }
 
@@ -82,6 +92,31 @@ Outcome Scan::Run(Pass pass, Table* table, Failure* problem) {
   }
   Finish();
   return Outcome::kTable;
+}
+
+// The U column once the header is known: the one typed with --columns, or
+// without --columns the first other column whose name means U. kProblem
+// when a typed name is no column's.
+Outcome Scan::FindUncertainty() {
+  const std::vector<std::string> fields = Decoded(header_);
+  if (!names_[2].empty()) {
+    bool several = false;
+    const std::size_t found = FieldOfName(fields, names_[2], &several);
+    if (found == std::string_view::npos || found == h_column_ || found == q_column_) {
+      problem_ = {header_line_, several ? "more than one column starts with " + Quoted(names_[2]) +
+                                              "; --columns takes more of the name, the whole name or the field number"
+                                        : "no column of the header is named " + Quoted(names_[2]) +
+                                              " for U; --columns takes a header name, the start of one or a field "
+                                              "number"};
+      return Outcome::kProblem;
+    }
+    u_column_ = found;
+  } else if (u_by_meaning_) {
+    for (std::size_t i = 0; i < fields.size() && !u_column_; ++i) {
+      if (i != h_column_ && i != q_column_ && QuantityOfName(fields[i]) == Quantity::kUncertainty) u_column_ = i;
+    }
+  }
+  return Outcome::kReadOn;
 }
 
 // kReadOn until a detecting pass knows the answer.
@@ -148,11 +183,31 @@ Outcome Scan::Step() {
                ? Outcome::kTable
                : Outcome::kNotTable;
   }
+  if (!u_found_) {
+    u_found_ = true;
+    if (const Outcome u = FindUncertainty(); u != Outcome::kReadOn) return u;
+  }
   if (rows_seen_++ < kSampledRows) Sample();
-  if (Expected<void> values = RowValues(records_, h_column_, q_column_, delimiter_, h, q); values) {
+  Expected<void> values = RowValues(records_, h_column_, q_column_, delimiter_, h, q);
+  double u = 0.0;
+  if (values && u_column_) {
+    // A gauging without its own uncertainty cannot be weighted beside the
+    // others: it is left out, named, as a row without Q is.
+    Expected<double> u_value = FieldValue(records_, *u_column_, "U", delimiter_);
+    if (!u_value) {
+      values = std::move(u_value).failure();
+    } else if (!(*u_value > 0.0)) {
+      values = Failure{0, "U is not above 0: " + Quoted(Trimmed(records_.field(*u_column_), delimiter_)) +
+                              " (field " + std::to_string(*u_column_ + 1) + ")"};
+    } else {
+      u = *u_value;
+    }
+  }
+  if (values) {
     ++rows_;
     table_->gaugings.h.push_back(h);
     table_->gaugings.q.push_back(q);
+    if (u_column_) table_->gaugings.u.push_back(u);
     table_->lines.push_back(records_.line());
     if (date_column_) AddDate();
   } else {

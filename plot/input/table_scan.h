@@ -74,6 +74,7 @@ class Scan {
   Outcome Refuse(int line, const std::vector<std::string>& fields, bool header);
   std::string TypedNamesProblem(const std::string& shown, const std::vector<std::string>& fields) const;
   Outcome FindHeader();
+  Outcome FindUncertainty();
   Failure NoRowsProblem() const;
   std::string FirstText();
   void Sample();
@@ -88,7 +89,10 @@ class Scan {
   Encoding encoding_;
   Pass pass_ = Pass::kRead;
   Table* table_ = nullptr;
-  std::string names_[2];
+  std::string names_[3];  // typed with --columns: H, Q, U; empty where a number was typed
+  bool u_by_meaning_ = false;  // without --columns: a column whose name means U, if any
+  bool u_found_ = false;
+  std::optional<std::size_t> u_column_;
   bool by_name_ = false;
   bool typed_ = false;
   std::string ambiguous_;

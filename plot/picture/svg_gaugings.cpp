@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "plot/base/portable_math.h"
 #include "plot/picture/svg_density.h"
 #include "plot/picture/svg_page.h"
 #include "plot/picture/svg_scales.h"
@@ -16,7 +17,8 @@ MarkerStyle MarkerStyleFor(std::size_t count) {
   return {2.0, "0.45", false};
 }
 
-DrawnGaugings DrawGaugings(Page& page, const Gaugings& g, const Scales& s, unsigned threads) {
+DrawnGaugings DrawGaugings(Page& page, const Gaugings& g, const Scales& s, unsigned threads,
+                           std::span<const double> spread) {
   const std::size_t n = g.h.size();
   DrawnGaugings drawn;
   if (s.q_log()) {
@@ -43,6 +45,16 @@ DrawnGaugings DrawGaugings(Page& page, const Gaugings& g, const Scales& s, unsig
     const PagePoint p = s.At(g.h[i], g.q[i]);
     if (!std::isfinite(p.x) || !std::isfinite(p.y)) continue;
     drawn.points.push_back(p);
+    if (i < spread.size() && g.q[i] > 0) {
+      const double half = 1.96 * spread[i];
+      const PagePoint low = s.At(g.h[i], g.q[i] * Exp(-half));
+      const PagePoint high = s.At(g.h[i], g.q[i] * Exp(half));
+      if (std::isfinite(low.x) && std::isfinite(low.y) && std::isfinite(high.x) && std::isfinite(high.y)) {
+        page.Raw("<line class=\"gauging-uncertainty\" x1=\"" + Px(low.x) + "\" y1=\"" + Px(low.y) + "\" x2=\"" +
+                 Px(high.x) + "\" y2=\"" + Px(high.y) + "\" stroke=\"" + kPointColour +
+                 "\" stroke-opacity=\"0.5\" stroke-width=\"1.2\"/>");
+      }
+    }
     if (s.q_log() && g.q[i] <= 0) {
       page.Raw("<circle class=\"gauging nonpositive\" cx=\"" + Px(p.x) + "\" cy=\"" + Px(p.y) +
                "\" r=\"4\" fill=\"#ffffff\" stroke=\"" + kNonPositiveColour + "\" stroke-width=\"2\"/>");

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <span>
 #include <vector>
 
 #include "plot/input/observation_file.h"
@@ -37,8 +38,12 @@ struct DrawnGaugings {
 // Each gauging a circle of class "gauging" ("gauging nonpositive" in the
 // strip), or above kMarkersUpTo gaugings their density over the main panel
 // (drawn under the curves then, so that the curves stay visible), counted
-// on up to `threads` threads.
-DrawnGaugings DrawGaugings(Page& page, const Gaugings& gaugings, const Scales& scales, unsigned threads = 1);
+// on up to `threads` threads. With `spread`, each gauging's relative
+// standard uncertainty (the weighted fit's s_i), a marker stands on a bar
+// of class "gauging-uncertainty" from Q e^(-1.96 s_i) to Q e^(1.96 s_i),
+// the 95 % interval the fit weighs it by.
+DrawnGaugings DrawGaugings(Page& page, const Gaugings& gaugings, const Scales& scales, unsigned threads = 1,
+                           std::span<const double> spread = {});
 
 // The gaugings left out of the fit as hollow rings of class "gauging
 // left-out", those within the main panel (the strip of a log axis is the

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <string_view>
+#include <vector>
 
 #include "plot/analysis/equation_text.h"
+#include "plot/analysis/weighted_power.h"
 #include "plot/base/output_text.h"
 #include "plot/picture/svg_curves.h"
 #include "plot/picture/svg_density.h"
@@ -101,12 +103,17 @@ Expected<std::string> DrawRatingCurve(const RunResults& results, const PictureOp
   // over them.
   DrawnGaugings gaugings;
   std::vector<std::string> cut;
+  // Error bars where the weighted fit used each gauging's own uncertainty.
+  std::vector<double> spread;
+  if (results.weighted_power && g.u.size() == g.h.size()) {
+    spread = RelativeStandardUncertainties(g.u, g.q, results.weighted_power->kind);
+  }
   if (Shaded(g.h.size())) {
     gaugings = DrawGaugings(page, g, scales, options.threads);
     cut = DrawCurves(page, curves, scales);
   } else {
     cut = DrawCurves(page, curves, scales);
-    gaugings = DrawGaugings(page, g, scales, options.threads);
+    gaugings = DrawGaugings(page, g, scales, options.threads, spread);
   }
   if (results.left_out) DrawLeftOut(page, *results.left_out, scales, gaugings);
   std::vector<std::string> missing;
@@ -115,6 +122,9 @@ Expected<std::string> DrawRatingCurve(const RunResults& results, const PictureOp
   const double below = std::max(scales.layout.height, notes + 16);
   std::vector<LegendEntry> entries =
       LegendEntries(g.h.size(), gaugings.nonpositive, curves, NegativeNotes(curves), cut, missing);
+  if (!spread.empty() && !Shaded(g.h.size())) {
+    entries.front().xml.insert(entries.front().xml.size() - 1, ", bars their own 95 % intervals");
+  }
   if (results.left_out) {
     const std::size_t n = results.left_out->h.size();
     entries.insert(entries.begin() + 1, {LegendKey::kLeftOut, kPointColour,

@@ -25,10 +25,15 @@ enum class Format { kText, kCsv, kJson };
 //   without them): left_out_by_exclude,left_out_by_flag,flag_field
 // (a field that does not belong to the row's model is empty; the log_
 // measures are the power model's in log space, the two free of Q's unit);
+// with a U column a row "power_weighted" follows the power model's, its
+// b, a, m, b_state, ln_a/a/m's se and normal intervals, and in sigma the
+// remnant error in ln Q, no measures and no degrees of freedom, so that
+// files without one keep their bytes;
 // with --table the table instead, one header line and one row per stage: file,h,q_power,q_quadratic.
-// JSON: one object on one line, a model's key only when it was fitted (and
-// "left_out" last, as the CSV's columns, by_exclude, by_flag, flag_field), NaN
-// and infinities as null. Every number is the shortest text of its double.
+// JSON: one object on one line, a model's key only when it was fitted
+// ("power_weighted" after the others, with a U column; "left_out" last, as
+// the CSV's columns, by_exclude, by_flag, flag_field), NaN and infinities as
+// null. Every number is the shortest text of its double.
 std::string FormatResults(const RunResults& results, Format format);
 
 }  // namespace plot

@@ -182,6 +182,24 @@ void CsvSummary(const RunResults& r, std::string& out) {
     AddLeftOut(fields, r);
     AppendRow(out, fields);
   }
+  if (r.weighted_power) {
+    // The weighted fit in the power row's columns, so that a file without
+    // a U column writes the bytes it always did: sigma is the remnant
+    // error, degrees_of_freedom empty (a likelihood fit's intervals are
+    // normal), b's interval empty.
+    const WeightedPower& w = *r.weighted_power;
+    std::vector<std::string> fields = row_for(
+        ModelKind::kPower, {w.b, w.a.value, w.m.value, std::nullopt, std::nullopt, std::nullopt}, nullptr, nullptr);
+    fields[2] = "power_weighted";
+    fields.push_back(w.b_estimated ? "estimated" : "given");
+    AddUncertainty(fields,
+                   {{Parameter::kLnA, w.ln_a}, {Parameter::kA, w.a}, {Parameter::kM, w.m}},
+                   w.sigma_remnant, std::nullopt);
+    fields.push_back(Warnings(r));
+    AddRead(fields, r);
+    fields.resize(fields.size() + kCentredColumns);
+    AppendRow(out, fields);
+  }
   if (r.quadratic) {
     const QuadraticModel& m = *r.quadratic;
     std::vector<std::string> fields =

@@ -1,6 +1,7 @@
 #include <cmath>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "plot/analysis/model_views.h"
@@ -166,6 +167,10 @@ void ReadMember(std::string& out, const ReadReport& read) {
     }
     if (!read.dates_note.empty()) TextMember(out, "dates_note", read.dates_note);
   }
+  if (read.u_column) {
+    Key(out, "u_field");
+    out += std::to_string(*read.u_column + 1);
+  }
   out += '}';
 }
 
@@ -182,6 +187,28 @@ void LeftOutMember(std::string& out, const ReadReport& read) {
     out += std::to_string(*read.flag_column + 1);
   }
   out += '}';
+}
+
+// "power_weighted":{"b":...,"a":...,"m":...,"b_estimated":false,"u":"relative","sigma_remnant":...,
+// "minus_two_log_likelihood":...,"uncertainty":{"ln_a":{"se":...,"lower":...,"upper":...},"a":...,"m":...}}
+void WeightedMember(std::string& out, const WeightedPower& w) {
+  OpenMember(out, "power_weighted");
+  NumberMember(out, "b", w.b);
+  NumberMember(out, "a", w.a.value);
+  NumberMember(out, "m", w.m.value);
+  BoolMember(out, "b_estimated", w.b_estimated);
+  NameMember(out, "u", w.kind == UncertaintyKind::kRelative ? "relative" : "absolute");
+  NumberMember(out, "sigma_remnant", w.sigma_remnant);
+  NumberMember(out, "minus_two_log_likelihood", w.minus_two_log_likelihood);
+  OpenMember(out, "uncertainty");
+  for (const auto& [name, e] : {std::pair<const char*, const Estimate&>{"ln_a", w.ln_a}, {"a", w.a}, {"m", w.m}}) {
+    OpenMember(out, name);
+    NumberMember(out, "se", e.se);
+    NumberMember(out, "lower", e.lower);
+    NumberMember(out, "upper", e.upper);
+    out += '}';
+  }
+  out += "}}";
 }
 
 // "b_estimate" with --b auto: the state, and with b^ its standard error and profile interval.
@@ -276,6 +303,7 @@ void JsonSummary(const RunResults& r, std::string& out) {
     NumberMember(out, "table_step", *r.table_step);
     TableMember(out, r.table);
   }
+  if (r.weighted_power) WeightedMember(out, *r.weighted_power);
   if (r.read && HasLeftOut(*r.read)) LeftOutMember(out, *r.read);
   out += "}\n";
 }

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <string>
+#include <utility>
 
 #include "plot/analysis/model_views.h"
 #include "plot/analysis/rating_table.h"
@@ -101,6 +102,22 @@ void TableText(const RunResults& r, std::string& out) {
   for (const std::string& note : RatingFootnotes(r, observed)) out += note + "\n";
 }
 
+void WeightedText(const WeightedPower& w, std::string& out) {
+  out += "\nweighted power model Q = a*(H-b)^m, each gauging's uncertainty beside a remnant error\n";
+  out += TextLine("  U read as", std::string(w.kind == UncertaintyKind::kRelative ? "percent of Q" : "Q's unit") +
+                                     ", the half-width of a 95 % interval");
+  out += TextLine("  b", ShortestText(w.b) + (w.b_estimated ? " (estimated)" : ""));
+  out += TextLine("  a", ShortestText(w.a.value));
+  out += TextLine("  m", ShortestText(w.m.value));
+  out += TextLine("  remnant error", ShortestText(w.sigma_remnant) + " in ln Q");
+  out += "  95 % intervals (normal, the remnant error taken as known) and standard errors:\n";
+  for (const auto& [name, e] : {std::pair<const char*, const Estimate&>{"a", w.a}, {"m", w.m}}) {
+    out += TextLine(std::string("    ") + name,
+                    FourDigits(e.lower) + " to " + FourDigits(e.upper) + ", se " + FourDigits(e.se));
+  }
+  out += TextLine("  -2 ln L", ShortestText(w.minus_two_log_likelihood) + " (without n ln 2 pi)");
+}
+
 }  // namespace
 
 void TextSummary(const RunResults& r, std::string& out) {
@@ -145,6 +162,7 @@ void TextSummary(const RunResults& r, std::string& out) {
     out += TextMeasures(MeasureValues(*model.on_q), "Q");
     if (model.on_log_q) out += TextMeasures(LogMeasureValues(*model.on_log_q), "ln Q against ln(H-b)");
   }
+  if (r.weighted_power) WeightedText(*r.weighted_power, out);
   if (r.table_step) TableText(r, out);
 }
 

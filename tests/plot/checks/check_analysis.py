@@ -3,7 +3,8 @@
 b by scipy.optimize.minimize_scalar on the log-space sum of squares (above
 the highest stage with no flow, where there is one), its profile interval by
 scipy.optimize.brentq, the covariances by numpy.linalg,
-the t quantiles by scipy.stats.t. Every figure must agree to 1e-6 relative;
+the t quantiles by scipy.stats.t, the fit weighted by each gauging's
+uncertainty by scipy.optimize.curve_fit with sigma. Every figure must agree to 1e-6 relative;
 gaugings made from a known a, b, m with small multiplicative noise must give
 intervals that hold the true values.
 
@@ -52,6 +53,29 @@ def estimate_b(h, y, at_least=None):
     if at_least is not None and top - result.x < 1e-6:
         return None
     return smallest - math.exp(result.x)
+
+
+def weighted_reference(h, q, s, b):
+    """The fit at b with variances s^2 + sigma_r^2 in ln Q: sigma_r by
+    minimize_scalar on -2 ln L, a and m with their covariance by curve_fit
+    with sigma and absolute_sigma at each sigma_r."""
+    x, y = np.log(h - b), np.log(q)
+
+    def fit(sigma_r):
+        sd = np.sqrt(s * s + sigma_r * sigma_r)
+        p, cov = optimize.curve_fit(lambda x, alpha, m: alpha + m * x, x, y, p0=(0.0, 1.0), sigma=sd,
+                                    absolute_sigma=True)
+        r = y - p[0] - p[1] * x
+        return float(np.sum(np.log(sd * sd)) + np.sum(r * r / (sd * sd))), p, cov
+
+    top = float(np.std(y))
+    grid = np.linspace(0.0, top, 301)
+    k = int(np.argmin([fit(g)[0] for g in grid]))
+    result = optimize.minimize_scalar(lambda g: fit(g)[0], bounds=(grid[max(k - 1, 0)], grid[min(k + 1, 300)]),
+                                      method="bounded", options={"xatol": 1e-14})
+    sigma_r = result.x if result.fun < fit(grid[k])[0] else grid[k]
+    cost, p, cov = fit(sigma_r)
+    return {"sigma_r": sigma_r, "cost": cost, "ln_a": p[0], "m": p[1], "se": np.sqrt(np.diag(cov))}
 
 
 def flowing(h, q):
@@ -220,7 +244,43 @@ class Check:
             close(f"{name}: quadratic band lower at {row['h']}", row["q_quadratic_lower"], lower, width)
             close(f"{name}: quadratic band upper at {row['h']}", row["q_quadratic_upper"], upper, width)
 
+    def check_weighted(self, random):
+        """A table with each gauging's uncertainty in percent (95 % half-
+        widths): the weighted fit and its remnant error as scipy finds them,
+        with b given and with b estimated."""
+        a, b, m, n = 12.0, 0.4, 1.8, 40
+        h = np.round(np.sort(random.uniform(0.55, 3.2, n)), 2)
+        u = random.choice([4.0, 7.0, 12.0, 20.0], n)
+        q = np.round(a * (h - b) ** m * np.exp(random.normal(0.0, 1.0, n) * u / 196.0 + random.normal(0.0, 0.05, n)), 4)
+        with open(os.path.join(self.folder, "weighted.csv"), "w", newline="\n") as f:
+            f.write("H;Q;U [%]\n" + "".join(f"{x!r};{y!r};{z!r}\n" for x, y, z in zip(h, q, u)))
+        s = u / 100.0 / 1.96
+        given = self.plot_json("weighted.csv", "--b", repr(b), "--model", "power")["power_weighted"]
+        ref = weighted_reference(h, q, s, b)
+        expect(given["sigma_remnant"] > 0.02, f"weighted: no remnant error found: {given}")
+        close("weighted: sigma_r", given["sigma_remnant"], ref["sigma_r"])
+        close("weighted: -2 ln L", given["minus_two_log_likelihood"], ref["cost"])
+        close("weighted: a", given["a"], math.exp(ref["ln_a"]))
+        close("weighted: m", given["m"], ref["m"])
+        close("weighted: se ln a", given["uncertainty"]["ln_a"]["se"], ref["se"][0])
+        close("weighted: se m", given["uncertainty"]["m"]["se"], ref["se"][1])
+        close("weighted: upper m", given["uncertainty"]["m"]["upper"], ref["m"] + 1.96 * ref["se"][1])
+        # b^ on the profile over b of the remnant's profile.
+        auto = self.plot_json("weighted.csv", "--b", "auto", "--model", "power")["power_weighted"]
+        expect(auto["b_estimated"], f"weighted: b not estimated: {auto}")
+        smallest = h.min()
+        result = optimize.minimize_scalar(lambda t: weighted_reference(h, q, s, smallest - math.exp(t))["cost"],
+                                          bounds=(math.log(smallest - auto["b"]) - 0.5,
+                                                  math.log(smallest - auto["b"]) + 0.5),
+                                          method="bounded", options={"xatol": 1e-10})
+        b_hat = smallest - math.exp(result.x)
+        expect(abs(auto["b"] - b_hat) <= 1e-6 * (smallest - b_hat), f"weighted: b {auto['b']!r}, scipy {b_hat!r}")
+        ref = weighted_reference(h, q, s, auto["b"])
+        close("weighted, b^: sigma_r", auto["sigma_remnant"], ref["sigma_r"])
+        close("weighted, b^: m", auto["m"], ref["m"])
+
     def run(self):
+        self.check_weighted(np.random.RandomState(20251230))
         shutil.copy(os.path.join(self.o.examples, "warta.txt"), self.folder)
         self.check_auto("warta.txt")
         self.check_given("warta.txt", 0.3)

@@ -638,6 +638,7 @@ class Checks:
             (["warta.txt", "--b=-1e400"], '--b needs a finite number, not "-1e400"'),
             (["warta.txt", "--b", "0.3", "--threads", "0"], '--threads needs a whole number from 1 to 1024, not "0"'),
             (["warta.txt", "dips.txt", "--exclude", "7"], "--exclude names lines of one FILE, not of 2"),
+            (["warta.txt", "--uncertainty", "sd"], '--uncertainty is relative or absolute, not "sd"'),
             (["warta.txt", "--b", "0.3", "--svg", "x.svg", "--", "--help"],
              "--svg draws the picture of one FILE; for 2 use --svg-dir DIR"),
             # One output over another: the same file, whether it is there yet or not.

@@ -66,7 +66,7 @@ TEST(ParseArgumentsTest, RejectsEveryMalformedCommandLine) {
        "\"x/a.txt\" and \"y/a.csv\" would both draw \"p/a.svg\" in --svg-dir"},
       {{"a.txt", "--b", "0", "--csv=yes"}, "--csv takes no value, not \"yes\""},
       {{"a.txt", "--b", "0", "--columns", "H"},
-       "--columns needs two columns, H then Q, as header names or field numbers (H,Q or 1,2), not \"H\""},
+       "--columns needs two columns, H then Q, or three, H, Q and U, as header names or field numbers (H,Q or 1,2,4), not \"H\""},
       {{"a.txt", "--b", "0", "--encoding", "latin9"},
        "--encoding is utf-8, windows-1250, iso-8859-2, windows-1252 or latin-1, not \"latin9\""},
       {{"a.txt", "--b", "0", "--threads", "0"}, "--threads needs a whole number from 1 to 1024, not \"0\""},

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -367,6 +368,61 @@ TEST(LooksLikeTableTest, OnlyAFileWhoseRowsStartAboveLineSevenIsATable) {
   for (const auto& c : cases) EXPECT_EQ(LooksLikeTable(c.bytes, {}), c.table) << c.bytes;
 }
 
+TEST(ParseTableTest, TheUncertaintyColumnByItsNameOrByColumns) {
+  // The header's U names in the languages of H and Q, a unit or a % after them.
+  const struct {
+    const char* header;
+    std::optional<std::size_t> u_column;
+  } names[] = {
+      {"H;Q;u", 2},
+      {"H;Q;U [%]", 2},
+      {"H;Q;unc %", 2},
+      {"H;Q;Uncertainty (m3/s)", 2},
+      {"stan;przepływ;Niepewność [%]", 2},
+      {"vattenstånd;vattenföring;osäkerhet", 2},
+      {"vannstand;vannføring;usikkerhet", 2},
+      {"Wasserstand;Abfluss;Unsicherheit", 2},
+      {"hauteur;débit;incertitude", 2},
+      {"u;H;Q", 0},
+      {"H;Q;uwagi", std::nullopt},
+      {"H;Q;unknown", std::nullopt},
+  };
+  for (const auto& c : names) {
+    Table table;
+    Failure problem;
+    ASSERT_TRUE(ReadInto(ParseTable(std::string(c.header) + "\n" + (c.u_column == 0u ? "5;0,65;4,46\n" : "0,65;4,46;5\n"),
+                                    {}),
+                         table, problem))
+        << c.header << ": " << problem.reason;
+    EXPECT_EQ(table.u_column, c.u_column) << c.header;
+    EXPECT_EQ(table.gaugings.u, c.u_column ? std::vector<double>{5.0} : std::vector<double>{}) << c.header;
+  }
+  // Without a good U a row is left out and named; with --columns H,Q none is read.
+  const std::string bytes = "H,Q,u\n0.6,3.9,5\n0.7,4.5,\n0.8,5.1,x\n0.9,5.9,0\n1.0,6.6,-2\n1.1,7.4,7.5\n";
+  Table table;
+  Failure problem;
+  ASSERT_TRUE(ReadInto(ParseTable(bytes, {}), table, problem)) << problem.reason;
+  EXPECT_EQ(table.gaugings.u, (std::vector<double>{5.0, 7.5}));
+  std::vector<std::string> skipped;
+  for (const ReadWarning& w : table.skipped) skipped.push_back(std::to_string(w.line) + ": " + w.text);
+  EXPECT_EQ(skipped, (std::vector<std::string>{"3: row left out: no value for U (field 3)",
+                                               "4: row left out: U is not a number: \"x\" (field 3)",
+                                               "5: row left out: U is not above 0: \"0\" (field 3)",
+                                               "6: row left out: U is not above 0: \"-2\" (field 3)"}));
+  ASSERT_TRUE(ReadInto(ParseTable(bytes, WithColumns("H,Q")), table, problem)) << problem.reason;
+  EXPECT_FALSE(table.u_column);
+  EXPECT_EQ(table.gaugings.h.size(), 6u);
+  ASSERT_TRUE(ReadInto(ParseTable("H,Q,err\n0.6,3.9,5\n", WithColumns("H,Q,3")), table, problem)) << problem.reason;
+  EXPECT_EQ(table.u_column, 2u);
+  ASSERT_TRUE(ReadInto(ParseTable("H,Q,err\n0.6,3.9,5\n", WithColumns("H,Q,er")), table, problem)) << problem.reason;
+  EXPECT_EQ(table.u_column, 2u);
+  ASSERT_FALSE(ReadInto(ParseTable("H,Q,err\n0.6,3.9,5\n", WithColumns("H,Q,sd")), table, problem));
+  EXPECT_EQ(problem.line, 1);
+  EXPECT_EQ(problem.reason,
+            "no column of the header is named \"sd\" for U; --columns takes a header name, the start of one or a "
+            "field number");
+}
+
 TEST(ParseColumnsTest, NamesAndNumbers) {
   const struct {
     const char* text;
@@ -387,14 +443,21 @@ TEST(ParseColumnsTest, NamesAndNumbers) {
     EXPECT_EQ(columns.h.name, c.h_name) << c.text;
     EXPECT_EQ(columns.q.number, c.q_number) << c.text;
     EXPECT_EQ(columns.q.name, c.q_name) << c.text;
+    EXPECT_FALSE(columns.u) << c.text;
   }
+  const Expected<Columns> three = ParseColumns("H,Q, 4");
+  ASSERT_TRUE(three) << three.failure().reason;
+  ASSERT_TRUE(three->u);
+  EXPECT_EQ(three->u->number, 4);
   const struct {
     const char* text;
     const char* error;
   } bad[] = {
-      {"H", "--columns needs two columns, H then Q, as header names or field numbers (H,Q or 1,2), not \"H\""},
-      {"H,Q,R", "--columns needs two columns, H then Q, as header names or field numbers (H,Q or 1,2), not \"H,Q,R\""},
-      {",Q", "--columns needs two columns, H then Q, as header names or field numbers (H,Q or 1,2), not \",Q\""},
+      {"H", "--columns needs two columns, H then Q, or three, H, Q and U, as header names or field numbers (H,Q or 1,2,4), not \"H\""},
+      {"H,Q,R,S", "--columns needs two columns, H then Q, or three, H, Q and U, as header names or field numbers (H,Q or 1,2,4), not \"H,Q,R,S\""},
+      {"1,2,1", "--columns names the same column twice: \"1,2,1\""},
+      {"H,Q,q", "--columns names the same column twice: \"H,Q,q\""},
+      {",Q", "--columns needs two columns, H then Q, or three, H, Q and U, as header names or field numbers (H,Q or 1,2,4), not \",Q\""},
       {"0,1", "--columns takes field numbers from 1 to 100000, not \"0\""},
       {"1,9999999", "--columns takes field numbers from 1 to 100000, not \"9999999\""},
       {"1,01", "--columns names the same column twice: \"1,01\""},

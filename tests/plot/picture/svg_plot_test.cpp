@@ -105,6 +105,26 @@ TEST(DrawRatingCurveTest, BandsUnderCurvesUnderGaugingsUnderTheLegend) {
   }
 }
 
+TEST(DrawRatingCurveTest, EachGaugingTheWeightedFitWeighsStandsOnItsInterval) {
+  Gaugings g = Sample();
+  g.u = {5, 5, 8, 8, 12, 12, 20};
+  const RunResults weighted = Analysed("t.csv", g, 0.3);
+  ASSERT_TRUE(weighted.weighted_power);
+  const std::string svg = *DrawRatingCurve(weighted, PictureOptions());
+  EXPECT_EQ(CountOf(svg, "class=\"gauging-uncertainty\""), g.h.size());
+  EXPECT_NE(svg.find("gaugings (n = 7, bars their own 95 % intervals)"), std::string::npos);
+  // The bar of a 20 % half-width spans Q e^-0.2 to Q e^0.2: wider than that of 5 %.
+  const auto span = [&](std::size_t k) {
+    std::size_t at = 0;
+    for (std::size_t i = 0; i <= k; ++i) at = svg.find("class=\"gauging-uncertainty\"", at + 1);
+    const auto value = [&](const char* key) { return std::stod(svg.substr(svg.find(key, at) + std::string(key).size())); };
+    return std::abs(value("x2=\"") - value("x1=\""));
+  };
+  EXPECT_GT(span(6), 2 * span(0));
+  Gaugings plain = Sample();
+  EXPECT_EQ(CountOf(*DrawRatingCurve(Analysed("t.csv", plain, 0.3), PictureOptions()), "gauging-uncertainty"), 0u);
+}
+
 TEST(DrawRatingCurveTest, ABandBelowZeroOpensNoStripOnALogAxis) {
   const Gaugings g = Sample();
   PictureOptions options;
