@@ -48,8 +48,8 @@ struct Criterion {
 };
 
 struct ModelChoice {
-  std::vector<Criterion> candidates;  // one to three segments, then the quadratic
-  int chosen = -1;                    // the index ChooseModel gives; -1 when none is fitted
+  std::vector<Criterion> candidates;                              // one to three segments, then the quadratic
+  int chosen = -1;                                                // the index ChooseModel gives; -1 when none is fitted
   std::array<std::optional<SegmentedPower>, kMostSegments> fits;  // the power laws fitted, by segments - 1
 };
 

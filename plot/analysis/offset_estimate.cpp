@@ -71,7 +71,9 @@ class Profile {
       y_[i] = Log(q[i]);
     }
     std::vector<double> sums(blocks_);
-    EachBlock([&](std::size_t k, std::size_t from, std::size_t to) { sums[k] = BlockSum(from, to, [&](std::size_t i) { return y_[i]; }); });
+    EachBlock([&](std::size_t k, std::size_t from, std::size_t to) {
+      sums[k] = BlockSum(from, to, [&](std::size_t i) { return y_[i]; });
+    });
     const double mean_y = InOrder(sums) / count();
     for (double& y : y_) y -= mean_y;
     y_sums_.resize(blocks_);
@@ -250,9 +252,9 @@ OffsetEstimate EstimateOffset(std::span<const double> h, std::span<const double>
   const double unit = grid[best];
   const double right = to_bound ? grid[last] : grid[best + 1];
   std::uintmax_t iterations = 500;
-  const auto [s_hat, rss_hat] = boost::math::tools::brent_find_minima(
-      [&](double s) { return profile.Rss(s * unit); }, grid[best - 1] / unit, right / unit,
-      std::numeric_limits<double>::digits / 2, iterations);
+  const auto [s_hat, rss_hat] =
+      boost::math::tools::brent_find_minima([&](double s) { return profile.Rss(s * unit); }, grid[best - 1] / unit,
+                                            right / unit, std::numeric_limits<double>::digits / 2, iterations);
   const double t_hat = s_hat * unit;
   if (to_bound && AtZeroFlowBound(t_hat, t_most)) {
     estimate.state = OffsetState::kAtZeroFlowStage;
@@ -276,8 +278,7 @@ OffsetEstimate EstimateOffset(std::span<const double> h, std::span<const double>
     estimate.lower = *at_least;
   } else {
     estimate.lower_unbounded = std::isnan(t_lower);
-    estimate.lower =
-        estimate.lower_unbounded ? -std::numeric_limits<double>::infinity() : profile.smallest() - t_lower;
+    estimate.lower = estimate.lower_unbounded ? -std::numeric_limits<double>::infinity() : profile.smallest() - t_lower;
   }
   return estimate;
 }

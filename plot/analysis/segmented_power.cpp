@@ -35,7 +35,7 @@ std::string SegmentsText(int n) { return std::to_string(n) + (n == 1 ? " segment
 Failure Refuse(std::string reason) { return {0, std::move(reason)}; }
 
 Expected<SegmentedPower> FitOneSegment(std::span<const double> h, std::span<const double> q, std::optional<double> b,
-                               std::optional<double> at_least) {
+                                       std::optional<double> at_least) {
   SegmentedPower fit;
   fit.b_estimated = !b;
   if (!b) {
@@ -60,7 +60,7 @@ Expected<SegmentedPower> FitOneSegment(std::span<const double> h, std::span<cons
 
 // The values' regression at b and the breakpoints, then the Jacobian's.
 Expected<SegmentedPower> FinalFit(std::span<const double> h, std::span<const double> q, int segments, bool b_estimated,
-                          double b, const Breaks& x) {
+                                  double b, const Breaks& x) {
   const int breaks = segments - 1;
   const std::size_t n = h.size();
   std::vector<double> xs(n), y(n);
@@ -150,7 +150,7 @@ Expected<SegmentedPower> FinalFit(std::span<const double> h, std::span<const dou
 }  // namespace
 
 Expected<SegmentedPower> FitSegmentedPower(std::span<const double> h, std::span<const double> q, int segments,
-                                   std::optional<double> b, std::optional<double> at_least) {
+                                           std::optional<double> b, std::optional<double> at_least) {
   if (segments < 1 || segments > kMostSegments) return Refuse("the number of segments is 1, 2 or 3");
   if (h.empty() || h.size() != q.size()) return Refuse("there are no gaugings to fit");
   const double smallest = *std::min_element(h.begin(), h.end());
@@ -191,8 +191,8 @@ Expected<SegmentedPower> FitSegmentedPower(std::span<const double> h, std::span<
   if (!outcome) return outcome;
   for (int j = 0; j + 1 < segments; ++j) {
     const double x = estimate.x[j];
-    outcome->breakpoint[j] =
-        estimate.rss > 0.0 ? segmented::ProfileInterval(search, t_low, t_high, estimate, j) : Breakpoint{x, x, x, false, false};
+    outcome->breakpoint[j] = estimate.rss > 0.0 ? segmented::ProfileInterval(search, t_low, t_high, estimate, j)
+                                                : Breakpoint{x, x, x, false, false};
   }
   return outcome;
 }

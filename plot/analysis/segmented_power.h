@@ -108,7 +108,7 @@ struct SegmentedPower {
 //   H = 1..12, Q = H^2 to H = 6, 6 H above (Q = 36 there), N = 2, b = 0
 //     -> m 2 and 1, the breakpoint 6 to the search's tolerance
 Expected<SegmentedPower> FitSegmentedPower(std::span<const double> h, std::span<const double> q, int segments,
-                                         std::optional<double> b, std::optional<double> at_least = std::nullopt);
+                                           std::optional<double> b, std::optional<double> at_least = std::nullopt);
 
 // The segment whose range holds h (the lowest below it, the highest above).
 int SegmentAt(const SegmentedPower& fit, double h);
