@@ -223,6 +223,75 @@ void ModelMember(std::string& out, const RunResults& r, const ModelView& model) 
   out += '}';
 }
 
+void EstimateMembers(std::string& out, std::string_view name, const Estimate& e) {
+  const std::string key(name);
+  NumberMember(out, key, e.value);
+  NumberMember(out, key + "_se", e.se);
+  NumberMember(out, key + "_lower", e.lower);
+  NumberMember(out, key + "_upper", e.upper);
+}
+
+void SegmentsMember(std::string& out, const SegmentedPower& fit) {
+  OpenMember(out, "segments");
+  Key(out, "count");
+  out += std::to_string(fit.segments);
+  BoolMember(out, "b_estimated", fit.b_estimated);
+  EstimateMembers(out, "b", fit.b);
+  NumberMember(out, "sigma", fit.sigma);
+  NumberMember(out, "degrees_of_freedom", fit.degrees_of_freedom);
+  NumberMember(out, "log_rss", fit.residual_sum_of_squares);
+  Key(out, "breakpoints");
+  out += '[';
+  for (int j = 0; j + 1 < fit.segments; ++j) {
+    const Breakpoint& x = fit.breakpoint[j];
+    Separate(out);
+    out += '{';
+    NumberMember(out, "h", x.value);
+    NumberMember(out, "lower", x.lower);
+    NumberMember(out, "upper", x.upper);
+    BoolMember(out, "lower_open", x.lower_open);
+    BoolMember(out, "upper_open", x.upper_open);
+    out += '}';
+  }
+  out += ']';
+  Key(out, "segment");
+  out += '[';
+  for (int i = 0; i < fit.segments; ++i) {
+    const Segment& segment = fit.segment[i];
+    Separate(out);
+    out += '{';
+    NumberMember(out, "from", segment.from);
+    NumberMember(out, "to", segment.to);
+    EstimateMembers(out, "a", segment.a);
+    EstimateMembers(out, "m", segment.m);
+    out += '}';
+  }
+  out += "]}";
+}
+
+void CandidatesMember(std::string& out, const ModelChoice& choice) {
+  Key(out, "candidates");
+  out += '[';
+  for (std::size_t k = 0; k < choice.candidates.size(); ++k) {
+    const Criterion& c = choice.candidates[k];
+    Separate(out);
+    out += '{';
+    NameMember(out, "model", CandidateName(c.model));
+    BoolMember(out, "fitted", c.fitted);
+    if (c.fitted) {
+      Key(out, "parameters");
+      out += std::to_string(c.parameters);
+      NumberMember(out, "log_likelihood", c.log_likelihood);
+      NumberMember(out, "bic", c.bic);
+    } else {
+      TextMember(out, "reason", c.refusal);
+    }
+    BoolMember(out, "chosen", static_cast<int>(k) == choice.chosen);
+    out += '}';
+  }
+  out += ']';
+}
+
 }  // namespace
 
 void JsonSummary(const RunResults& r, std::string& out) {
@@ -250,6 +319,8 @@ void JsonSummary(const RunResults& r, std::string& out) {
     out += '}';
   }
   for (const ModelView& model : ModelsOf(r)) ModelMember(out, r, model);
+  if (r.segmented) SegmentsMember(out, *r.segmented);
+  if (r.model_choice) CandidatesMember(out, *r.model_choice);
   Key(out, "warnings");
   out += '[';
   for (const std::string& warning : r.warnings) {
