@@ -156,7 +156,8 @@ TEST(SegmentedPowerTest, AZeroFlowBoundsTheOffsetFromBelow) {
   EXPECT_NEAR(below->b.value, FitSegmentedPower(d.h, d.q, 2, std::nullopt)->b.value, 1e-6);
   const Expected<SegmentedPower> above = FitSegmentedPower(d.h, d.q, 2, std::nullopt, 0.25);
   EXPECT_FALSE(above);
-  EXPECT_NE(above.failure().reason.find("with 2 segments, b is not determined"), std::string::npos) << above.failure().reason;
+  EXPECT_NE(above.failure().reason.find("with 2 segments, b is not determined"), std::string::npos)
+      << above.failure().reason;
   EXPECT_NE(above.failure().reason.find("Q = 0"), std::string::npos) << above.failure().reason;
 }
 

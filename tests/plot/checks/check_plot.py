@@ -582,6 +582,9 @@ class Checks:
              '--html "d/dips.svg" is the picture "d/dips.svg" of "dips.txt" in --svg-dir'),
             (["warta.txt", "--b", "0.3", "--svg-dir", "sub", "--html", "./sub/Warta.SVG"],
              '--html "./sub/Warta.SVG" is the picture "sub/warta.svg" of "warta.txt" in --svg-dir'),
+            (["warta.txt", "--model", "quadratic", "--segments", "2"],
+             "--segments divides the power model, which --model quadratic leaves out; use --model power or both"),
+            (["warta.txt", "--segments", "many"], '--segments is 1, 2, 3 or auto, not "many"'),
         ]
         with open(os.path.join(self.folder, "x.out"), "w") as f:
             f.write("kept")
@@ -602,7 +605,8 @@ class Checks:
 
         with open(os.path.join(self.folder, "bad.txt"), "w") as f:
             f.write(HEADER + "0.5 1\n1,2x\n")
-        for name, data in (("one.txt", "1.5 3\n"), ("level.txt", "1.5 3\n1.5 3.2\n1.5 2.9\n"), ("two.txt", "1 2\n2 3\n")):
+        for name, data in (("one.txt", "1.5 3\n"), ("level.txt", "1.5 3\n1.5 3.2\n1.5 2.9\n"), ("two.txt", "1 2\n2 3\n"),
+                           ("five.txt", "1 2\n2 3\n3 4.5\n4 6\n5 8.5\n")):
             with open(os.path.join(self.folder, name), "w") as f:
                 f.write(HEADER + data)
         os.chmod(os.path.join(self.folder, "warta.txt"), 0o444)
@@ -622,6 +626,9 @@ class Checks:
             (["two.txt", "--b", "0"],
              "two.txt: the quadratic model needs gaugings at 3 different stages at least; "
              "the gaugings are at 2 different stages only"),
+            (["five.txt", "--segments", "2"],
+             "five.txt: --segments 2: 2 segments need 3 different stages inside each segment, 6 in all; "
+             "these gaugings have 5"),
         ]
         for arguments, message in problems:
             status, out, err = self.plot(*arguments)
