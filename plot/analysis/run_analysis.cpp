@@ -178,18 +178,42 @@ void FitPowerModel(const AnalysisOptions& options, const FlowingGaugings& g, Run
 // given or estimated as there (at or above the highest stage with Q = 0).
 // With --segments auto every candidate is fitted and compared, and the
 // power law chosen kept; a quadratic chosen keeps none.
+// None when every value of the fit is finite, as the one-segment model's
+// are held to; else the reason.
+std::optional<std::string> SegmentsNotFinite(const SegmentedPower& fit) {
+  bool finite = std::isfinite(fit.b.value) && std::isfinite(fit.residual_sum_of_squares);
+  for (int i = 0; i < fit.segments; ++i) {
+    finite = finite && std::isfinite(fit.segment[i].a.value) && std::isfinite(fit.segment[i].m.value);
+    if (i > 0) finite = finite && std::isfinite(fit.breakpoint[i - 1].value);
+  }
+  if (finite) return std::nullopt;
+  return "the " + std::string(CandidateName(static_cast<CandidateModel>(fit.segments - 1))) +
+         " cannot be fitted to these values in doubles";
+}
+
 bool FitSegments(const AnalysisOptions& options, const FlowingGaugings& f, RunResults& r, RunProblem& problem) {
   const std::optional<double> b = options.b_auto ? std::nullopt : options.b;
   if (options.segments_auto) {
     ModelChoice& choice = r.model_choice.emplace(CompareModels(f.h, f.q, b, f.highest_dry));
+    for (std::optional<SegmentedPower>& fit : choice.fits) {
+      if (!fit) continue;
+      if (const auto reason = SegmentsNotFinite(*fit)) {
+        Criterion& c = choice.candidates[fit->segments - 1];
+        c.fitted = false;
+        c.refusal = *reason;
+        fit.reset();
+      }
+    }
+    choice.chosen = ChooseModel(choice.candidates);
     if (choice.chosen < 0) return true;
     const CandidateModel chosen = choice.candidates[choice.chosen].model;
     if (chosen != CandidateModel::kQuadratic) r.segmented = choice.fits[static_cast<int>(chosen)];
     return true;
   }
   Expected<SegmentedPower> fit = FitSegmentedPower(f.h, f.q, options.segments, b, f.highest_dry);
-  if (!fit)
-    return Fail(problem, std::nullopt, "--segments " + std::to_string(options.segments) + ": " + fit.failure().reason);
+  const std::string asked = "--segments " + std::to_string(options.segments) + ": ";
+  if (!fit) return Fail(problem, std::nullopt, asked + fit.failure().reason);
+  if (const auto reason = SegmentsNotFinite(*fit)) return Fail(problem, std::nullopt, asked + *reason);
   r.segmented = std::move(*fit);
   return true;
 }

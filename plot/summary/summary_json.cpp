@@ -223,6 +223,20 @@ void ModelMember(std::string& out, const RunResults& r, const ModelView& model) 
   out += '}';
 }
 
+// An array of `count` objects, `members(k)` writing the members of the k-th.
+template <typename Members>
+void ObjectsMember(std::string& out, std::string_view name, int count, Members members) {
+  Key(out, name);
+  out += '[';
+  for (int k = 0; k < count; ++k) {
+    Separate(out);
+    out += '{';
+    members(k);
+    out += '}';
+  }
+  out += ']';
+}
+
 void EstimateMembers(std::string& out, std::string_view name, const Estimate& e) {
   const std::string key(name);
   NumberMember(out, key, e.value);
@@ -240,42 +254,27 @@ void SegmentsMember(std::string& out, const SegmentedPower& fit) {
   NumberMember(out, "sigma", fit.sigma);
   NumberMember(out, "degrees_of_freedom", fit.degrees_of_freedom);
   NumberMember(out, "log_rss", fit.residual_sum_of_squares);
-  Key(out, "breakpoints");
-  out += '[';
-  for (int j = 0; j + 1 < fit.segments; ++j) {
+  ObjectsMember(out, "breakpoints", fit.segments - 1, [&](int j) {
     const Breakpoint& x = fit.breakpoint[j];
-    Separate(out);
-    out += '{';
     NumberMember(out, "h", x.value);
     NumberMember(out, "lower", x.lower);
     NumberMember(out, "upper", x.upper);
     BoolMember(out, "lower_open", x.lower_open);
     BoolMember(out, "upper_open", x.upper_open);
-    out += '}';
-  }
-  out += ']';
-  Key(out, "segment");
-  out += '[';
-  for (int i = 0; i < fit.segments; ++i) {
+  });
+  ObjectsMember(out, "segment", fit.segments, [&](int i) {
     const Segment& segment = fit.segment[i];
-    Separate(out);
-    out += '{';
     NumberMember(out, "from", segment.from);
     NumberMember(out, "to", segment.to);
     EstimateMembers(out, "a", segment.a);
     EstimateMembers(out, "m", segment.m);
-    out += '}';
-  }
-  out += "]}";
+  });
+  out += '}';
 }
 
 void CandidatesMember(std::string& out, const ModelChoice& choice) {
-  Key(out, "candidates");
-  out += '[';
-  for (std::size_t k = 0; k < choice.candidates.size(); ++k) {
+  ObjectsMember(out, "candidates", static_cast<int>(choice.candidates.size()), [&](int k) {
     const Criterion& c = choice.candidates[k];
-    Separate(out);
-    out += '{';
     NameMember(out, "model", CandidateName(c.model));
     BoolMember(out, "fitted", c.fitted);
     if (c.fitted) {
@@ -286,10 +285,8 @@ void CandidatesMember(std::string& out, const ModelChoice& choice) {
     } else {
       TextMember(out, "reason", c.refusal);
     }
-    BoolMember(out, "chosen", static_cast<int>(k) == choice.chosen);
-    out += '}';
-  }
-  out += ']';
+    BoolMember(out, "chosen", k == choice.chosen);
+  });
 }
 
 }  // namespace
