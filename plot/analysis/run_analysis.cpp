@@ -361,6 +361,7 @@ bool AnalyseRun(const AnalysisOptions& options, const Gaugings& g, RunResults& r
     models.quadratic = &*r.quadratic;
     if (r.quadratic_uncertainty) models.quadratic_uncertainty = &*r.quadratic_uncertainty;
   }
+  if (r.segmented && r.segmented->segments > 1) models.segmented = &*r.segmented;
   r.table = RatingTable(RoundStages(from, to, step, range.low, range.high), models);
   return true;
 }

@@ -18,8 +18,8 @@ struct AnalysisOptions {
   bool power = true;
   bool quadratic = true;
   std::optional<double> b;
-  bool b_auto = false;  // b estimated from the gaugings
-  int segments = 1;     // above 1: the power law in that many segments too
+  bool b_auto = false;         // b estimated from the gaugings
+  int segments = 1;            // above 1: the power law in that many segments too
   bool segments_auto = false;  // 1 to 3 segments and the quadratic compared, the one chosen fitted
   std::optional<double> table_step;
   std::optional<double> table_from;  // none: the smallest stage

@@ -33,7 +33,8 @@ enum class Format { kText, kCsv, kJson };
 // breakpoint's interval is the limit the least stages per segment set; the
 // log_ measures are the power model's in log space, the two free of Q's
 // unit);
-// with --table the table instead, one header line and one row per stage: file,h,q_power,q_quadratic.
+// with --table the table instead, one header line and one row per stage: file,h,q_power,q_quadratic,
+// and q_segmented... last with the law in segments.
 // JSON: one object on one line, a model's key only when it was fitted
 // ("segments" the segmented law, "candidates" --segments auto's criteria), NaN
 // and infinities as null. Every number is the shortest text of its double.

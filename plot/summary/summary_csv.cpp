@@ -44,7 +44,9 @@ constexpr std::size_t kModelBytes = 96;
 void AppendTable(std::string& out, const RunResults& r, const std::string& file) {
   out +=
       "file,h,extrapolated,q_power,q_power_lower,q_power_upper,power_note,"
-      "q_quadratic,q_quadratic_lower,q_quadratic_upper,quadratic_note\n";
+      "q_quadratic,q_quadratic_lower,q_quadratic_upper,quadratic_note";
+  const bool segmented = !r.table.empty() && r.table[0].segmented;
+  out += segmented ? ",q_segmented,q_segmented_lower,q_segmented_upper,segmented_note\n" : "\n";
   out.reserve(out.size() + r.table.size() * (file.size() + kRowBytes + TableModelCount(r.table) * kModelBytes));
   for (const TableRow& row : r.table) {
     out += file;
@@ -53,6 +55,7 @@ void AppendTable(std::string& out, const RunResults& r, const std::string& file)
     out += row.extrapolated ? ",1" : ",0";
     AppendRatingCells(out, row.power);
     AppendRatingCells(out, row.quadratic);
+    if (segmented) AppendRatingCells(out, row.segmented);
     out += '\n';
   }
 }

@@ -77,6 +77,7 @@ struct RatingKeys {
 };
 constexpr RatingKeys kPowerKeys = {"q_power", "q_power_lower", "q_power_upper", "q_power_note"};
 constexpr RatingKeys kQuadraticKeys = {"q_quadratic", "q_quadratic_lower", "q_quadratic_upper", "q_quadratic_note"};
+constexpr RatingKeys kSegmentedKeys = {"q_segmented", "q_segmented_lower", "q_segmented_upper", "q_segmented_note"};
 
 void RatingMembers(std::string& out, const RatingKeys& keys, const RatingQ& q) {
   NumberMember(out, keys.q, q.q);
@@ -101,6 +102,7 @@ void TableMember(std::string& out, const std::vector<TableRow>& table) {
     BoolMember(out, "extrapolated", row.extrapolated);
     if (row.power) RatingMembers(out, kPowerKeys, *row.power);
     if (row.quadratic) RatingMembers(out, kQuadraticKeys, *row.quadratic);
+    if (row.segmented) RatingMembers(out, kSegmentedKeys, *row.segmented);
     out += '}';
   }
   out += ']';

@@ -86,6 +86,7 @@ void TableText(const RunResults& r, std::string& out) {
   const std::string bounds = Padded("lower", kCellWidth) + Padded("upper", kCellWidth);
   if (power) header += Padded("Q power", kCellWidth) + bounds;
   if (quadratic) header += Padded("Q quadr.", kCellWidth) + bounds;
+  if (!r.table.empty() && r.table[0].segmented) header += Padded("Q segm.", kCellWidth) + bounds;
   header.erase(header.find_last_not_of(' ') + 1);
   out += header + "\n";
   out.reserve(out.size() + r.table.size() * (width + TableModelCount(r.table) * 3 * kCellWidth + 1));
@@ -95,6 +96,7 @@ void TableText(const RunResults& r, std::string& out) {
     PadTo(out, start + width);
     AppendRatingCells(out, row.power);
     AppendRatingCells(out, row.quadratic);
+    AppendRatingCells(out, row.segmented);
     out.erase(out.find_last_not_of(' ') + 1);
     out += '\n';
   }

@@ -136,15 +136,28 @@ def segmented_reference(h, y, b, breaks):
     Jacobian of (c, m1, d..., b, x...) at the fit."""
     rss, (c, m1, *d) = hinge_fit(h, y, b, breaks)
     n, k = len(h), 2 + 2 * len(breaks) + 1
-    x = np.log(h - b)
-    above = [h > xj for xj in breaks]
-    columns = [np.ones_like(x), x] + [np.maximum(0.0, x - math.log(xj - b)) for xj in breaks]
-    slope = m1 + sum(dj * a for dj, a in zip(d, above))
-    columns.append(-slope / (h - b) + sum(dj * a / (xj - b) for dj, a, xj in zip(d, above, breaks)))
-    columns += [-dj * a / (xj - b) for dj, a, xj in zip(d, above, breaks)]
-    jacobian = np.column_stack(columns)
+
+    def jacobian_of(stages):
+        x = np.log(stages - b)
+        above = [stages > xj for xj in breaks]
+        columns = [np.ones_like(x), x] + [np.maximum(0.0, x - math.log(xj - b)) for xj in breaks]
+        slope = m1 + sum(dj * a for dj, a in zip(d, above))
+        columns.append(-slope / (stages - b) + sum(dj * a / (xj - b) for dj, a, xj in zip(d, above, breaks)))
+        columns += [-dj * a / (xj - b) for dj, a, xj in zip(d, above, breaks)]
+        return np.column_stack(columns)
+
+    jacobian = jacobian_of(h)
     sigma2 = rss / (n - k)
-    covariance = sigma2 * np.linalg.inv(jacobian.T @ jacobian)
+    inverse = np.linalg.inv(jacobian.T @ jacobian)
+    covariance = sigma2 * inverse
+    t = stats.t.ppf(0.975, n - k)
+
+    def band(stage):
+        row = jacobian_of(np.array([stage]))[0]
+        fitted = math.exp(float(row[:2 + len(breaks)] @ np.array([c, m1, *d])))
+        half = t * math.sqrt(sigma2 * (1 + row @ inverse @ row))
+        return fitted, fitted * math.exp(-half), fitted * math.exp(half)
+
     segments = []
     for i in range(len(breaks) + 1):
         g_m = np.zeros(k)
@@ -162,7 +175,7 @@ def segmented_reference(h, y, b, breaks):
         segments.append({"ln_a": ln_a, "m": m, "se_ln_a": math.sqrt(g_a @ covariance @ g_a),
                          "se_m": math.sqrt(g_m @ covariance @ g_m)})
     return {"rss": rss, "sigma": math.sqrt(sigma2), "dof": n - k, "segments": segments,
-            "se_b": math.sqrt(covariance[2 + len(breaks), 2 + len(breaks)])}
+            "se_b": math.sqrt(covariance[2 + len(breaks), 2 + len(breaks)]), "band": band}
 
 
 def bic(log_likelihood, parameters, n):
@@ -342,7 +355,7 @@ class Check:
         q = np.round(a * (h - b) ** np.where(h <= x, m1, m2) * np.exp(random.normal(0.0, 0.01, n)), 5)
         self.write(name, h, q)
         y = np.log(q)
-        result = self.plot_json(name, "--segments", "2")
+        result = self.plot_json(name, "--segments", "2", "--table", "0.25")
         s = result["segments"]
         b_hat, x_hat = s["b"], s["breakpoints"][0]["h"]
         ref = segmented_reference(h, y, b_hat, [x_hat])
@@ -355,6 +368,11 @@ class Check:
             close(f"{name}: segment {i + 1} a", ours["a"], math.exp(theirs["ln_a"]))
             close(f"{name}: segment {i + 1} se m", ours["m_se"], theirs["se_m"])
             close(f"{name}: segment {i + 1} se a", ours["a_se"], math.exp(theirs["ln_a"]) * theirs["se_ln_a"])
+        for row in result["table"]:
+            fitted, lower, upper = ref["band"](row["h"])
+            close(f"{name}: segmented Q at {row['h']}", row["q_segmented"], fitted)
+            close(f"{name}: segmented band lower at {row['h']}", row["q_segmented_lower"], lower)
+            close(f"{name}: segmented band upper at {row['h']}", row["q_segmented_upper"], upper)
         better = optimize.minimize(lambda v: hinge_fit(h, y, v[0], [v[1]])[0], [b_hat, x_hat], method="Nelder-Mead",
                                    options={"xatol": 1e-12, "fatol": 1e-16, "maxiter": 4000})
         expect(ref["rss"] <= better.fun * (1 + TOLERANCE),
