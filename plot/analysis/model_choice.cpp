@@ -1,6 +1,7 @@
 #include "plot/analysis/model_choice.h"
 
 #include <numbers>
+#include <utility>
 
 #include "plot/analysis/distinct_values.h"
 #include "plot/analysis/models.h"
@@ -42,13 +43,15 @@ ModelChoice CompareModels(std::span<const double> h, std::span<const double> q, 
   for (int segments = 1; segments <= kMostSegments; ++segments) {
     Criterion c;
     c.model = static_cast<CandidateModel>(segments - 1);
-    const SegmentedOutcome outcome = FitSegmentedPower(h, q, segments, b, at_least);
-    c.fitted = outcome.fit.has_value();
-    c.refusal = outcome.refusal;
+    Expected<SegmentedPower> outcome = FitSegmentedPower(h, q, segments, b, at_least);
+    c.fitted = static_cast<bool>(outcome);
     if (c.fitted) {
-      c.parameters = outcome.fit->parameters + 1;
-      c.log_likelihood = LogQLikelihood(n, outcome.fit->residual_sum_of_squares);
+      c.parameters = outcome->parameters + 1;
+      c.log_likelihood = LogQLikelihood(n, outcome->residual_sum_of_squares);
       c.bic = BayesInformationCriterion(c.log_likelihood, c.parameters, n);
+      choice.fits[segments - 1] = std::move(*outcome);
+    } else {
+      c.refusal = outcome.failure().reason;
     }
     choice.candidates.push_back(c);
   }

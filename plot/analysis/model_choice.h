@@ -24,10 +24,13 @@
 // (a Bayes factor above about e).
 #pragma once
 
+#include <array>
 #include <optional>
 #include <span>
 #include <string>
 #include <vector>
+
+#include "plot/analysis/segmented_power.h"
 
 namespace plot {
 
@@ -45,8 +48,9 @@ struct Criterion {
 };
 
 struct ModelChoice {
-  std::vector<Criterion> candidates;  // one to three segments, then the quadratic
-  int chosen = -1;                    // the index ChooseModel gives; -1 when none is fitted
+  std::vector<Criterion> candidates;                              // one to three segments, then the quadratic
+  int chosen = -1;                                                // the index ChooseModel gives; -1 when none is fitted
+  std::array<std::optional<SegmentedPower>, kMostSegments> fits;  // the power laws fitted, by segments - 1
 };
 
 // l of ln Q from a log-space fit's residual sum over n gaugings.

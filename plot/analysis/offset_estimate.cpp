@@ -40,8 +40,6 @@ constexpr double kQuarterDecades[kPointsPerDecade] = {1.0, 1.7782794100389228, 3
 
 constexpr double kFarOutside = 1e300;
 
-// A minimum this close to the zero-flow bound, in t, is the bound: some
-// thirty times the search's tolerance.
 constexpr double kAtBound = 1e-6;
 
 // Boost's errors as values, never exceptions: a bracket that the rounding
@@ -73,7 +71,9 @@ class Profile {
       y_[i] = Log(q[i]);
     }
     std::vector<double> sums(blocks_);
-    EachBlock([&](std::size_t k, std::size_t from, std::size_t to) { sums[k] = BlockSum(from, to, [&](std::size_t i) { return y_[i]; }); });
+    EachBlock([&](std::size_t k, std::size_t from, std::size_t to) {
+      sums[k] = BlockSum(from, to, [&](std::size_t i) { return y_[i]; });
+    });
     const double mean_y = InOrder(sums) / count();
     for (double& y : y_) y -= mean_y;
     y_sums_.resize(blocks_);
@@ -237,35 +237,14 @@ OffsetEstimate EstimateOffset(std::span<const double> h, std::span<const double>
     return estimate;
   }
 
-  // The scan's points below the bound, and the bound itself the last.
-  std::vector<double> grid;
-  grid.reserve(kGridPoints + 1);
-  for (int k = 0; k < kGridPoints; ++k) {
-    const double t = (range * kQuarterDecades[k % kPointsPerDecade]) * TenTo(kFirstDecade + k / kPointsPerDecade);
-    if (!(t < t_most)) break;
-    grid.push_back(t);
-  }
-  if (at_least) grid.push_back(t_most);
+  const std::vector<double> grid = OffsetScan(range, t_most, at_least.has_value());
   std::vector<double> rss(grid.size());
   for (std::size_t k = 0; k < grid.size(); ++k) rss[k] = profile.Rss(grid[k]);
   const int last = static_cast<int>(grid.size()) - 1;
   const int best = static_cast<int>(std::min_element(rss.begin(), rss.end()) - rss.begin());
-  // The least sum at the bound: the minimum lies between the last point
-  // below it and the bound, at the bound itself when the sum falls all the
-  // way there.
+  estimate.state = ScanState(best, last, at_least.has_value());
+  if (estimate.state != OffsetState::kEstimated) return estimate;
   const bool to_bound = best == last && at_least;
-  if (to_bound && last == 0) {
-    estimate.state = OffsetState::kAtZeroFlowStage;
-    return estimate;
-  }
-  if (best == 0) {
-    estimate.state = OffsetState::kAtSmallestStage;
-    return estimate;
-  }
-  if (best == last && !to_bound) {
-    estimate.state = OffsetState::kNoInteriorMinimum;
-    return estimate;
-  }
 
   // Brent's method stops at a step of its tolerance times |x| plus a
   // quarter of the tolerance: a fixed floor. In units of the bracket's
@@ -273,11 +252,11 @@ OffsetEstimate EstimateOffset(std::span<const double> h, std::span<const double>
   const double unit = grid[best];
   const double right = to_bound ? grid[last] : grid[best + 1];
   std::uintmax_t iterations = 500;
-  const auto [s_hat, rss_hat] = boost::math::tools::brent_find_minima(
-      [&](double s) { return profile.Rss(s * unit); }, grid[best - 1] / unit, right / unit,
-      std::numeric_limits<double>::digits / 2, iterations);
+  const auto [s_hat, rss_hat] =
+      boost::math::tools::brent_find_minima([&](double s) { return profile.Rss(s * unit); }, grid[best - 1] / unit,
+                                            right / unit, std::numeric_limits<double>::digits / 2, iterations);
   const double t_hat = s_hat * unit;
-  if (to_bound && t_most - t_hat <= kAtBound * t_most) {
+  if (to_bound && AtZeroFlowBound(t_hat, t_most)) {
     estimate.state = OffsetState::kAtZeroFlowStage;
     return estimate;
   }
@@ -299,11 +278,35 @@ OffsetEstimate EstimateOffset(std::span<const double> h, std::span<const double>
     estimate.lower = *at_least;
   } else {
     estimate.lower_unbounded = std::isnan(t_lower);
-    estimate.lower =
-        estimate.lower_unbounded ? -std::numeric_limits<double>::infinity() : profile.smallest() - t_lower;
+    estimate.lower = estimate.lower_unbounded ? -std::numeric_limits<double>::infinity() : profile.smallest() - t_lower;
   }
   return estimate;
 }
+
+std::vector<double> OffsetScan(double range, double t_most, bool bounded) {
+  std::vector<double> grid;
+  grid.reserve(kGridPoints + 1);
+  for (int k = 0; k < kGridPoints; ++k) {
+    const double t = (range * kQuarterDecades[k % kPointsPerDecade]) * TenTo(kFirstDecade + k / kPointsPerDecade);
+    if (!(t < t_most)) break;
+    grid.push_back(t);
+  }
+  if (bounded) grid.push_back(t_most);
+  return grid;
+}
+
+OffsetState ScanState(int best, int last, bool bounded) {
+  // The least sum at the bound: the minimum lies between the last point
+  // below it and the bound, at the bound itself when the sum falls all the
+  // way there.
+  const bool to_bound = best == last && bounded;
+  if (to_bound && last == 0) return OffsetState::kAtZeroFlowStage;
+  if (best == 0) return OffsetState::kAtSmallestStage;
+  if (best == last && !to_bound) return OffsetState::kNoInteriorMinimum;
+  return OffsetState::kEstimated;
+}
+
+bool AtZeroFlowBound(double t_hat, double t_most) { return t_most - t_hat <= kAtBound * t_most; }
 
 namespace {
 

@@ -9,6 +9,7 @@
 
 #include <optional>
 #include <span>
+#include <vector>
 
 namespace plot {
 
@@ -46,6 +47,19 @@ struct OffsetEstimate {
 //   stages 10^k times those of a file -> b^ 10^k times its b^ to 1e-7 of t
 OffsetEstimate EstimateOffset(std::span<const double> h, std::span<const double> q,
                               std::optional<double> at_least = std::nullopt);
+
+// The scan that every estimate of b starts from, shared with the
+// segmented law's: the points of t = smallest stage - b, four a decade
+// from 1e-8 to 1e+8 times the stage range `range`, those below t_most,
+// and t_most itself the last when b is bounded below (`bounded`).
+std::vector<double> OffsetScan(double range, double t_most, bool bounded);
+// Where the scan's least sum, at index `best` of a scan whose last index
+// is `last`, leaves b: kEstimated when there is a bracket about it to
+// search, else the state without b^.
+OffsetState ScanState(int best, int last, bool bounded);
+// A t^ this close to the zero-flow bound t_most is the bound: some thirty
+// times the search's tolerance.
+bool AtZeroFlowBound(double t_hat, double t_most);
 
 // The state's name in CSV and JSON: "estimated", "at_smallest_stage",
 // "no_interior_minimum", "too_few_stages", "at_zero_flow_stage",

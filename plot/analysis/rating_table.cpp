@@ -31,6 +31,15 @@ RatingQ QuadraticRow(const TableModels& m, double h) {
   return row;
 }
 
+RatingQ SegmentedRow(const SegmentedPower& fit, double h) {
+  if (!(h > fit.b.value)) return {kNaN, kNaN, kNaN, RatingNote::kAtOrBelowB};
+  RatingQ row{SegmentedQ(fit, h), kNaN, kNaN, RatingNote::kNone};
+  const Band band = SegmentedBand(fit, h, row.q);
+  row.lower = band.lower;
+  row.upper = band.upper;
+  return row;
+}
+
 int DecimalsOf(double value) { return DecimalPlaces(value).value_or(10); }
 
 }  // namespace
@@ -45,6 +54,7 @@ std::vector<TableRow> RatingTable(const std::vector<TableStage>& stages, const T
     if (models.power) row.power = PowerRow(models, stage.h);
     if (models.power_without_b) row.power = RatingQ{kNaN, kNaN, kNaN, RatingNote::kNoB};
     if (models.quadratic) row.quadratic = QuadraticRow(models, stage.h);
+    if (models.segmented) row.segmented = SegmentedRow(*models.segmented, stage.h);
     rows.push_back(row);
   }
   return rows;

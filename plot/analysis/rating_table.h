@@ -8,6 +8,7 @@
 #include "plot/analysis/models.h"
 #include "plot/analysis/parameter_uncertainty.h"
 #include "plot/analysis/round_stages.h"
+#include "plot/analysis/segmented_power.h"
 
 namespace plot {
 
@@ -31,6 +32,7 @@ struct TableRow {
   bool extrapolated = false;
   std::optional<RatingQ> power;
   std::optional<RatingQ> quadratic;
+  std::optional<RatingQ> segmented;  // the power law in segments, after the others
 };
 
 // More rows than this make the table a typing error rather than a table.
@@ -42,7 +44,8 @@ struct TableModels {
   const PowerUncertainty* power_uncertainty = nullptr;
   const QuadraticModel* quadratic = nullptr;
   const QuadraticUncertainty* quadratic_uncertainty = nullptr;
-  bool power_without_b = false;  // a power column of kNoB rows
+  bool power_without_b = false;               // a power column of kNoB rows
+  const SegmentedPower* segmented = nullptr;  // two or three segments
 };
 
 // One row per stage, in the stages' order.

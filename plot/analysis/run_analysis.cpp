@@ -102,9 +102,9 @@ std::string CountOfGaugings(std::size_t n) { return std::to_string(n) + (n == 1 
 bool CheckPowerData(const FlowingGaugings& f, const std::optional<double>& b, RunProblem& problem) {
   const bool left_out = f.zero + f.negative > 0;
   if (const auto reason = PowerUnfittable(f.h)) {
-    return Fail(problem, std::nullopt,
-                *reason + (left_out ? " with Q above 0 (the power model needs Q > 0; --model quadratic fits without it)"
-                                    : ""));
+    return Fail(
+        problem, std::nullopt,
+        *reason + (left_out ? " with Q above 0 (the power model needs Q > 0; --model quadratic fits without it)" : ""));
   }
   if (b && !(*b < f.range.low)) {
     return Fail(problem, f.range.lowest,
@@ -123,8 +123,8 @@ void WarnLeftOut(const FlowingGaugings& f, const AnalysisOptions& options, RunRe
   if (!f.highest_dry) return;
   const std::string dry = ShortestText(*f.highest_dry);
   if (options.b_auto) {
-    r.warnings.push_back("b searched at or above H = " + dry + ", the highest stage with Q = 0 (no flow there means b >= " +
-                         dry + ")");
+    r.warnings.push_back("b searched at or above H = " + dry +
+                         ", the highest stage with Q = 0 (no flow there means b >= " + dry + ")");
   } else if (options.b && *options.b < *f.highest_dry) {
     r.warnings.push_back("b = " + ShortestText(*options.b) + " is below H = " + dry +
                          ", the highest stage with Q = 0 (no flow there means b >= " + dry + ")");
@@ -192,6 +192,50 @@ void FitPowerModel(const AnalysisOptions& options, const FlowingGaugings& g, Run
   Warn(r, UnusualExponent(model.m));
   Warn(r, OffsetNearSmallestStage(b, range.low, range.high, resolution));
   if (!g.u.empty()) FitWeightedPower(options, g, r);
+}
+
+// The segmented law beside the one-segment fit, on the same gaugings, b
+// given or estimated as there (at or above the highest stage with Q = 0).
+// With --segments auto every candidate is fitted and compared, and the
+// power law chosen kept; a quadratic chosen keeps none.
+// None when every value of the fit is finite, as the one-segment model's
+// are held to; else the reason.
+std::optional<std::string> SegmentsNotFinite(const SegmentedPower& fit) {
+  bool finite = std::isfinite(fit.b.value) && std::isfinite(fit.residual_sum_of_squares);
+  for (int i = 0; i < fit.segments; ++i) {
+    finite = finite && std::isfinite(fit.segment[i].a.value) && std::isfinite(fit.segment[i].m.value);
+    if (i > 0) finite = finite && std::isfinite(fit.breakpoint[i - 1].value);
+  }
+  if (finite) return std::nullopt;
+  return "the " + std::string(CandidateName(static_cast<CandidateModel>(fit.segments - 1))) +
+         " cannot be fitted to these values in doubles";
+}
+
+bool FitSegments(const AnalysisOptions& options, const FlowingGaugings& f, RunResults& r, RunProblem& problem) {
+  const std::optional<double> b = options.b_auto ? std::nullopt : options.b;
+  if (options.segments_auto) {
+    ModelChoice& choice = r.model_choice.emplace(CompareModels(f.h, f.q, b, f.highest_dry));
+    for (std::optional<SegmentedPower>& fit : choice.fits) {
+      if (!fit) continue;
+      if (const auto reason = SegmentsNotFinite(*fit)) {
+        Criterion& c = choice.candidates[fit->segments - 1];
+        c.fitted = false;
+        c.refusal = *reason;
+        fit.reset();
+      }
+    }
+    choice.chosen = ChooseModel(choice.candidates);
+    if (choice.chosen < 0) return true;
+    const CandidateModel chosen = choice.candidates[choice.chosen].model;
+    if (chosen != CandidateModel::kQuadratic) r.segmented = choice.fits[static_cast<int>(chosen)];
+    return true;
+  }
+  Expected<SegmentedPower> fit = FitSegmentedPower(f.h, f.q, options.segments, b, f.highest_dry);
+  const std::string asked = "--segments " + std::to_string(options.segments) + ": ";
+  if (!fit) return Fail(problem, std::nullopt, asked + fit.failure().reason);
+  if (const auto reason = SegmentsNotFinite(*fit)) return Fail(problem, std::nullopt, asked + *reason);
+  r.segmented = std::move(*fit);
+  return true;
 }
 
 // The quadratic fit, its uncertainty and its warnings, into `r` only: the
@@ -311,6 +355,9 @@ bool AnalyseRun(const AnalysisOptions& options, const Gaugings& g, RunResults& r
   }
   DropUnfitModels(r, problem.unfit_models);
   if (!problem.unfit_models.empty() && !r.power.asked() && !r.quadratic) return false;
+  if (options.power && (options.segments > 1 || options.segments_auto) && !FitSegments(options, flowing, r, problem)) {
+    return false;
+  }
   // Of a fit that stands: one that is not finite gives no Q to speak of.
   if (r.quadratic) Warn(r, QuadraticNotPositive(*r.quadratic, g.h, options.threads));
   if (!options.table_step) return true;
@@ -319,8 +366,8 @@ bool AnalyseRun(const AnalysisOptions& options, const Gaugings& g, RunResults& r
   const double from = options.table_from.value_or(range.low);
   const double to = options.table_to.value_or(range.high);
   if (RoundStageCount(from, to, step, range.low, range.high) > kMaxTableRows) {
-    problem.reason = "--table " + ShortestText(step) + " gives more than 1000000 stages between " +
-                     ShortestText(from) + " and " + ShortestText(to);
+    problem.reason = "--table " + ShortestText(step) + " gives more than 1000000 stages between " + ShortestText(from) +
+                     " and " + ShortestText(to);
     problem.usage = true;
     return false;
   }
@@ -335,6 +382,7 @@ bool AnalyseRun(const AnalysisOptions& options, const Gaugings& g, RunResults& r
     models.quadratic = &*r.quadratic;
     if (r.quadratic_uncertainty) models.quadratic_uncertainty = &*r.quadratic_uncertainty;
   }
+  if (r.segmented && r.segmented->segments > 1) models.segmented = &*r.segmented;
   r.table = RatingTable(RoundStages(from, to, step, range.low, range.high), models);
   return true;
 }

@@ -19,7 +19,9 @@ struct AnalysisOptions {
   bool power = true;
   bool quadratic = true;
   std::optional<double> b;
-  bool b_auto = false;  // b estimated from the gaugings
+  bool b_auto = false;         // b estimated from the gaugings
+  int segments = 1;            // above 1: the power law in that many segments too
+  bool segments_auto = false;  // 1 to 3 segments and the quadratic compared, the one chosen fitted
   std::optional<double> table_step;
   std::optional<double> table_from;  // none: the smallest stage
   std::optional<double> table_to;    // none: the largest stage
@@ -44,8 +46,11 @@ struct RunProblem {
 // bounds b from below (b^ is searched at or above it, a given b below it is
 // warned of). Returns false with `problem` when a model cannot be fitted at
 // all (one gauging, all stages equal, fewer than two stages with Q > 0 for
-// the power model, b not below the smallest stage with Q > 0) or the table
-// would have more than kMaxTableRows rows. A model whose parameters,
+// the power model, b not below the smallest stage with Q > 0, fewer
+// different stages than `segments` segments need, b that those segments
+// leave undetermined) or the table
+// would have more than kMaxTableRows rows. The segmented law is fitted
+// beside the one-segment power model, which keeps its results and bytes. A model whose parameters,
 // residual sums of squares, standard errors or intervals are not all finite
 // is not a fit: it is left out of `results`, its reason in
 // `problem.unfit_models`, and the other model stands; false when no model is

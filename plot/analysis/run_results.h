@@ -8,11 +8,13 @@
 #include <vector>
 
 #include "plot/analysis/equation_text.h"
+#include "plot/analysis/model_choice.h"
 #include "plot/analysis/model_result.h"
 #include "plot/analysis/models.h"
 #include "plot/analysis/offset_estimate.h"
 #include "plot/analysis/parameter_uncertainty.h"
 #include "plot/analysis/rating_table.h"
+#include "plot/analysis/segmented_power.h"
 #include "plot/analysis/weighted_power.h"
 #include "plot/base/value_range.h"
 #include "plot/input/observation_file.h"
@@ -36,6 +38,10 @@ struct RunResults {
   std::optional<WeightedPower> weighted_power;
   std::optional<QuadraticModel> quadratic;
   std::optional<QuadraticUncertainty> quadratic_uncertainty;
+  // --segments N above 1: the law in N segments; --segments auto: the
+  // power law chosen (none when the quadratic is), with every candidate.
+  std::optional<SegmentedPower> segmented;
+  std::optional<ModelChoice> model_choice;
   std::vector<std::string> warnings;  // the reader's ("line 5: ...") first; also written to standard error
   std::optional<double> table_step;
   std::vector<TableRow> table;  // meaningful with table_step

@@ -37,6 +37,7 @@
 #include "plot/analysis/parameter_uncertainty.h"
 #include "plot/analysis/prediction_band.h"
 #include "plot/analysis/regression.h"
+#include "plot/base/expected.h"
 
 namespace plot {
 
@@ -97,22 +98,17 @@ struct SegmentedPower {
   std::array<double, kMostSegments - 1> change{};  // d_j as fitted
 };
 
-// A fit or the plain reason why there is none: one line, no line end.
-struct SegmentedOutcome {
-  std::optional<SegmentedPower> fit;
-  std::string refusal;
-};
-
 // The N-segment fit (N = 1, 2 or 3) of the gaugings h, q (every Q above 0,
 // every value finite): with `b` given, or estimated (b >= at_least, the
 // highest stage with no flow, when given). Refuses N outside 1..3, fewer
 // than 3 N different stages, a given b not below the smallest stage, b
 // that the data do not determine (OffsetStateText's reasons), and a design
-// the gaugings leave singular. The same bits on every platform; one thread.
+// the gaugings leave singular, each in one line without a line end (the
+// Failure's line is 0). The same bits on every platform; one thread.
 //   H = 1..12, Q = H^2 to H = 6, 6 H above (Q = 36 there), N = 2, b = 0
 //     -> m 2 and 1, the breakpoint 6 to the search's tolerance
-SegmentedOutcome FitSegmentedPower(std::span<const double> h, std::span<const double> q, int segments,
-                                   std::optional<double> b, std::optional<double> at_least = std::nullopt);
+Expected<SegmentedPower> FitSegmentedPower(std::span<const double> h, std::span<const double> q, int segments,
+                                           std::optional<double> b, std::optional<double> at_least = std::nullopt);
 
 // The segment whose range holds h (the lowest below it, the highest above).
 int SegmentAt(const SegmentedPower& fit, double h);

@@ -109,6 +109,9 @@ class Parser {
       reading_.error = "--svg and --html name the same file " + Quoted(*reading_.options.svg);
     } else if (reading_.options.table_from && !reading_.options.table_step) {
       reading_.error = "--table-range needs --table STEP";
+    } else if ((reading_.options.segments > 1 || reading_.options.segments_auto) && !reading_.options.power) {
+      reading_.error =
+          "--segments divides the power model, which --model quadratic leaves out; use --model power or both";
     } else if (reading_.options.svg && reading_.options.svg_dir) {
       reading_.error = "--svg and --svg-dir: one or the other";
     } else if (!reading_.options.exclude.empty() && files.size() > 1) {

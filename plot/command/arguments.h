@@ -21,6 +21,8 @@ struct Options {
   bool quadratic = true;
   std::optional<double> b;
   bool b_auto = false;                 // --b auto: b estimated from the gaugings
+  int segments = 1;                    // --segments N: the power law in N segments
+  bool segments_auto = false;          // --segments auto: 1 to 3 segments or the quadratic, by BIC
   std::optional<std::string> svg;      // one FILE only
   std::optional<std::string> svg_dir;  // a picture per FILE, named by PicturePath
   std::optional<std::string> html;     // one page for every FILE
@@ -64,7 +66,9 @@ struct Parsed {
 // --svg-dir would have the same name, a --view or --residuals not of their
 // words, --svg and --html naming one file, --table-range without --table or
 // with H1 above H2, a --threads N that is not a whole number from 1 to
-// kMostThreads, a bad --exclude list or --exclude with several FILEs.
+// kMostThreads, a bad --exclude list or --exclude with several FILEs, a
+// --segments other than 1, 2, 3 or auto, and --segments other than 1
+// without the power model.
 //   {"d.txt", "--b", "0,5"} -> kUsageError, "--b needs a number, not \"0,5\""
 // Without --model the power model is fitted, and the quadratic too when
 // --b is given (the default of earlier versions, which needed a b); the

@@ -92,6 +92,8 @@ AnalysisOptions AnalysisOptionsOf(const Options& options) {
   analysis.quadratic = options.quadratic;
   analysis.b = options.b;
   analysis.b_auto = options.b_auto;
+  analysis.segments = options.segments;
+  analysis.segments_auto = options.segments_auto;
   analysis.table_step = options.table_step;
   analysis.table_from = options.table_from;
   analysis.table_to = options.table_to;

@@ -6,6 +6,7 @@
 #include <iterator>
 #include <utility>
 
+#include "plot/analysis/segmented_power.h"
 #include "plot/base/output_text.h"
 #include "plot/base/plain_number.h"
 
@@ -96,6 +97,17 @@ void ReadB(const OptionDefinition& option, const std::string& value, OptionReadi
     return;
   }
   reading.options.b = b;
+}
+
+void ReadSegments(const OptionDefinition& option, const std::string& value, OptionReading& reading) {
+  reading.options.segments_auto = value == option.own_row_value;
+  if (reading.options.segments_auto) {
+    reading.options.segments = 1;
+  } else if (value.size() == 1 && value[0] >= '1' && value[0] <= '0' + kMostSegments) {
+    reading.options.segments = value[0] - '0';
+  } else {
+    reading.error = std::string(option.name) + " is 1, 2, 3 or auto, not " + Quoted(value);
+  }
 }
 
 // A file or folder name, never empty: "--svg needs a file name".
@@ -198,6 +210,16 @@ constexpr OptionDefinition kOptions[] = {
                      "profile-likelihood interval (the default)",
      .help = "the offset b of the power model, below the smallest stage",
      .read = ReadB},
+    {.name = "--segments",
+     .variable = "N",
+     .own_row_value = "auto",
+     .own_row_help = "the power law in 1, 2 or 3 segments or the quadratic,\n"
+                     "whichever BIC prefers, the simpler unless another is\n"
+                     "lower by more than 2; every candidate's BIC is printed",
+     .help = "the power law in N segments (1, 2 or 3, default 1), one\n"
+             "b, the exponent changing at N - 1 estimated breakpoints\n"
+             "where Q stays continuous",
+     .read = ReadSegments},
     {.name = "--svg",
      .variable = "OUT.svg",
      .help = "draw the gaugings, the curves and the residuals into OUT.svg",

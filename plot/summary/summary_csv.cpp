@@ -44,7 +44,9 @@ constexpr std::size_t kModelBytes = 96;
 void AppendTable(std::string& out, const RunResults& r, const std::string& file) {
   out +=
       "file,h,extrapolated,q_power,q_power_lower,q_power_upper,power_note,"
-      "q_quadratic,q_quadratic_lower,q_quadratic_upper,quadratic_note\n";
+      "q_quadratic,q_quadratic_lower,q_quadratic_upper,quadratic_note";
+  const bool segmented = !r.table.empty() && r.table[0].segmented;
+  out += segmented ? ",q_segmented,q_segmented_lower,q_segmented_upper,segmented_note\n" : "\n";
   out.reserve(out.size() + r.table.size() * (file.size() + kRowBytes + TableModelCount(r.table) * kModelBytes));
   for (const TableRow& row : r.table) {
     out += file;
@@ -53,6 +55,7 @@ void AppendTable(std::string& out, const RunResults& r, const std::string& file)
     out += row.extrapolated ? ",1" : ",0";
     AppendRatingCells(out, row.power);
     AppendRatingCells(out, row.quadratic);
+    if (segmented) AppendRatingCells(out, row.segmented);
     out += '\n';
   }
 }
@@ -121,6 +124,50 @@ std::string Warnings(const RunResults& r) {
   return CsvField(text);
 }
 
+// The segmented law's columns and the criteria, after every older column,
+// with --segments alone.
+constexpr char kSegmentedHeader[] =
+    ",segments,breakpoint_1,breakpoint_1_lower,breakpoint_1_upper,breakpoint_2,breakpoint_2_lower,"
+    "breakpoint_2_upper,segment_1_a,segment_1_a_se,segment_1_m,segment_1_m_se,segment_2_a,segment_2_a_se,"
+    "segment_2_m,segment_2_m_se,segment_3_a,segment_3_a_se,segment_3_m,segment_3_m_se,segmented_b,segmented_b_se,"
+    "segmented_sigma,segmented_degrees_of_freedom,bic_1_segment,bic_2_segments,bic_3_segments,bic_quadratic,chosen";
+constexpr std::size_t kSegmentedColumns = 1 + 3 * (kMostSegments - 1) + 4 * kMostSegments + 4;
+
+bool SegmentsAsked(const RunResults& r) { return r.segmented || r.model_choice; }
+
+// The segmented law's columns on the power model's row (`fit` null: the
+// quadratic's row, empty there), then the criteria on every row.
+void AddSegmented(std::vector<std::string>& fields, const RunResults& r, const SegmentedPower* fit) {
+  if (!SegmentsAsked(r)) return;
+  if (!fit) {
+    fields.resize(fields.size() + kSegmentedColumns);
+  } else {
+    fields.push_back(std::to_string(fit->segments));
+    for (int j = 0; j + 1 < kMostSegments; ++j) {
+      const Breakpoint& x = fit->breakpoint[j];
+      const bool there = j + 1 < fit->segments;
+      for (const double value : {x.value, x.lower, x.upper}) fields.push_back(there ? ShortestText(value) : "");
+    }
+    for (int i = 0; i < kMostSegments; ++i) {
+      const Segment& segment = fit->segment[i];
+      const bool there = i < fit->segments;
+      for (const double value : {segment.a.value, segment.a.se, segment.m.value, segment.m.se}) {
+        fields.push_back(there ? ShortestText(value) : "");
+      }
+    }
+    fields.push_back(ShortestText(fit->b.value));
+    fields.push_back(fit->b_estimated ? ShortestText(fit->b.se) : "");
+    fields.push_back(ShortestText(fit->sigma));
+    fields.push_back(ShortestText(fit->degrees_of_freedom));
+  }
+  const ModelChoice* choice = r.model_choice ? &*r.model_choice : nullptr;
+  for (std::size_t k = 0; k < kMostSegments + 1; ++k) {
+    const bool fitted = choice && k < choice->candidates.size() && choice->candidates[k].fitted;
+    fields.push_back(fitted ? ShortestText(choice->candidates[k].bic) : "");
+  }
+  fields.push_back(choice && choice->chosen >= 0 ? CandidateName(choice->candidates[choice->chosen].model) : "");
+}
+
 }  // namespace
 
 // h0, then value, se, lower and upper of c0, c1 and c2.
@@ -141,6 +188,7 @@ void CsvSummary(const RunResults& r, std::string& out) {
       "a0_se,a0_lower,a0_upper,a1_se,a1_lower,a1_upper,a2_se,a2_lower,a2_upper,sigma,degrees_of_freedom,warnings,"
       "input,delimiter,encoding,h_field,h_name,q_field,q_name,rows_read,rows_left_out,date_field,first_date,"
       "last_date,h0,c0,c0_se,c0_lower,c0_upper,c1,c1_se,c1_lower,c1_upper,c2,c2_se,c2_lower,c2_upper";
+  if (SegmentsAsked(r)) out += kSegmentedHeader;
   out += WithLeftOut(r) ? ",left_out_by_exclude,left_out_by_flag,flag_field\n" : "\n";
   const Range& h = r.stages;
   const Range& q = r.discharges;
@@ -179,6 +227,7 @@ void CsvSummary(const RunResults& r, std::string& out) {
     fields.push_back(Warnings(r));
     AddRead(fields, r);
     fields.resize(fields.size() + kCentredColumns);
+    AddSegmented(fields, r, r.segmented ? &*r.segmented : nullptr);
     AddLeftOut(fields, r);
     AppendRow(out, fields);
   }
@@ -198,6 +247,8 @@ void CsvSummary(const RunResults& r, std::string& out) {
     fields.push_back(Warnings(r));
     AddRead(fields, r);
     fields.resize(fields.size() + kCentredColumns);
+    AddSegmented(fields, r, nullptr);
+    AddLeftOut(fields, r);
     AppendRow(out, fields);
   }
   if (r.quadratic) {
@@ -222,6 +273,7 @@ void CsvSummary(const RunResults& r, std::string& out) {
     } else {
       fields.resize(fields.size() + kCentredColumns);
     }
+    AddSegmented(fields, r, nullptr);
     AddLeftOut(fields, r);
     AppendRow(out, fields);
   }

@@ -78,6 +78,7 @@ struct RatingKeys {
 };
 constexpr RatingKeys kPowerKeys = {"q_power", "q_power_lower", "q_power_upper", "q_power_note"};
 constexpr RatingKeys kQuadraticKeys = {"q_quadratic", "q_quadratic_lower", "q_quadratic_upper", "q_quadratic_note"};
+constexpr RatingKeys kSegmentedKeys = {"q_segmented", "q_segmented_lower", "q_segmented_upper", "q_segmented_note"};
 
 void RatingMembers(std::string& out, const RatingKeys& keys, const RatingQ& q) {
   NumberMember(out, keys.q, q.q);
@@ -102,6 +103,7 @@ void TableMember(std::string& out, const std::vector<TableRow>& table) {
     BoolMember(out, "extrapolated", row.extrapolated);
     if (row.power) RatingMembers(out, kPowerKeys, *row.power);
     if (row.quadratic) RatingMembers(out, kQuadraticKeys, *row.quadratic);
+    if (row.segmented) RatingMembers(out, kSegmentedKeys, *row.segmented);
     out += '}';
   }
   out += ']';
@@ -265,6 +267,72 @@ void ModelMember(std::string& out, const RunResults& r, const ModelView& model) 
   out += '}';
 }
 
+// An array of `count` objects, `members(k)` writing the members of the k-th.
+template <typename Members>
+void ObjectsMember(std::string& out, std::string_view name, int count, Members members) {
+  Key(out, name);
+  out += '[';
+  for (int k = 0; k < count; ++k) {
+    Separate(out);
+    out += '{';
+    members(k);
+    out += '}';
+  }
+  out += ']';
+}
+
+void EstimateMembers(std::string& out, std::string_view name, const Estimate& e) {
+  const std::string key(name);
+  NumberMember(out, key, e.value);
+  NumberMember(out, key + "_se", e.se);
+  NumberMember(out, key + "_lower", e.lower);
+  NumberMember(out, key + "_upper", e.upper);
+}
+
+void SegmentsMember(std::string& out, const SegmentedPower& fit) {
+  OpenMember(out, "segments");
+  Key(out, "count");
+  out += std::to_string(fit.segments);
+  BoolMember(out, "b_estimated", fit.b_estimated);
+  EstimateMembers(out, "b", fit.b);
+  NumberMember(out, "sigma", fit.sigma);
+  NumberMember(out, "degrees_of_freedom", fit.degrees_of_freedom);
+  NumberMember(out, "log_rss", fit.residual_sum_of_squares);
+  ObjectsMember(out, "breakpoints", fit.segments - 1, [&](int j) {
+    const Breakpoint& x = fit.breakpoint[j];
+    NumberMember(out, "h", x.value);
+    NumberMember(out, "lower", x.lower);
+    NumberMember(out, "upper", x.upper);
+    BoolMember(out, "lower_open", x.lower_open);
+    BoolMember(out, "upper_open", x.upper_open);
+  });
+  ObjectsMember(out, "segment", fit.segments, [&](int i) {
+    const Segment& segment = fit.segment[i];
+    NumberMember(out, "from", segment.from);
+    NumberMember(out, "to", segment.to);
+    EstimateMembers(out, "a", segment.a);
+    EstimateMembers(out, "m", segment.m);
+  });
+  out += '}';
+}
+
+void CandidatesMember(std::string& out, const ModelChoice& choice) {
+  ObjectsMember(out, "candidates", static_cast<int>(choice.candidates.size()), [&](int k) {
+    const Criterion& c = choice.candidates[k];
+    NameMember(out, "model", CandidateName(c.model));
+    BoolMember(out, "fitted", c.fitted);
+    if (c.fitted) {
+      Key(out, "parameters");
+      out += std::to_string(c.parameters);
+      NumberMember(out, "log_likelihood", c.log_likelihood);
+      NumberMember(out, "bic", c.bic);
+    } else {
+      TextMember(out, "reason", c.refusal);
+    }
+    BoolMember(out, "chosen", k == choice.chosen);
+  });
+}
+
 }  // namespace
 
 void JsonSummary(const RunResults& r, std::string& out) {
@@ -292,6 +360,8 @@ void JsonSummary(const RunResults& r, std::string& out) {
     out += '}';
   }
   for (const ModelView& model : ModelsOf(r)) ModelMember(out, r, model);
+  if (r.segmented) SegmentsMember(out, *r.segmented);
+  if (r.model_choice) CandidatesMember(out, *r.model_choice);
   Key(out, "warnings");
   out += '[';
   for (const std::string& warning : r.warnings) {

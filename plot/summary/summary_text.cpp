@@ -87,6 +87,7 @@ void TableText(const RunResults& r, std::string& out) {
   const std::string bounds = Padded("lower", kCellWidth) + Padded("upper", kCellWidth);
   if (power) header += Padded("Q power", kCellWidth) + bounds;
   if (quadratic) header += Padded("Q quadr.", kCellWidth) + bounds;
+  if (!r.table.empty() && r.table[0].segmented) header += Padded("Q segm.", kCellWidth) + bounds;
   header.erase(header.find_last_not_of(' ') + 1);
   out += header + "\n";
   out.reserve(out.size() + r.table.size() * (width + TableModelCount(r.table) * 3 * kCellWidth + 1));
@@ -96,6 +97,7 @@ void TableText(const RunResults& r, std::string& out) {
     PadTo(out, start + width);
     AppendRatingCells(out, row.power);
     AppendRatingCells(out, row.quadratic);
+    AppendRatingCells(out, row.segmented);
     out.erase(out.find_last_not_of(' ') + 1);
     out += '\n';
   }
@@ -116,6 +118,69 @@ void WeightedText(const WeightedPower& w, std::string& out) {
                     FourDigits(e.lower) + " to " + FourDigits(e.upper) + ", se " + FourDigits(e.se));
   }
   out += TextLine("  -2 ln L", ShortestText(w.minus_two_log_likelihood) + " (without n ln 2 pi)");
+}
+
+// "2 segments: ..." after the one-segment model: each breakpoint, each
+// segment's range, a and m, then b and sigma.
+std::string SegmentedText(const RunResults& r) {
+  const SegmentedPower& fit = *r.segmented;
+  const bool intervals = HasIntervals(fit.degrees_of_freedom);
+  const auto with = [&](const Estimate& e) {
+    return ShortestText(e.value) +
+           (intervals ? ", " + IntervalText(e) + ", se " + FixedText(e.se, DecimalsOfError(e.se)) : "");
+  };
+  std::string text = "\npower law in " + std::string(CandidateName(static_cast<CandidateModel>(fit.segments - 1))) +
+                     ", Q = a_i*(H-b)^m_i in segment i, continuous at the breakpoints\n";
+  text += intervals
+              ? "  values, 95 % intervals (" + IntervalBasisText(fit.degrees_of_freedom) + ") and standard errors:\n"
+              : "  " + IntervalBasisText(fit.degrees_of_freedom) + "\n";
+  for (int j = 0; j + 1 < fit.segments; ++j) {
+    const Breakpoint& x = fit.breakpoint[j];
+    // Its interval to about the digits a standard error of a quarter of it would show.
+    const Estimate shown{x.value, (x.upper - x.lower) / 4, x.lower, x.upper};
+    std::string note = "profile likelihood";
+    if (x.lower_open) note += "; open below, at the least stages a segment needs";
+    if (x.upper_open) note += "; open above, at the least stages a segment needs";
+    text += TextLine("  breakpoint " + std::to_string(j + 1),
+                     ShortestText(x.value) + ", " + IntervalText(shown) + " (" + note + ")");
+  }
+  for (int i = 0; i < fit.segments; ++i) {
+    const Segment& segment = fit.segment[i];
+    std::string range =
+        i == 0 ? "H up to " + ShortestText(segment.to)
+               : (i + 1 == fit.segments ? "H above " + ShortestText(segment.from)
+                                        : "H " + ShortestText(segment.from) + " to " + ShortestText(segment.to));
+    text += "  segment " + std::to_string(i + 1) + ", " + range + ":\n";
+    text += TextLine("    a", with(segment.a) + (intervals ? " (from ln a)" : ""));
+    text += TextLine("    m", with(segment.m));
+  }
+  if (fit.b_estimated) {
+    text += TextLine("  b", with(fit.b) + " (estimated)");
+  } else {
+    text += TextLine("  b", ShortestText(fit.b.value));
+  }
+  if (intervals) text += TextLine("  residual std. error", SigmaText(fit.sigma) + " in ln Q");
+  return text;
+}
+
+// Every candidate's criterion, the chosen one marked, or why it is not fitted.
+std::string ChoiceText(const ModelChoice& choice) {
+  std::string text = "\nmodel choice: BIC of ln Q, the simplest within " + ShortestText(kBicMargin) + " of the least\n";
+  text += Padded("  candidate", 16) + Padded("parameters", 12) + Padded("log-likelihood", 23) + "BIC\n";
+  for (std::size_t k = 0; k < choice.candidates.size(); ++k) {
+    const Criterion& c = choice.candidates[k];
+    std::string line = Padded("  " + std::string(CandidateName(c.model)), 16);
+    if (!c.fitted) {
+      text += line + "not fitted: " + c.refusal + "\n";
+      continue;
+    }
+    line += Padded(std::to_string(c.parameters), 12);
+    line += Padded(ShortestText(c.log_likelihood), 23);
+    line += ShortestText(c.bic);
+    if (static_cast<int>(k) == choice.chosen) line += "  chosen";
+    text += line + "\n";
+  }
+  return text;
 }
 
 }  // namespace
@@ -152,10 +217,9 @@ void TextSummary(const RunResults& r, std::string& out) {
       if (const std::optional<CentredView> centred = CentredQuadratic(r)) {
         out += "  about H0 = " + centred->h0_text + ", Q = c0 + c1*(H-H0) + c2*(H-H0)^2, as the picture writes it:\n";
         for (const UncertaintyLine& line : UncertaintyLines(centred->views, r)) {
-          out += TextLine("    " + line.name, ShortestText(line.value) +
-                                                  (HasIntervals(u.degrees_of_freedom)
-                                                       ? ", " + line.interval + ", se " + line.se
-                                                       : ""));
+          out += TextLine("    " + line.name,
+                          ShortestText(line.value) +
+                              (HasIntervals(u.degrees_of_freedom) ? ", " + line.interval + ", se " + line.se : ""));
         }
       }
     }
@@ -163,6 +227,8 @@ void TextSummary(const RunResults& r, std::string& out) {
     if (model.on_log_q) out += TextMeasures(LogMeasureValues(*model.on_log_q), "ln Q against ln(H-b)");
   }
   if (r.weighted_power) WeightedText(*r.weighted_power, out);
+  if (r.segmented && r.segmented->segments > 1) out += SegmentedText(r);
+  if (r.model_choice) out += ChoiceText(*r.model_choice);
   if (r.table_step) TableText(r, out);
 }
 

@@ -8,21 +8,15 @@
 
 namespace plot {
 
-namespace {
-
-// The decimals that show a standard error to two digits: 0.0098 -> 4, 1.987 -> 1.
 int DecimalsOfError(double se) {
   if (!std::isfinite(se) || !(se > 0.0)) return 4;
   return std::clamp(1 - DecimalExponent(se), 0, 15);
 }
 
-// "lower to upper" with the decimals of the standard error; -Inf for an open side.
 std::string IntervalText(const Estimate& e) {
   const int decimals = DecimalsOfError(e.se);
   return FixedText(e.lower, decimals) + " to " + FixedText(e.upper, decimals);
 }
-
-}  // namespace
 
 std::string FourDigits(double value) {
   if (!std::isfinite(value)) return "";

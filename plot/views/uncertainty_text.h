@@ -13,6 +13,14 @@
 
 namespace plot {
 
+// The decimals that show a standard error to two digits: 0.0098 -> 4,
+// 1.987 -> 1.
+int DecimalsOfError(double se);
+
+// "lower to upper" with the decimals of the standard error; -Inf for an
+// open side.
+std::string IntervalText(const Estimate& e);
+
 // Q to four significant digits, for the eye: 4.4613 -> 4.461, 186.37 ->
 // 186.4, 9.99996 -> 10.00, 12345.6 -> 12350; below 1e-6, nine decimals;
 // "" for NaN and infinities.

@@ -45,9 +45,9 @@ Data TwoControls(double upper, double noise, int n = 60, double datum = 0.0) {
 TEST(SegmentedPowerTest, OneSegmentIsTheOnePowerLawBitForBit) {
   const Data d = TwoControls(1.5, 0.03);
   for (const std::optional<double> b : {std::optional<double>(), std::optional<double>(0.05)}) {
-    const SegmentedOutcome outcome = FitSegmentedPower(d.h, d.q, 1, b);
-    ASSERT_TRUE(outcome.fit) << outcome.refusal;
-    const SegmentedPower& s = *outcome.fit;
+    const Expected<SegmentedPower> outcome = FitSegmentedPower(d.h, d.q, 1, b);
+    ASSERT_TRUE(outcome) << outcome.failure().reason;
+    const SegmentedPower& s = *outcome;
     double b_used = b.value_or(0.0);
     if (!b) {
       const OffsetEstimate e = EstimateOffset(d.h, d.q);
@@ -81,9 +81,9 @@ TEST(SegmentedPowerTest, ExactDataGiveTheWorkedExample) {
     d.h.push_back(i);
     d.q.push_back(i <= 6 ? i * i : 6.0 * i);
   }
-  const SegmentedOutcome outcome = FitSegmentedPower(d.h, d.q, 2, 0.0);
-  ASSERT_TRUE(outcome.fit) << outcome.refusal;
-  const SegmentedPower& s = *outcome.fit;
+  const Expected<SegmentedPower> outcome = FitSegmentedPower(d.h, d.q, 2, 0.0);
+  ASSERT_TRUE(outcome) << outcome.failure().reason;
+  const SegmentedPower& s = *outcome;
   // The breakpoint to the search's tolerance, about 1.5e-8 of the stage
   // range; the rest follow it.
   EXPECT_NEAR(s.breakpoint[0].value, 6.0, 1e-6);
@@ -112,9 +112,9 @@ TEST(SegmentedPowerTest, RecoversAChangeOfControlFromNoisyGaugings) {
   for (const auto& c : cases) {
     const Data d = TwoControls(2.6, 0.02, 60, c.datum);
     const std::optional<double> b = c.b ? std::optional<double>(*c.b + c.datum) : std::nullopt;
-    const SegmentedOutcome outcome = FitSegmentedPower(d.h, d.q, 2, b);
-    ASSERT_TRUE(outcome.fit) << c.what << ": " << outcome.refusal;
-    const SegmentedPower& s = *outcome.fit;
+    const Expected<SegmentedPower> outcome = FitSegmentedPower(d.h, d.q, 2, b);
+    ASSERT_TRUE(outcome) << c.what << ": " << outcome.failure().reason;
+    const SegmentedPower& s = *outcome;
     const Breakpoint& x = s.breakpoint[0];
     EXPECT_NEAR(x.value - c.datum, 1.2, 0.08) << c.what;
     EXPECT_FALSE(x.lower_open || x.upper_open) << c.what;
@@ -150,21 +150,22 @@ TEST(SegmentedPowerTest, AZeroFlowBoundsTheOffsetFromBelow) {
   const Data d = TwoControls(2.6, 0.02);
   // Below the true b = 0.1 the bound leaves the estimate alone; above it
   // the fit improves all the way down to the bound, which is no estimate.
-  const SegmentedOutcome below = FitSegmentedPower(d.h, d.q, 2, std::nullopt, 0.0);
-  ASSERT_TRUE(below.fit) << below.refusal;
-  EXPECT_NEAR(below.fit->b.value, 0.1, 0.05);
-  EXPECT_NEAR(below.fit->b.value, FitSegmentedPower(d.h, d.q, 2, std::nullopt).fit->b.value, 1e-6);
-  const SegmentedOutcome above = FitSegmentedPower(d.h, d.q, 2, std::nullopt, 0.25);
-  EXPECT_FALSE(above.fit);
-  EXPECT_NE(above.refusal.find("with 2 segments, b is not determined"), std::string::npos) << above.refusal;
-  EXPECT_NE(above.refusal.find("Q = 0"), std::string::npos) << above.refusal;
+  const Expected<SegmentedPower> below = FitSegmentedPower(d.h, d.q, 2, std::nullopt, 0.0);
+  ASSERT_TRUE(below) << below.failure().reason;
+  EXPECT_NEAR(below->b.value, 0.1, 0.05);
+  EXPECT_NEAR(below->b.value, FitSegmentedPower(d.h, d.q, 2, std::nullopt)->b.value, 1e-6);
+  const Expected<SegmentedPower> above = FitSegmentedPower(d.h, d.q, 2, std::nullopt, 0.25);
+  EXPECT_FALSE(above);
+  EXPECT_NE(above.failure().reason.find("with 2 segments, b is not determined"), std::string::npos)
+      << above.failure().reason;
+  EXPECT_NE(above.failure().reason.find("Q = 0"), std::string::npos) << above.failure().reason;
 }
 
 TEST(SegmentedPowerTest, TheBreakpointsIntervalIsWhereTheProfileReachesTheBound) {
   const Data d = TwoControls(2.6, 0.02);
-  const SegmentedOutcome outcome = FitSegmentedPower(d.h, d.q, 2, 0.1);
-  ASSERT_TRUE(outcome.fit);
-  const SegmentedPower& s = *outcome.fit;
+  const Expected<SegmentedPower> outcome = FitSegmentedPower(d.h, d.q, 2, 0.1);
+  ASSERT_TRUE(outcome);
+  const SegmentedPower& s = *outcome;
   // The one-breakpoint fit with b given is the least sum over nothing else.
   const auto rss_at = [&](double x) {
     std::vector<double> xs, hinge, y;
@@ -192,9 +193,9 @@ TEST(SegmentedPowerTest, AFurtherSegmentNeverFitsWorseOnManyGaugings) {
   const Data d = TwoControls(2.6, 0.02, 20000);
   double rss[3];
   for (int segments = 1; segments <= 3; ++segments) {
-    const SegmentedOutcome outcome = FitSegmentedPower(d.h, d.q, segments, 0.1);
-    ASSERT_TRUE(outcome.fit) << segments;
-    rss[segments - 1] = outcome.fit->residual_sum_of_squares;
+    const Expected<SegmentedPower> outcome = FitSegmentedPower(d.h, d.q, segments, 0.1);
+    ASSERT_TRUE(outcome) << segments;
+    rss[segments - 1] = outcome->residual_sum_of_squares;
   }
   EXPECT_LE(rss[1], rss[0]);
   EXPECT_LE(rss[2], rss[1] * (1 + 1e-12));
@@ -212,9 +213,9 @@ TEST(SegmentedPowerTest, ThreeSegmentsFindBothChanges) {
     d.h.push_back(h);
     d.q.push_back(std::exp(ln_q + 0.01 * (random.Uniform() - 0.5)));
   }
-  const SegmentedOutcome outcome = FitSegmentedPower(d.h, d.q, 3, 0.1);
-  ASSERT_TRUE(outcome.fit) << outcome.refusal;
-  const SegmentedPower& s = *outcome.fit;
+  const Expected<SegmentedPower> outcome = FitSegmentedPower(d.h, d.q, 3, 0.1);
+  ASSERT_TRUE(outcome) << outcome.failure().reason;
+  const SegmentedPower& s = *outcome;
   EXPECT_NEAR(s.breakpoint[0].value, 1.2, 0.05);
   EXPECT_NEAR(s.breakpoint[1].value, 2.2, 0.05);
   EXPECT_NEAR(s.segment[2].m.value, 1.2, 0.1);
@@ -243,15 +244,15 @@ TEST(SegmentedPowerTest, RefusesWhatTheDataCannotCarry) {
   };
   for (const auto& c : cases) {
     const std::span<const double> h(d.h.data(), c.gaugings), q(d.q.data(), c.gaugings);
-    const SegmentedOutcome outcome = FitSegmentedPower(h, q, c.segments, c.b);
-    EXPECT_FALSE(outcome.fit) << c.what;
-    EXPECT_NE(outcome.refusal.find(c.said), std::string::npos) << c.what << ": " << outcome.refusal;
+    const Expected<SegmentedPower> outcome = FitSegmentedPower(h, q, c.segments, c.b);
+    EXPECT_FALSE(outcome) << c.what;
+    EXPECT_NE(outcome.failure().reason.find(c.said), std::string::npos) << c.what << ": " << outcome.failure().reason;
   }
   // Six stages are just enough for two segments, three a side.
-  EXPECT_TRUE(FitSegmentedPower(std::span(d.h.data(), 6), std::span(d.q.data(), 6), 2, 0.1).fit);
+  EXPECT_TRUE(FitSegmentedPower(std::span(d.h.data(), 6), std::span(d.q.data(), 6), 2, 0.1));
   // Repeated stages do not count twice.
   const std::vector<double> h = {1, 1, 2, 2, 3, 3, 4, 4, 5, 5}, q = {1, 1.1, 2, 2.1, 3, 3.3, 5, 5.2, 8, 8.1};
-  EXPECT_FALSE(FitSegmentedPower(h, q, 2, 0.0).fit);
+  EXPECT_FALSE(FitSegmentedPower(h, q, 2, 0.0));
 }
 
 }  // namespace

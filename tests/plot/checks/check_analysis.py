@@ -19,7 +19,7 @@ import sys
 import numpy as np
 from scipy import optimize, stats
 
-from check_support import HEADER, expect, plot_json, run_check
+from check_support import HEADER, expect, plot_json, run, run_check
 
 TOLERANCE = 1e-6
 CHI2 = stats.chi2.ppf(0.95, 1)
@@ -142,6 +142,72 @@ def quadratic_band(ref, h):
     half = ref["t"] * ref["sigma"] * math.sqrt(1.0 + g @ ref["inverse"] @ g)
     centre = float(g @ ref["beta"])
     return centre - half, centre + half
+
+
+def hinge_fit(h, y, b, breaks):
+    """ln Q = c + m1 X + sum d_j max(0, X - ln(x_j - b)), X = ln(H - b), by
+    lstsq at b and the breakpoints: the RSS and (c, m1, d_1, ...)."""
+    x = np.log(h - b)
+    columns = [np.ones_like(x), x] + [np.maximum(0.0, x - math.log(xj - b)) for xj in breaks]
+    design = np.column_stack(columns)
+    coefficients, *_ = np.linalg.lstsq(design, y, rcond=None)
+    residuals = y - design @ coefficients
+    return float(residuals @ residuals), coefficients
+
+
+def segmented_reference(h, y, b, breaks):
+    """Each segment's ln a and m and their standard errors, b's, from the
+    Jacobian of (c, m1, d..., b, x...) at the fit."""
+    rss, (c, m1, *d) = hinge_fit(h, y, b, breaks)
+    n, k = len(h), 2 + 2 * len(breaks) + 1
+
+    def jacobian_of(stages):
+        x = np.log(stages - b)
+        above = [stages > xj for xj in breaks]
+        columns = [np.ones_like(x), x] + [np.maximum(0.0, x - math.log(xj - b)) for xj in breaks]
+        slope = m1 + sum(dj * a for dj, a in zip(d, above))
+        columns.append(-slope / (stages - b) + sum(dj * a / (xj - b) for dj, a, xj in zip(d, above, breaks)))
+        columns += [-dj * a / (xj - b) for dj, a, xj in zip(d, above, breaks)]
+        return np.column_stack(columns)
+
+    jacobian = jacobian_of(h)
+    sigma2 = rss / (n - k)
+    inverse = np.linalg.inv(jacobian.T @ jacobian)
+    covariance = sigma2 * inverse
+    t = stats.t.ppf(0.975, n - k)
+
+    def band(stage):
+        row = jacobian_of(np.array([stage]))[0]
+        fitted = math.exp(float(row[:2 + len(breaks)] @ np.array([c, m1, *d])))
+        half = t * math.sqrt(sigma2 * (1 + row @ inverse @ row))
+        return fitted, fitted * math.exp(-half), fitted * math.exp(half)
+
+    segments = []
+    for i in range(len(breaks) + 1):
+        g_m = np.zeros(k)
+        g_a = np.zeros(k)
+        g_m[1] = 1.0
+        g_a[0] = 1.0
+        ln_a, m = c, m1
+        for j in range(i):
+            ln_a -= d[j] * math.log(breaks[j] - b)
+            m += d[j]
+            g_m[2 + j] = 1.0
+            g_a[2 + j] = -math.log(breaks[j] - b)
+            g_a[2 + len(breaks)] += d[j] / (breaks[j] - b)
+            g_a[3 + len(breaks) + j] = -d[j] / (breaks[j] - b)
+        segments.append({"ln_a": ln_a, "m": m, "se_ln_a": math.sqrt(g_a @ covariance @ g_a),
+                         "se_m": math.sqrt(g_m @ covariance @ g_m)})
+    return {"rss": rss, "sigma": math.sqrt(sigma2), "dof": n - k, "segments": segments,
+            "se_b": math.sqrt(covariance[2 + len(breaks), 2 + len(breaks)]), "band": band}
+
+
+def bic(log_likelihood, parameters, n):
+    return parameters * math.log(n) - 2 * log_likelihood
+
+
+def log_q_likelihood(n, rss):
+    return -n / 2 * (math.log(2 * math.pi * rss / n) + 1)
 
 
 class Check:
@@ -296,6 +362,7 @@ class Check:
             self.check_auto(name, (a, b, m))
             self.check_given(name, b)
         self.check_dry(random)
+        self.check_segments(random)
         # The sample in micrometres of kilometres and in kilometres of metres:
         # the same b^ in its unit.
         h, q = self.gaugings("warta.txt")
@@ -333,6 +400,87 @@ class Check:
             given = self.plot_json(name, "--b", "0.3", "--model", "power")
             expect(any("b = 0.3 is below H = " in w for w in given["warnings"]),
                    f"{name}: a b below the zero flow not warned of: {given['warnings']}")
+
+
+    def check_segments(self, random):
+        """Two controls, known: the fit at qhfit-plot's b and breakpoint is
+        the least squares there, no nearby b and breakpoint fit better, the
+        bound of the breakpoint's profile interval is where the criterion
+        crosses, the true values lie inside the intervals; every candidate's
+        BIC and --segments auto's choice, here and on one control."""
+        name = "two_controls.txt"
+        a1, b, m1, x, m2, n = 2.0, 0.1, 1.6, 1.2, 2.8, 60
+        h = np.round(np.sort(random.uniform(0.25, 3.0, n)), 3)
+        a = np.where(h <= x, a1, a1 * (x - b) ** (m1 - m2))
+        q = np.round(a * (h - b) ** np.where(h <= x, m1, m2) * np.exp(random.normal(0.0, 0.01, n)), 5)
+        self.write(name, h, q)
+        y = np.log(q)
+        result = self.plot_json(name, "--segments", "2", "--table", "0.25")
+        s = result["segments"]
+        b_hat, x_hat = s["b"], s["breakpoints"][0]["h"]
+        ref = segmented_reference(h, y, b_hat, [x_hat])
+        close(f"{name}: segmented log rss", s["log_rss"], ref["rss"])
+        close(f"{name}: segmented sigma", s["sigma"], ref["sigma"])
+        close(f"{name}: segmented degrees of freedom", s["degrees_of_freedom"], ref["dof"])
+        close(f"{name}: se b", s["b_se"], ref["se_b"])
+        for i, (ours, theirs) in enumerate(zip(s["segment"], ref["segments"])):
+            close(f"{name}: segment {i + 1} m", ours["m"], theirs["m"])
+            close(f"{name}: segment {i + 1} a", ours["a"], math.exp(theirs["ln_a"]))
+            close(f"{name}: segment {i + 1} se m", ours["m_se"], theirs["se_m"])
+            close(f"{name}: segment {i + 1} se a", ours["a_se"], math.exp(theirs["ln_a"]) * theirs["se_ln_a"])
+        for row in result["table"]:
+            fitted, lower, upper = ref["band"](row["h"])
+            close(f"{name}: segmented Q at {row['h']}", row["q_segmented"], fitted)
+            close(f"{name}: segmented band lower at {row['h']}", row["q_segmented_lower"], lower)
+            close(f"{name}: segmented band upper at {row['h']}", row["q_segmented_upper"], upper)
+        better = optimize.minimize(lambda v: hinge_fit(h, y, v[0], [v[1]])[0], [b_hat, x_hat], method="Nelder-Mead",
+                                   options={"xatol": 1e-12, "fatol": 1e-16, "maxiter": 4000})
+        expect(ref["rss"] <= better.fun * (1 + TOLERANCE),
+               f"{name}: scipy finds RSS {better.fun!r} at {better.x}, below qhfit-plot's {ref['rss']!r}")
+
+        def profile(at):
+            # Every other parameter at its best with the breakpoint held: b
+            # within the decade of h_min - b^ that the program searches.
+            t_hat = h.min() - b_hat
+            found = optimize.minimize_scalar(lambda u: hinge_fit(h, y, h.min() - math.exp(u), [at])[0],
+                                             bounds=(math.log(t_hat / 10), math.log(t_hat * 10)), method="bounded",
+                                             options={"xatol": 1e-13})
+            return n * math.log(found.fun / ref["rss"]) - CHI2
+
+        breakpoint = s["breakpoints"][0]
+        for side in ("lower", "upper"):
+            if breakpoint[f"{side}_open"]:
+                continue
+            width = breakpoint["upper"] - breakpoint["lower"]
+            far = breakpoint[side] + (0.1 if side == "upper" else -0.1) * width
+            theirs = optimize.brentq(profile, x_hat, far, xtol=1e-12)
+            close(f"{name}: breakpoint {side}", breakpoint[side], theirs, width)
+        for what, value, low, high in (("breakpoint", x, breakpoint["lower"], breakpoint["upper"]),
+                                       ("b", b, s["b_lower"], s["b_upper"]),
+                                       ("m1", m1, s["segment"][0]["m_lower"], s["segment"][0]["m_upper"]),
+                                       ("m2", m2, s["segment"][1]["m_lower"], s["segment"][1]["m_upper"])):
+            expect(low < value < high, f"{name}: the true {what} {value} outside {low} to {high}")
+
+        chosen = self.plot_json(name, "--segments", "auto")
+        candidates = {c["model"]: c for c in chosen["candidates"]}
+        expect([c["model"] for c in chosen["candidates"] if c["chosen"]] == ["2 segments"],
+               f"{name}: --segments auto chose {chosen['candidates']}")
+        one = estimate_b(h, y)
+        close(f"{name}: BIC of 1 segment", candidates["1 segment"]["bic"],
+              bic(log_q_likelihood(n, log_rss(h, y, one)[0]), 4, n))
+        close(f"{name}: BIC of 2 segments", candidates["2 segments"]["bic"],
+              bic(log_q_likelihood(n, ref["rss"]), 6, n))
+        fit = np.polynomial.polynomial.polyfit(h, q, 2)
+        rss_q = float(np.sum((q - np.polynomial.polynomial.polyval(h, fit)) ** 2))
+        close(f"{name}: BIC of the quadratic", candidates["quadratic"]["bic"],
+              bic(log_q_likelihood(n, rss_q) + float(np.sum(y)), 4, n))
+        for arguments in ((), ("--format", "csv"), ("--format", "json", "--model", "both"), ("--b", "0", "--table", "0.5")):
+            plain = run([self.o.plot, name, *arguments], cwd=self.folder)
+            expect(plain == run([self.o.plot, name, *arguments, "--segments", "1"], cwd=self.folder),
+                   f"{name}: --segments 1 changes the output of {arguments}")
+        single = self.plot_json("known_low.txt", "--segments", "auto")
+        expect([c["model"] for c in single["candidates"] if c["chosen"]] == ["1 segment"],
+               f"known_low.txt: --segments auto chose {single['candidates']}")
 
 
 def main():

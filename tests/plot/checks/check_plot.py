@@ -655,6 +655,9 @@ class Checks:
             (["warta.txt", "dips.txt", "--rating-out", "r.json"], "--rating-out keeps the rating of one FILE, not of 2"),
             (["warta.txt", "--b", "0.3", "--model", "quadratic", "--rating-out", "r.json"],
              "--rating-out keeps the power model, which --model quadratic leaves out"),
+            (["warta.txt", "--model", "quadratic", "--segments", "2"],
+             "--segments divides the power model, which --model quadratic leaves out; use --model power or both"),
+            (["warta.txt", "--segments", "many"], '--segments is 1, 2, 3 or auto, not "many"'),
         ]
         with open(os.path.join(self.folder, "x.out"), "w") as f:
             f.write("kept")
@@ -675,7 +678,8 @@ class Checks:
 
         with open(os.path.join(self.folder, "bad.txt"), "w") as f:
             f.write(HEADER + "0.5 1\n1,2x\n")
-        for name, data in (("one.txt", "1.5 3\n"), ("level.txt", "1.5 3\n1.5 3.2\n1.5 2.9\n"), ("two.txt", "1 2\n2 3\n")):
+        for name, data in (("one.txt", "1.5 3\n"), ("level.txt", "1.5 3\n1.5 3.2\n1.5 2.9\n"), ("two.txt", "1 2\n2 3\n"),
+                           ("five.txt", "1 2\n2 3\n3 4.5\n4 6\n5 8.5\n")):
             with open(os.path.join(self.folder, name), "w") as f:
                 f.write(HEADER + data)
         os.chmod(os.path.join(self.folder, "warta.txt"), 0o444)
@@ -695,6 +699,9 @@ class Checks:
             (["two.txt", "--b", "0"],
              "two.txt: the quadratic model needs gaugings at 3 different stages at least; "
              "the gaugings are at 2 different stages only"),
+            (["five.txt", "--segments", "2"],
+             "five.txt: --segments 2: 2 segments need 3 different stages inside each segment, 6 in all; "
+             "these gaugings have 5"),
         ]
         for arguments, message in problems:
             status, out, err = self.plot(*arguments)

@@ -45,6 +45,14 @@ TEST(ParseArgumentsTest, RejectsEveryMalformedCommandLine) {
       {{"d.txt", "--b", "0", "--html="}, "--html needs a file name"},
       {{"d.txt", "--b", "0", "--svg", "r", "--html", "r"}, "--svg and --html name the same file \"r\""},
       {{"d.txt", "--b", "AUTO"}, "--b needs a number, not \"AUTO\""},
+      {{"d.txt", "--segments", "4"}, "--segments is 1, 2, 3 or auto, not \"4\""},
+      {{"d.txt", "--segments", "0"}, "--segments is 1, 2, 3 or auto, not \"0\""},
+      {{"d.txt", "--segments", "02"}, "--segments is 1, 2, 3 or auto, not \"02\""},
+      {{"d.txt", "--segments=", "--b", "0"}, "--segments is 1, 2, 3 or auto, not \"\""},
+      {{"d.txt", "--model", "quadratic", "--segments", "2"},
+       "--segments divides the power model, which --model quadratic leaves out; use --model power or both"},
+      {{"d.txt", "--segments", "auto", "--model", "quadratic"},
+       "--segments divides the power model, which --model quadratic leaves out; use --model power or both"},
       {{"d.txt", "--b", "auto", "--table-range", "0,1"}, "--table-range needs --table STEP"},
       {{"d.txt", "--b", "auto", "--table", "1", "--table-range", "2,1"},
        "--table-range needs H1 not above H2, not \"2,1\""},
@@ -90,6 +98,27 @@ TEST(ParseArgumentsTest, RejectsEveryMalformedCommandLine) {
     const Parsed parsed = ParseArguments(c.arguments);
     EXPECT_EQ(parsed.action, Parsed::Action::kUsageError) << c.error;
     EXPECT_EQ(parsed.error, c.error);
+  }
+}
+
+TEST(ParseArgumentsTest, SegmentsAreANumberOrAutoTheLastGivenWinning) {
+  const struct {
+    Arguments arguments;
+    int segments;
+    bool automatic;
+  } cases[] = {
+      {{"d.txt"}, 1, false},
+      {{"d.txt", "--segments", "3"}, 3, false},
+      {{"d.txt", "--segments=auto", "--model", "both"}, 1, true},
+      {{"d.txt", "--segments", "auto", "--segments", "2"}, 2, false},
+      {{"d.txt", "--segments", "2", "--segments", "auto"}, 1, true},
+      {{"d.txt", "--model", "quadratic", "--segments", "1"}, 1, false},
+  };
+  for (const auto& c : cases) {
+    const Parsed parsed = ParseArguments(c.arguments);
+    ASSERT_EQ(parsed.action, Parsed::Action::kRun) << parsed.error;
+    EXPECT_EQ(parsed.options.segments, c.segments);
+    EXPECT_EQ(parsed.options.segments_auto, c.automatic);
   }
 }
 
@@ -166,6 +195,12 @@ TEST(ParseArgumentsTest, HelpSetsEveryOptionsTextInOneColumn) {
            "\n  --b B                the offset b of the power model, below the smallest stage\n"
            "  --b auto             b estimated by least squares in log space, with its 95 %\n"
            "                       profile-likelihood interval (the default)\n"
+           "  --segments N         the power law in N segments (1, 2 or 3, default 1), one\n"
+           "                       b, the exponent changing at N - 1 estimated breakpoints\n"
+           "                       where Q stays continuous\n"
+           "  --segments auto      the power law in 1, 2 or 3 segments or the quadratic,\n"
+           "                       whichever BIC prefers, the simpler unless another is\n"
+           "                       lower by more than 2; every candidate's BIC is printed\n"
            "  --svg OUT.svg        draw",
            "\n  --table-range H1,H2  the table from H1 to H2 instead; rows outside the\n"
            "                       observed stages are marked as extrapolated\n"
