@@ -125,7 +125,7 @@ class Writer {
   bool keyed_ = false;
 };
 
-void Segment(Writer& w, const RatingSegment& s) {
+void SegmentMember(Writer& w, const RatingSegment& s) {
   w.Open('{');
   w.Number("stage_from", s.stage_from);
   w.Number("stage_to", s.stage_to);
@@ -194,7 +194,7 @@ std::string RatingJson(const RatingFile& r) {
     w.Count("gaugings", period.gaugings);
     w.Key("segments");
     w.Open('[');
-    for (const RatingSegment& segment : period.segments) Segment(w, segment);
+    for (const RatingSegment& segment : period.segments) SegmentMember(w, segment);
     w.Close(']');
     w.Close('}');
   }

@@ -617,7 +617,8 @@ class Checks:
     # ---- errors
 
     def check_errors(self):
-        usage = ("usage: qhfit-plot FILE... [--model power|quadratic|both] [--b B|auto] [--svg OUT.svg | --svg-dir DIR] "
+        usage = ("usage: qhfit-plot FILE... [--model power|quadratic|both] [--b B|auto] [--segments N|auto] "
+                 "[--svg OUT.svg | --svg-dir DIR] "
                  "[--html OUT.html] [--rating-out R.json] [--rating R.json] [--apply STAGES] [--view hydrometric|loglog|linear] [--residuals relative|log|absolute] "
                  "[--table STEP] [--table-range H1,H2] [--format text|csv|json] [--csv] [--columns H,Q[,U]] "
                  "[--uncertainty relative|absolute] [--encoding E] [--threads N] [--exclude LINES]\n")
