@@ -123,6 +123,11 @@ class Parser {
           "--svg draws the picture of one FILE; for " + std::to_string(files.size()) + " use --svg-dir DIR";
     } else if (reading_.options.rating_out && !reading_.options.power) {
       reading_.error = "--rating-out keeps the power model, which --model quadratic leaves out";
+    } else if (reading_.options.rating_out && (reading_.options.segments > 1 || reading_.options.segments_auto)) {
+      // The file has room for segments, but this version writes the one
+      // segment it can apply: a rating in segments written as one would
+      // give other discharges than the fit the user asked for.
+      reading_.error = "--rating-out writes the power model in one segment; leave out --segments";
     } else if (reading_.options.rating_out && files.size() > 1) {
       reading_.error = "--rating-out keeps the rating of one FILE, not of " + std::to_string(files.size());
     } else if (reading_.options.rating_out &&
