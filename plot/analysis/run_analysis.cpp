@@ -211,6 +211,19 @@ std::optional<std::string> SegmentsNotFinite(const SegmentedPower& fit) {
          " cannot be fitted to these values in doubles";
 }
 
+// Each segment's exponent held to the range of rating curves, as the
+// one-segment model's is: a segment cut to a few gaugings can bend far.
+void WarnOfSegments(RunResults& r) {
+  if (!r.segmented || r.segmented->segments < 2) return;
+  const SegmentedPower& fit = *r.segmented;
+  for (int i = 0; i < fit.segments; ++i) {
+    if (const auto unusual = UnusualExponent(fit.segment[i].m.value)) {
+      r.warnings.push_back("segment " + std::to_string(i + 1) + " of " + std::to_string(fit.segments) + ": " +
+                           *unusual);
+    }
+  }
+}
+
 bool FitSegments(const AnalysisOptions& options, const FlowingGaugings& f, RunResults& r, RunProblem& problem) {
   const std::optional<double> b = options.b_auto ? std::nullopt : options.b;
   if (options.segments_auto) {
@@ -228,6 +241,7 @@ bool FitSegments(const AnalysisOptions& options, const FlowingGaugings& f, RunRe
     if (choice.chosen < 0) return true;
     const CandidateModel chosen = choice.candidates[choice.chosen].model;
     if (chosen != CandidateModel::kQuadratic) r.segmented = choice.fits[static_cast<int>(chosen)];
+    WarnOfSegments(r);
     return true;
   }
   Expected<SegmentedPower> fit = FitSegmentedPower(f.h, f.q, options.segments, b, f.highest_dry);
@@ -235,6 +249,7 @@ bool FitSegments(const AnalysisOptions& options, const FlowingGaugings& f, RunRe
   if (!fit) return Fail(problem, std::nullopt, asked + fit.failure().reason);
   if (const auto reason = SegmentsNotFinite(*fit)) return Fail(problem, std::nullopt, asked + *reason);
   r.segmented = std::move(*fit);
+  WarnOfSegments(r);
   return true;
 }
 

@@ -1,9 +1,11 @@
 #include "plot/analysis/segmented_power.h"
 
 #include "plot/analysis/for_tests.h"
+#include "plot/analysis/run_analysis.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <string>
@@ -253,6 +255,52 @@ TEST(SegmentedPowerTest, RefusesWhatTheDataCannotCarry) {
   // Repeated stages do not count twice.
   const std::vector<double> h = {1, 1, 2, 2, 3, 3, 4, 4, 5, 5}, q = {1, 1.1, 2, 2.1, 3, 3.3, 5, 5.2, 8, 8.1};
   EXPECT_FALSE(FitSegmentedPower(h, q, 2, 0.0));
+}
+
+}  // namespace
+}  // namespace plot
+
+namespace plot {
+namespace {
+
+// A run warns of each segment whose exponent leaves the range of rating
+// curves, as of the one-segment model's, and of no other: three gaugings
+// at the top that fall away give a segment of their own, bent far.
+TEST(SegmentedPowerTest, TheRunWarnsOfEachSegmentsUnusualExponent) {
+  Gaugings g;
+  for (int i = 0; i < 57; ++i) {
+    const double h = 0.3 + 2.7 * i / 56;
+    g.h.push_back(h);
+    g.q.push_back(4.0 * std::pow(h - 0.1, 1.5) * (1.0 + 0.01 * ((i % 3) - 1)));
+  }
+  const double top = 4.0 * std::pow(2.9, 1.5);
+  for (const double fall : {0.9, 0.8, 0.7}) {
+    g.h.push_back(3.0 + 0.5 * (1.0 - fall));
+    g.q.push_back(top * fall);
+  }
+  int warned = 0;
+  {
+    const int segments = 2;
+    AnalysisOptions options;
+    options.quadratic = false;
+    options.b = 0.1;
+    options.segments = segments;
+    RunResults r;
+    r.gaugings = &g;
+    RunProblem problem;
+    ASSERT_TRUE(AnalyseRun(options, g, r, problem)) << problem.reason;
+    ASSERT_TRUE(r.segmented.has_value());
+    for (int i = 0; i < segments; ++i) {
+      const double m = r.segmented->segment[i].m.value;
+      const std::string start = "segment " + std::to_string(i + 1) + " of " + std::to_string(segments) + ": ";
+      const auto said = std::count_if(r.warnings.begin(), r.warnings.end(),
+                                      [&](const std::string& w) { return w.starts_with(start); });
+      const bool unusual = !(m >= 0.5 && m <= 5.0);
+      EXPECT_EQ(said, unusual ? 1 : 0) << segments << " segments, m = " << m;
+      warned += unusual;
+    }
+  }
+  EXPECT_GT(warned, 0) << "no segment bent out of range: the case shows nothing";
 }
 
 }  // namespace
