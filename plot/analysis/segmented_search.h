@@ -17,6 +17,7 @@
 #include "plot/analysis/regression.h"
 #include "plot/analysis/segmented_power.h"
 #include "plot/base/portable_math.h"
+#include "plot/base/search_logarithms.h"
 
 namespace plot::segmented {
 
@@ -63,6 +64,8 @@ class Search {
       y_[i] = Log(q[order[i]]);
     }
     smallest_ = sorted_.front();
+    above_.resize(n);
+    for (std::size_t i = 0; i < n; ++i) above_[i] = sorted_[i] - smallest_;
     stages_ = sorted_;
     stages_.erase(std::unique(stages_.begin(), stages_.end()), stages_.end());
     range_ = stages_.back() - stages_.front();
@@ -83,8 +86,10 @@ class Search {
   double count() const { return static_cast<double>(y_.size()); }
 
   void SetT(double t) {
+    // The search's own logarithm, as b's one-segment search takes it: the
+    // scan and Brent take thousands of values of t.
     t_ = t;
-    for (std::size_t i = 0; i < sorted_.size(); ++i) x_[i] = Log1p((sorted_[i] - smallest_) / t);
+    SearchLogarithms(above_.data(), above_.size(), 1.0 / t, x_.data());
     TakeSums();
   }
 
@@ -95,7 +100,7 @@ class Search {
     double bend[kMostSegments - 1] = {};
     std::size_t from[kMostSegments - 1] = {};
     for (int j = 0; j < breaks(); ++j) {
-      bend[j] = (b_ ? Log(x[j] - *b_) : Log1p((x[j] - smallest_) / t_)) - shift_;
+      bend[j] = (b_ ? Log(x[j] - *b_) : SearchLog1p((x[j] - smallest_) * (1.0 / t_))) - shift_;
       from[j] = static_cast<std::size_t>(std::upper_bound(sorted_.begin(), sorted_.end(), x[j]) - sorted_.begin());
     }
     // Sums of each regressor, of each product of two and with y. A hinge
@@ -221,6 +226,7 @@ class Search {
   double syy_ = 0.0;
   std::vector<double> stages_;  // different, ascending
   std::vector<double> sorted_;  // every stage, ascending
+  std::vector<double> above_;   // each less the smallest
   std::vector<double> y_;       // ln Q about its mean, in the stages' order
   std::vector<double> x_;
   std::vector<double> sx_, sxx_, sy_, sxy_;
