@@ -8,6 +8,7 @@
 
 #include <boost/math/tools/minima.hpp>
 
+#include "plot/analysis/stage_memo.h"
 #include "plot/base/portable_math.h"
 
 namespace plot {
@@ -32,13 +33,17 @@ WeightedLine FitLine(std::span<const double> x, std::span<const double> y, std::
   double swx = 0.0;
   double swy = 0.0;
   double log_variances = 0.0;
+  // The searches over b and sigma take this a few thousand times, and
+  // uncertainties are written to a decimal or two: each logarithm of a
+  // gauging's s comes from the memo after its first time, with its bits.
+  StageMemo log_variance([sigma](double si) { return Log(si * si + sigma * sigma); }, x.size());
   for (std::size_t i = 0; i < x.size(); ++i) {
     const double variance = s[i] * s[i] + sigma * sigma;
     const double w = 1.0 / variance;
     sw += w;
     swx += w * x[i];
     swy += w * y[i];
-    log_variances += Log(variance);
+    log_variances += log_variance(s[i]);
   }
   const double x_mean = swx / sw;
   const double y_mean = swy / sw;
