@@ -85,13 +85,13 @@ class Parser {
       if (i_ >= text_.size() || text_[i_] != '"') return Fail("a member's name expected");
       if (Expected<void> parsed = ParseString(name); !parsed) return parsed;
       for (const auto& member : value.members) {
-        if (member.first == name) return Fail("the member " + Quoted(name) + " twice");
+        if (member.name == name) return Fail("the member " + Quoted(name) + " twice");
       }
       Space();
       if (!Take(":")) return Fail("':' expected after " + Quoted(name));
       Value member;
       if (Expected<void> parsed = Parse(member, depth + 1); !parsed) return parsed;
-      value.members.emplace_back(std::move(name), std::move(member));
+      value.members.push_back(Member{std::move(name), std::move(member)});
       Space();
       if (Take("}")) return {};
       if (!Take(",")) return Fail("',' or '}' expected");

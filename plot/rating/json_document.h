@@ -15,6 +15,8 @@
 
 namespace plot::json {
 
+struct Member;
+
 // A JSON value as the file gives it, with the line it starts on. Numbers
 // keep their text until the schema says what they are.
 struct Value {
@@ -24,7 +26,14 @@ struct Value {
   bool boolean = false;
   std::string text;  // a number's digits or a string's characters
   std::vector<Value> elements;
-  std::vector<std::pair<std::string, Value>> members;  // in the file's order
+  // In the file's order. A struct of its own, not a std::pair: a pair's
+  // traits want the Value complete here, which it is not yet.
+  std::vector<Member> members;
+};
+
+struct Member {
+  std::string name;
+  Value value;
 };
 
 // "null", "true or false", "a number", "a text", "an array", "an object".
