@@ -280,6 +280,10 @@ OffsetEstimate EstimateOffset(std::span<const double> h, std::span<const double>
     estimate.lower_unbounded = std::isnan(t_lower);
     estimate.lower = estimate.lower_unbounded ? -std::numeric_limits<double>::infinity() : profile.smallest() - t_lower;
   }
+  // b^ as typed lies up to 1e-15 of itself from the minimum; a near-exact fit
+  // has an interval narrower than that, which then must still hold b^.
+  estimate.lower = std::min(estimate.lower, estimate.b);
+  estimate.upper = std::max(estimate.upper, estimate.b);
   return estimate;
 }
 

@@ -59,6 +59,20 @@ TEST(OffsetEstimateTest, MinimisesTheLogLineSumAndBoundsTheProfileInterval) {
   }
 }
 
+// Four gaugings almost exactly on a curve give an interval of 1e-15 of b,
+// narrower than the step that takes b^ to its typed form.
+TEST(OffsetEstimateTest, ANearExactFitsIntervalStillHoldsTheOffset) {
+  const std::vector<std::vector<double>> stages = {{2.34, 2.25, 2.34, 2.0}, {3.0, 3.0, 3.16, 3.23}};
+  const std::vector<std::vector<double>> flows = {{102.03, 93.98, 102.03, 2.79}, {2.0, 2.0, 167.98, 186.37}};
+  for (std::size_t k = 0; k < stages.size(); ++k) {
+    const OffsetEstimate e = EstimateOffset(stages[k], flows[k]);
+    ASSERT_EQ(e.state, OffsetState::kEstimated) << k;
+    ASSERT_TRUE(e.has_interval) << k;
+    EXPECT_LE(e.lower, e.b) << k;
+    EXPECT_LE(e.b, e.upper) << k;
+  }
+}
+
 TEST(OffsetEstimateTest, NamesTheCasesWithoutAnInteriorMinimum) {
   const struct {
     const char* what;
