@@ -33,7 +33,7 @@ struct TableRow {
   bool extrapolated = false;
   std::optional<RatingQ> power;
   std::optional<RatingQ> quadratic;
-  std::optional<RatingQ> segmented;    // the power law in segments, after the others
+  std::optional<RatingQ> segmented;  // the power law in segments, after the others
   std::optional<RatingQ> stage_error;  // the power law with sigma(H), after those
 };
 

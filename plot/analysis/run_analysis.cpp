@@ -139,13 +139,13 @@ void Warn(RunResults& r, const std::optional<std::string>& warning) {
 // remnant error; b^ from the weighted profile when b is estimated.
 void FitWeightedPower(const AnalysisOptions& options, const FlowingGaugings& g, RunResults& r) {
   const std::vector<double> s = RelativeStandardUncertainties(g.u, g.q, options.uncertainty);
-  const std::optional<double> b = options.b_auto ? std::nullopt : std::optional<double>(options.b.value_or(0.0));
+  const std::optional<double> b =
+      options.b_auto ? std::nullopt : std::optional<double>(options.b.value_or(0.0));
   r.weighted_power = WeightedPowerFit(g.h, g.q, s, b, g.highest_dry);
   if (r.weighted_power) r.weighted_power->kind = options.uncertainty;
   if (!r.weighted_power) {
-    r.warnings.push_back(
-        "the power model weighted by the gaugings' uncertainty has no fit: " +
-        std::string(options.b_auto ? "no b^ inside the search of its likelihood" : "every stage alike"));
+    r.warnings.push_back("the power model weighted by the gaugings' uncertainty has no fit: " +
+                         std::string(options.b_auto ? "no b^ inside the search of its likelihood" : "every stage alike"));
   }
 }
 

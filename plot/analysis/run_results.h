@@ -26,7 +26,7 @@ namespace plot {
 struct RunResults {
   std::string file;  // as given on the command line
   const Gaugings* gaugings = nullptr;
-  const ReadReport* read = nullptr;  // what the file gave; none: nothing said of it
+  const ReadReport* read = nullptr;      // what the file gave; none: nothing said of it
   // The gaugings left out of the fit (--exclude, an on/off column): drawn
   // hollow, counted, in no fit nor range; none when there are none.
   const Gaugings* left_out = nullptr;

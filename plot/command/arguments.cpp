@@ -136,8 +136,9 @@ class Parser {
       reading_.error = "--error stage is the power model's, which --model quadratic leaves out";
     } else if (reading_.options.rating_out && files.size() > 1) {
       reading_.error = "--rating-out keeps the rating of one FILE, not of " + std::to_string(files.size());
-    } else if (reading_.options.rating_out && (reading_.options.rating_out == reading_.options.svg ||
-                                               reading_.options.rating_out == reading_.options.html)) {
+    } else if (reading_.options.rating_out &&
+               (reading_.options.rating_out == reading_.options.svg ||
+                reading_.options.rating_out == reading_.options.html)) {
       reading_.error = "--rating-out names the file of " +
                        std::string(reading_.options.rating_out == reading_.options.svg ? "--svg " : "--html ") +
                        Quoted(*reading_.options.rating_out);

@@ -20,12 +20,12 @@ struct Options {
   bool power = true;
   bool quadratic = true;
   std::optional<double> b;
-  bool b_auto = false;                    // --b auto: b estimated from the gaugings
-  int segments = 1;                       // --segments N: the power law in N segments
-  bool segments_auto = false;             // --segments auto: 1 to 3 segments or the quadratic, by BIC
-  std::optional<std::string> svg;         // one FILE only
-  std::optional<std::string> svg_dir;     // a picture per FILE, named by PicturePath
-  std::optional<std::string> html;        // one page for every FILE
+  bool b_auto = false;                 // --b auto: b estimated from the gaugings
+  int segments = 1;                    // --segments N: the power law in N segments
+  bool segments_auto = false;          // --segments auto: 1 to 3 segments or the quadratic, by BIC
+  std::optional<std::string> svg;      // one FILE only
+  std::optional<std::string> svg_dir;  // a picture per FILE, named by PicturePath
+  std::optional<std::string> html;     // one page for every FILE
   std::optional<std::string> rating_out;  // --rating-out: the rating file of one FILE
   std::optional<std::string> rating;      // --rating R.json --apply STAGES: no FILE, a discharge record
   std::optional<std::string> apply;
@@ -35,11 +35,11 @@ struct Options {
   std::optional<double> table_from;  // --table-range H1,H2
   std::optional<double> table_to;
   Format format = Format::kText;
-  bool csv = false;                   // every FILE a table, whether it looks like one or not
-  std::optional<Columns> columns;     // given: every FILE a table, as with csv
+  bool csv = false;                // every FILE a table, whether it looks like one or not
+  std::optional<Columns> columns;  // given: every FILE a table, as with csv
   bool uncertainty_absolute = false;  // --uncertainty absolute: U in Q's unit, not percent
   Encoding encoding = Encoding::kDetect;
-  unsigned threads = 1;            // --threads; ParseArguments' default is the hardware's (DefaultThreads)
+  unsigned threads = 1;  // --threads; ParseArguments' default is the hardware's (DefaultThreads)
   std::vector<LineRange> exclude;  // --exclude: lines of the one FILE left out of the fit
   bool stage_error = false;        // --error stage: sigma of ln Q a function of H
 };

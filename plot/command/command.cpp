@@ -107,7 +107,7 @@ AnalysisOptions AnalysisOptionsOf(const Options& options) {
 // picture drawn and written, the FILE's part of the report page when there
 // is one, and its summary.
 CommandResult AnalyseAndOutput(const Options& options, const RunFiles& run_files, const std::string& file,
-                               const Station& station, std::vector<ReportStation>* report) {
+                         const Station& station, std::vector<ReportStation>* report) {
   const Gaugings& gaugings = station.gaugings;
   CommandResult result;
   RunResults results;

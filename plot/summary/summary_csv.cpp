@@ -275,8 +275,9 @@ void CsvSummary(const RunResults& r, std::string& out) {
         ModelKind::kPower, {w.b, w.a.value, w.m.value, std::nullopt, std::nullopt, std::nullopt}, nullptr, nullptr);
     fields[2] = "power_weighted";
     fields.push_back(w.b_estimated ? "estimated" : "given");
-    AddUncertainty(fields, {{Parameter::kLnA, w.ln_a}, {Parameter::kA, w.a}, {Parameter::kM, w.m}}, w.sigma_remnant,
-                   std::nullopt);
+    AddUncertainty(fields,
+                   {{Parameter::kLnA, w.ln_a}, {Parameter::kA, w.a}, {Parameter::kM, w.m}},
+                   w.sigma_remnant, std::nullopt);
     fields.push_back(Warnings(r));
     AddRead(fields, r);
     fields.resize(fields.size() + kCentredColumns);
