@@ -2,17 +2,15 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdint>
 #include <limits>
 #include <numbers>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include <boost/math/tools/minima.hpp>
-
 #include "fit/power.h"
 #include "plot/analysis/distinct_values.h"
+#include "plot/analysis/grid_minimum.h"
 #include "plot/analysis/quantiles.h"
 #include "plot/base/portable_math.h"
 
@@ -90,28 +88,6 @@ double ProfileOf(double n, double s) {
   return n * Log((2.0 * std::numbers::pi) * (s / n)) + n;
 }
 
-// The grid point where `cost` is smallest (the first of equals), then
-// Brent's method between its neighbours; nothing when the best is at
-// either end of the grid or not finite.
-template <typename Cost>
-std::optional<std::pair<double, double>> Minimum(const std::vector<double>& grid, const Cost& cost) {
-  std::size_t best = 0;
-  double best_cost = cost(grid[0]);
-  for (std::size_t k = 1; k < grid.size(); ++k) {
-    const double c = cost(grid[k]);
-    if (c < best_cost) {
-      best_cost = c;
-      best = k;
-    }
-  }
-  if (best == 0 || best + 1 == grid.size() || !std::isfinite(best_cost)) return std::nullopt;
-  std::uintmax_t iterations = 200;
-  const auto [at, value] = boost::math::tools::brent_find_minima(cost, grid[best - 1], grid[best + 1],
-                                                                 std::numeric_limits<double>::digits / 2, iterations);
-  if (value < best_cost) return std::pair{at, value};
-  return std::pair{grid[best], best_cost};
-}
-
 // eta1^ at fixed logs: a scan of eta1 (H range) from -20 to 20 in steps of
 // a half, then Brent's method.
 struct EtaFit {
@@ -127,7 +103,7 @@ std::optional<EtaFit> FitEta(const Logs& logs, double range) {
   for (int k = 0; k <= kSteps; ++k) {
     grid.push_back(kMostStageLogRatio * (-1.0 + 2.0 * k / kSteps) / range);
   }
-  const auto found = Minimum(grid, cost);
+  const auto found = GridMinimum(grid, cost);
   if (!found) return std::nullopt;
   return EtaFit{found->first, found->second};
 }
@@ -269,7 +245,7 @@ Expected<StagePower> FitStagePower(std::span<const double> h, std::span<const do
     constexpr int kSteps = 32;
     std::vector<double> grid;
     for (int k = 0; k <= kSteps; ++k) grid.push_back(middle + Log(10.0) * (-8.0 + 16.0 * k / kSteps));
-    const auto found = Minimum(grid, profile);
+    const auto found = GridMinimum(grid, profile);
     if (!found) return Refused("no b^ inside the search of its likelihood");
     b_hat = low - Exp(found->first);
   }

@@ -1,4 +1,5 @@
 #include <cmath>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -194,6 +195,20 @@ void LeftOutMember(std::string& out, const ReadReport& read) {
   out += '}';
 }
 
+// "uncertainty":{"ln_a":{"se":...,"lower":...,"upper":...},...} of a
+// likelihood fit's estimates.
+void EstimatesMember(std::string& out, std::initializer_list<std::pair<const char*, const Estimate&>> estimates) {
+  OpenMember(out, "uncertainty");
+  for (const auto& [name, e] : estimates) {
+    OpenMember(out, name);
+    NumberMember(out, "se", e.se);
+    NumberMember(out, "lower", e.lower);
+    NumberMember(out, "upper", e.upper);
+    out += '}';
+  }
+  out += '}';
+}
+
 // "power_stage_error":{"b":...,"b_estimated":false,"a":...,"m":...,"h_centre":...,"eta0":...,"eta1":...,
 // "sigma_at_h_min":...,"sigma_at_h_max":...,"log_likelihood":...,"parameters":4,"bic":...,
 // "degrees_of_freedom":...,"uncertainty":{"ln_a":{"se":...,"lower":...,"upper":...},"a":...,"m":...,"eta0":...,
@@ -214,19 +229,8 @@ void StageErrorMember(std::string& out, const StagePower& s) {
   NumberMember(out, "parameters", s.parameters);
   NumberMember(out, "bic", BayesInformationCriterion(s.log_likelihood, s.parameters, static_cast<double>(s.n)));
   NumberMember(out, "degrees_of_freedom", s.degrees_of_freedom);
-  OpenMember(out, "uncertainty");
-  for (const auto& [name, e] : {std::pair<const char*, const Estimate&>{"ln_a", s.ln_a},
-                                {"a", s.a},
-                                {"m", s.m},
-                                {"eta0", s.eta0},
-                                {"eta1", s.eta1}}) {
-    OpenMember(out, name);
-    NumberMember(out, "se", e.se);
-    NumberMember(out, "lower", e.lower);
-    NumberMember(out, "upper", e.upper);
-    out += '}';
-  }
-  out += "}}";
+  EstimatesMember(out, {{"ln_a", s.ln_a}, {"a", s.a}, {"m", s.m}, {"eta0", s.eta0}, {"eta1", s.eta1}});
+  out += '}';
 }
 
 // "power_weighted":{"b":...,"a":...,"m":...,"b_estimated":false,"u":"relative","sigma_remnant":...,
@@ -240,15 +244,8 @@ void WeightedMember(std::string& out, const WeightedPower& w) {
   NameMember(out, "u", w.kind == UncertaintyKind::kRelative ? "relative" : "absolute");
   NumberMember(out, "sigma_remnant", w.sigma_remnant);
   NumberMember(out, "minus_two_log_likelihood", w.minus_two_log_likelihood);
-  OpenMember(out, "uncertainty");
-  for (const auto& [name, e] : {std::pair<const char*, const Estimate&>{"ln_a", w.ln_a}, {"a", w.a}, {"m", w.m}}) {
-    OpenMember(out, name);
-    NumberMember(out, "se", e.se);
-    NumberMember(out, "lower", e.lower);
-    NumberMember(out, "upper", e.upper);
-    out += '}';
-  }
-  out += "}}";
+  EstimatesMember(out, {{"ln_a", w.ln_a}, {"a", w.a}, {"m", w.m}});
+  out += '}';
 }
 
 // "b_estimate" with --b auto: the state, and with b^ its standard error and profile interval.
