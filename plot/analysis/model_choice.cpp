@@ -73,6 +73,20 @@ ModelChoice CompareModels(std::span<const double> h, std::span<const double> q, 
   return choice;
 }
 
+Criterion StageErrorCriterion(const Expected<StagePower>& fit, double n) {
+  Criterion c;
+  c.model = CandidateModel::kPowerStageError;
+  c.fitted = static_cast<bool>(fit);
+  if (!c.fitted) {
+    c.refusal = fit.failure().reason;
+    return c;
+  }
+  c.parameters = fit->parameters;
+  c.log_likelihood = fit->log_likelihood;
+  c.bic = BayesInformationCriterion(c.log_likelihood, c.parameters, n);
+  return c;
+}
+
 const char* CandidateName(CandidateModel model) {
   switch (model) {
     case CandidateModel::kOneSegment:
@@ -83,6 +97,8 @@ const char* CandidateName(CandidateModel model) {
       return "3 segments";
     case CandidateModel::kQuadratic:
       return "quadratic";
+    case CandidateModel::kPowerStageError:
+      return "power, stage error";
   }
   return "";
 }

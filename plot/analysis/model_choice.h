@@ -31,12 +31,13 @@
 #include <vector>
 
 #include "plot/analysis/segmented_power.h"
+#include "plot/analysis/stage_error.h"
 
 namespace plot {
 
 inline constexpr double kBicMargin = 2.0;
 
-enum class CandidateModel { kOneSegment, kTwoSegments, kThreeSegments, kQuadratic };
+enum class CandidateModel { kOneSegment, kTwoSegments, kThreeSegments, kQuadratic, kPowerStageError };
 
 struct Criterion {
   CandidateModel model = CandidateModel::kOneSegment;
@@ -70,7 +71,12 @@ int ChooseModel(std::span<const Criterion> candidates);
 ModelChoice CompareModels(std::span<const double> h, std::span<const double> q, std::optional<double> b,
                           std::optional<double> at_least = std::nullopt);
 
-// "1 segment", "2 segments", "3 segments", "quadratic".
+// The power law with the error of plot/analysis/stage_error.h as a
+// candidate: its likelihood is of ln Q already; ln a, m, eta0, eta1 and b
+// when estimated are its parameters, one more than the constant error's.
+Criterion StageErrorCriterion(const Expected<StagePower>& fit, double n);
+
+// "1 segment", "2 segments", "3 segments", "quadratic", "power, stage error".
 const char* CandidateName(CandidateModel model);
 
 }  // namespace plot

@@ -35,7 +35,8 @@ std::vector<ModelView> ModelsOf(const RunResults& r) {
 
 std::size_t TableModelCount(const std::vector<TableRow>& table) {
   if (table.empty()) return 0;
-  return (table[0].power ? 1 : 0) + (table[0].quadratic ? 1 : 0) + (table[0].segmented ? 1 : 0);
+  return (table[0].power ? 1 : 0) + (table[0].quadratic ? 1 : 0) + (table[0].segmented ? 1 : 0) +
+         (table[0].stage_error ? 1 : 0);
 }
 
 }  // namespace plot

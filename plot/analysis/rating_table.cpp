@@ -40,6 +40,13 @@ RatingQ SegmentedRow(const SegmentedPower& fit, double h) {
   return row;
 }
 
+// The band with sigma at the row's own stage.
+RatingQ StageErrorRow(const StagePower& fit, double h) {
+  if (!(h > fit.b)) return {kNaN, kNaN, kNaN, RatingNote::kAtOrBelowB};
+  const Band band = StagePowerBand(fit, h);
+  return {StagePowerQ(fit, h), band.lower, band.upper, RatingNote::kNone};
+}
+
 int DecimalsOf(double value) { return DecimalPlaces(value).value_or(10); }
 
 }  // namespace
@@ -55,6 +62,7 @@ std::vector<TableRow> RatingTable(const std::vector<TableStage>& stages, const T
     if (models.power_without_b) row.power = RatingQ{kNaN, kNaN, kNaN, RatingNote::kNoB};
     if (models.quadratic) row.quadratic = QuadraticRow(models, stage.h);
     if (models.segmented) row.segmented = SegmentedRow(*models.segmented, stage.h);
+    if (models.stage_power) row.stage_error = StageErrorRow(*models.stage_power, stage.h);
     rows.push_back(row);
   }
   return rows;

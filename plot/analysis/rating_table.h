@@ -9,6 +9,7 @@
 #include "plot/analysis/parameter_uncertainty.h"
 #include "plot/analysis/round_stages.h"
 #include "plot/analysis/segmented_power.h"
+#include "plot/analysis/stage_error.h"
 
 namespace plot {
 
@@ -33,6 +34,7 @@ struct TableRow {
   std::optional<RatingQ> power;
   std::optional<RatingQ> quadratic;
   std::optional<RatingQ> segmented;  // the power law in segments, after the others
+  std::optional<RatingQ> stage_error;  // the power law with sigma(H), after those
 };
 
 // More rows than this make the table a typing error rather than a table.
@@ -46,6 +48,7 @@ struct TableModels {
   const QuadraticUncertainty* quadratic_uncertainty = nullptr;
   bool power_without_b = false;               // a power column of kNoB rows
   const SegmentedPower* segmented = nullptr;  // two or three segments
+  const StagePower* stage_power = nullptr;    // --error stage
 };
 
 // One row per stage, in the stages' order.

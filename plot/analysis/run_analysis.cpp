@@ -149,6 +149,19 @@ void FitWeightedPower(const AnalysisOptions& options, const FlowingGaugings& g, 
   }
 }
 
+// The power law with sigma(H), b given or searched on its own likelihood,
+// beside the constant error's fit, which keeps its results and bytes.
+void FitStageError(const AnalysisOptions& options, const FlowingGaugings& g, RunResults& r) {
+  const std::optional<double> b = options.b_auto ? std::nullopt : std::optional<double>(options.b.value_or(0.0));
+  Expected<StagePower> fit = FitStagePower(g.h, g.q, b, g.highest_dry);
+  if (fit) {
+    r.stage_power = std::move(*fit);
+    return;
+  }
+  r.stage_power_refusal = fit.failure().reason;
+  r.warnings.push_back("the power model with a stage error has no fit: " + r.stage_power_refusal);
+}
+
 void FitPowerModel(const AnalysisOptions& options, const FlowingGaugings& g, RunResults& r) {
   const StageRange& range = g.range;
   WarnLeftOut(g, options, r);
@@ -192,6 +205,7 @@ void FitPowerModel(const AnalysisOptions& options, const FlowingGaugings& g, Run
   Warn(r, UnusualExponent(model.m));
   Warn(r, OffsetNearSmallestStage(b, range.low, range.high, resolution));
   if (!g.u.empty()) FitWeightedPower(options, g, r);
+  if (options.stage_error) FitStageError(options, g, r);
 }
 
 // The segmented law beside the one-segment fit, on the same gaugings, b
@@ -237,10 +251,21 @@ bool FitSegments(const AnalysisOptions& options, const FlowingGaugings& f, RunRe
         fit.reset();
       }
     }
+    if (options.stage_error) {
+      const Expected<StagePower> stage = r.stage_power ? Expected<StagePower>(*r.stage_power)
+                                                       : Expected<StagePower>(Failure{0, r.stage_power_refusal});
+      choice.candidates.push_back(StageErrorCriterion(stage, static_cast<double>(f.h.size())));
+    }
     choice.chosen = ChooseModel(choice.candidates);
     if (choice.chosen < 0) return true;
     const CandidateModel chosen = choice.candidates[choice.chosen].model;
-    if (chosen != CandidateModel::kQuadratic) r.segmented = choice.fits[static_cast<int>(chosen)];
+    if (chosen == CandidateModel::kPowerStageError) {
+      r.warnings.push_back(
+          "--segments auto chose the power model with a stage error: its results are its own, "
+          "those of the power model above are of the constant error");
+    } else if (chosen != CandidateModel::kQuadratic) {
+      r.segmented = choice.fits[static_cast<int>(chosen)];
+    }
     WarnOfSegments(r);
     return true;
   }
@@ -398,6 +423,7 @@ bool AnalyseRun(const AnalysisOptions& options, const Gaugings& g, RunResults& r
     if (r.quadratic_uncertainty) models.quadratic_uncertainty = &*r.quadratic_uncertainty;
   }
   if (r.segmented && r.segmented->segments > 1) models.segmented = &*r.segmented;
+  if (r.stage_power) models.stage_power = &*r.stage_power;
   r.table = RatingTable(RoundStages(from, to, step, range.low, range.high), models);
   return true;
 }

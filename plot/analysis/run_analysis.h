@@ -28,6 +28,9 @@ struct AnalysisOptions {
   unsigned threads = 1;
   // --uncertainty: how a table's U column reads (percent of Q, or Q's unit)
   UncertaintyKind uncertainty = UncertaintyKind::kRelative;
+  // --error stage: the power law with sigma(H) fitted too, beside the
+  // constant error's results, and a candidate of its own with --segments auto
+  bool stage_error = false;
 };
 
 // Why a run cannot give its results: the file (and line) and the reason.

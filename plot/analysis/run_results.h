@@ -15,6 +15,7 @@
 #include "plot/analysis/parameter_uncertainty.h"
 #include "plot/analysis/rating_table.h"
 #include "plot/analysis/segmented_power.h"
+#include "plot/analysis/stage_error.h"
 #include "plot/analysis/weighted_power.h"
 #include "plot/base/value_range.h"
 #include "plot/input/observation_file.h"
@@ -42,6 +43,10 @@ struct RunResults {
   // power law chosen (none when the quadratic is), with every candidate.
   std::optional<SegmentedPower> segmented;
   std::optional<ModelChoice> model_choice;
+  // --error stage: the power law whose error changes with stage (none when
+  // it has no fit: a warning says why).
+  std::optional<StagePower> stage_power;
+  std::string stage_power_refusal;    // why not, when asked and not fitted
   std::vector<std::string> warnings;  // the reader's ("line 5: ...") first; also written to standard error
   std::optional<double> table_step;
   std::vector<TableRow> table;  // meaningful with table_step

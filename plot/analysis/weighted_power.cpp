@@ -8,6 +8,7 @@
 
 #include <boost/math/tools/minima.hpp>
 
+#include "plot/analysis/grid_minimum.h"
 #include "plot/analysis/stage_memo.h"
 #include "plot/base/portable_math.h"
 
@@ -177,12 +178,9 @@ std::optional<WeightedPower> WeightedPowerFit(std::span<const double> h, std::sp
     constexpr int kSteps = 32;
     std::vector<double> grid;
     for (int k = 0; k <= kSteps; ++k) grid.push_back(centre + Log(10.0) * (-8.0 + 16.0 * k / kSteps));
-    const auto [best, best_cost] = Smallest(grid, profile);
-    if (best == 0 || best + 1 == grid.size() || !std::isfinite(best_cost)) return std::nullopt;
-    std::uintmax_t iterations = 200;
-    const auto [log_t, value] = boost::math::tools::brent_find_minima(
-        profile, grid[best - 1], grid[best + 1], std::numeric_limits<double>::digits / 2, iterations);
-    b_hat = low - Exp(value < best_cost ? log_t : grid[best]);
+    const auto found = GridMinimum(grid, profile);
+    if (!found) return std::nullopt;
+    b_hat = low - Exp(found->first);
   }
   const RemnantFit fit = FitRemnant(LogsAt(h, q, b_hat), s);
   if (!std::isfinite(fit.line.minus_two_log_likelihood)) return std::nullopt;

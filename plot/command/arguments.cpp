@@ -98,7 +98,7 @@ class Parser {
       } else if (reading_.model_named || reading_.b_named || o.svg || o.svg_dir || o.html || o.rating_out ||
                  o.table_step || o.table_from || o.format != Format::kText || o.csv || o.columns ||
                  o.encoding != Encoding::kDetect || o.view != View::kHydrometric ||
-                 o.residuals != Residuals::kRelative) {
+                 o.residuals != Residuals::kRelative || o.stage_error) {
         reading_.error = "--rating and --apply take no other option but --threads";
       }
       return;
@@ -128,6 +128,12 @@ class Parser {
       // segment it can apply: a rating in segments written as one would
       // give other discharges than the fit the user asked for.
       reading_.error = "--rating-out writes the power model in one segment; leave out --segments";
+    } else if (reading_.options.rating_out && reading_.options.stage_error) {
+      // A rating file's error is one sigma, which its reader applies: sigma(H)
+      // written as one would give other bands than the fit asked for.
+      reading_.error = "--rating-out keeps the power model with its constant error; leave out --error stage";
+    } else if (reading_.options.stage_error && !reading_.options.power) {
+      reading_.error = "--error stage is the power model's, which --model quadratic leaves out";
     } else if (reading_.options.rating_out && files.size() > 1) {
       reading_.error = "--rating-out keeps the rating of one FILE, not of " + std::to_string(files.size());
     } else if (reading_.options.rating_out &&

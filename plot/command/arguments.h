@@ -41,6 +41,7 @@ struct Options {
   Encoding encoding = Encoding::kDetect;
   unsigned threads = 1;  // --threads; ParseArguments' default is the hardware's (DefaultThreads)
   std::vector<LineRange> exclude;  // --exclude: lines of the one FILE left out of the fit
+  bool stage_error = false;        // --error stage: sigma of ln Q a function of H
 };
 
 // The most threads --threads takes.

@@ -99,6 +99,7 @@ AnalysisOptions AnalysisOptionsOf(const Options& options) {
   analysis.table_to = options.table_to;
   analysis.threads = options.threads;
   if (options.uncertainty_absolute) analysis.uncertainty = UncertaintyKind::kAbsolute;
+  analysis.stage_error = options.stage_error;
   return analysis;
 }
 

@@ -32,6 +32,7 @@ constexpr Named<View> kViews[] = {
 constexpr Named<Residuals> kResiduals[] = {
     {"relative", Residuals::kRelative}, {"log", Residuals::kLog}, {"absolute", Residuals::kAbsolute}};
 constexpr Named<bool> kUncertaintyReadings[] = {{"relative", false}, {"absolute", true}};
+constexpr Named<bool> kErrorForms[] = {{"constant", false}, {"stage", true}};
 constexpr Named<Format> kFormats[] = {{"text", Format::kText}, {"csv", Format::kCsv}, {"json", Format::kJson}};
 
 // The words of a list of choices, for the table.
@@ -297,6 +298,14 @@ constexpr OptionDefinition kOptions[] = {
              "relative (the default, percent of Q) or absolute (in Q's\n"
              "unit), each the half-width of a 95 % interval",
      .read = ReadChoice<kUncertaintyReadings, &Options::uncertainty_absolute>},
+    {.name = "--error",
+     .variable = "E",
+     .choices = kWordsOf<kErrorForms>,
+     .help = "the power model's error in ln Q: constant (the default) or\n"
+             "stage, sigma(H) = exp(eta0 + eta1*(H - mean H)) fitted by\n"
+             "maximum likelihood beside it, a candidate of its own for\n"
+             "--segments auto",
+     .read = ReadChoice<kErrorForms, &Options::stage_error>},
     {.name = "--encoding",
      .variable = "E",
      .help = "the texts' encoding: utf-8, windows-1250, iso-8859-2,\n"

@@ -46,7 +46,9 @@ void AppendTable(std::string& out, const RunResults& r, const std::string& file)
       "file,h,extrapolated,q_power,q_power_lower,q_power_upper,power_note,"
       "q_quadratic,q_quadratic_lower,q_quadratic_upper,quadratic_note";
   const bool segmented = !r.table.empty() && r.table[0].segmented;
-  out += segmented ? ",q_segmented,q_segmented_lower,q_segmented_upper,segmented_note\n" : "\n";
+  out += segmented ? ",q_segmented,q_segmented_lower,q_segmented_upper,segmented_note" : "";
+  const bool stage = !r.table.empty() && r.table[0].stage_error;
+  out += stage ? ",q_stage_error,q_stage_error_lower,q_stage_error_upper,stage_error_note\n" : "\n";
   out.reserve(out.size() + r.table.size() * (file.size() + kRowBytes + TableModelCount(r.table) * kModelBytes));
   for (const TableRow& row : r.table) {
     out += file;
@@ -56,6 +58,7 @@ void AppendTable(std::string& out, const RunResults& r, const std::string& file)
     AppendRatingCells(out, row.power);
     AppendRatingCells(out, row.quadratic);
     if (segmented) AppendRatingCells(out, row.segmented);
+    if (stage) AppendRatingCells(out, row.stage_error);
     out += '\n';
   }
 }
@@ -168,6 +171,34 @@ void AddSegmented(std::vector<std::string>& fields, const RunResults& r, const S
   fields.push_back(choice && choice->chosen >= 0 ? CandidateName(choice->candidates[choice->chosen].model) : "");
 }
 
+// The stage error's columns, after every other, with --error stage alone;
+// filled on its own row, empty on the others.
+constexpr char kStageErrorHeader[] =
+    ",stage_b_se,h_centre,eta0,eta0_se,eta0_lower,eta0_upper,eta1,eta1_se,eta1_lower,eta1_upper,sigma_at_h_min,"
+    "sigma_at_h_max,stage_log_likelihood,stage_parameters,stage_bic";
+constexpr std::size_t kStageErrorColumns = 16;
+
+bool StageErrorAsked(const RunResults& r) { return r.stage_power || !r.stage_power_refusal.empty(); }
+
+void AddStageError(std::vector<std::string>& fields, const RunResults& r, const StagePower* s) {
+  if (!StageErrorAsked(r)) return;
+  if (!s) {
+    fields.resize(fields.size() + kStageErrorColumns);
+    return;
+  }
+  fields.push_back(s->b_estimated ? ShortestText(s->b_se) : "");
+  fields.push_back(ShortestText(s->centre));
+  for (const Estimate& e : {s->eta0, s->eta1}) {
+    for (const double value : {e.value, e.se, e.lower, e.upper}) fields.push_back(ShortestText(value));
+  }
+  fields.push_back(ShortestText(s->sigma_low));
+  fields.push_back(ShortestText(s->sigma_high));
+  fields.push_back(ShortestText(s->log_likelihood));
+  fields.push_back(std::to_string(s->parameters));
+  fields.push_back(
+      ShortestText(BayesInformationCriterion(s->log_likelihood, s->parameters, static_cast<double>(s->n))));
+}
+
 }  // namespace
 
 // h0, then value, se, lower and upper of c0, c1 and c2.
@@ -189,7 +220,9 @@ void CsvSummary(const RunResults& r, std::string& out) {
       "input,delimiter,encoding,h_field,h_name,q_field,q_name,rows_read,rows_left_out,date_field,first_date,"
       "last_date,h0,c0,c0_se,c0_lower,c0_upper,c1,c1_se,c1_lower,c1_upper,c2,c2_se,c2_lower,c2_upper";
   if (SegmentsAsked(r)) out += kSegmentedHeader;
-  out += WithLeftOut(r) ? ",left_out_by_exclude,left_out_by_flag,flag_field\n" : "\n";
+  if (WithLeftOut(r)) out += ",left_out_by_exclude,left_out_by_flag,flag_field";
+  if (StageErrorAsked(r)) out += kStageErrorHeader;
+  out += "\n";
   const Range& h = r.stages;
   const Range& q = r.discharges;
   const std::vector<std::string> common = {file,
@@ -229,6 +262,7 @@ void CsvSummary(const RunResults& r, std::string& out) {
     fields.resize(fields.size() + kCentredColumns);
     AddSegmented(fields, r, r.segmented ? &*r.segmented : nullptr);
     AddLeftOut(fields, r);
+    AddStageError(fields, r, nullptr);
     AppendRow(out, fields);
   }
   if (r.weighted_power) {
@@ -249,6 +283,25 @@ void CsvSummary(const RunResults& r, std::string& out) {
     fields.resize(fields.size() + kCentredColumns);
     AddSegmented(fields, r, nullptr);
     AddLeftOut(fields, r);
+    AddStageError(fields, r, nullptr);
+    AppendRow(out, fields);
+  }
+  if (r.stage_power) {
+    // In the power row's columns as the weighted fit: sigma empty (it
+    // changes with H), degrees_of_freedom those of the table's band.
+    const StagePower& s = *r.stage_power;
+    std::vector<std::string> fields = row_for(
+        ModelKind::kPower, {s.b, s.a.value, s.m.value, std::nullopt, std::nullopt, std::nullopt}, nullptr, nullptr);
+    fields[2] = "power_stage_error";
+    fields.push_back(s.b_estimated ? "estimated" : "given");
+    AddUncertainty(fields, {{Parameter::kLnA, s.ln_a}, {Parameter::kA, s.a}, {Parameter::kM, s.m}}, std::nullopt,
+                   s.degrees_of_freedom);
+    fields.push_back(Warnings(r));
+    AddRead(fields, r);
+    fields.resize(fields.size() + kCentredColumns);
+    AddSegmented(fields, r, nullptr);
+    AddLeftOut(fields, r);
+    AddStageError(fields, r, &s);
     AppendRow(out, fields);
   }
   if (r.quadratic) {
@@ -275,6 +328,7 @@ void CsvSummary(const RunResults& r, std::string& out) {
     }
     AddSegmented(fields, r, nullptr);
     AddLeftOut(fields, r);
+    AddStageError(fields, r, nullptr);
     AppendRow(out, fields);
   }
 }

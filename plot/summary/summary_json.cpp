@@ -1,4 +1,5 @@
 #include <cmath>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -79,6 +80,8 @@ struct RatingKeys {
 constexpr RatingKeys kPowerKeys = {"q_power", "q_power_lower", "q_power_upper", "q_power_note"};
 constexpr RatingKeys kQuadraticKeys = {"q_quadratic", "q_quadratic_lower", "q_quadratic_upper", "q_quadratic_note"};
 constexpr RatingKeys kSegmentedKeys = {"q_segmented", "q_segmented_lower", "q_segmented_upper", "q_segmented_note"};
+constexpr RatingKeys kStageErrorKeys = {"q_stage_error", "q_stage_error_lower", "q_stage_error_upper",
+                                        "q_stage_error_note"};
 
 void RatingMembers(std::string& out, const RatingKeys& keys, const RatingQ& q) {
   NumberMember(out, keys.q, q.q);
@@ -104,6 +107,7 @@ void TableMember(std::string& out, const std::vector<TableRow>& table) {
     if (row.power) RatingMembers(out, kPowerKeys, *row.power);
     if (row.quadratic) RatingMembers(out, kQuadraticKeys, *row.quadratic);
     if (row.segmented) RatingMembers(out, kSegmentedKeys, *row.segmented);
+    if (row.stage_error) RatingMembers(out, kStageErrorKeys, *row.stage_error);
     out += '}';
   }
   out += ']';
@@ -191,6 +195,44 @@ void LeftOutMember(std::string& out, const ReadReport& read) {
   out += '}';
 }
 
+// "uncertainty":{"ln_a":{"se":...,"lower":...,"upper":...},...} of a
+// likelihood fit's estimates.
+void EstimatesMember(std::string& out, std::initializer_list<std::pair<const char*, const Estimate&>> estimates) {
+  OpenMember(out, "uncertainty");
+  for (const auto& [name, e] : estimates) {
+    OpenMember(out, name);
+    NumberMember(out, "se", e.se);
+    NumberMember(out, "lower", e.lower);
+    NumberMember(out, "upper", e.upper);
+    out += '}';
+  }
+  out += '}';
+}
+
+// "power_stage_error":{"b":...,"b_estimated":false,"a":...,"m":...,"h_centre":...,"eta0":...,"eta1":...,
+// "sigma_at_h_min":...,"sigma_at_h_max":...,"log_likelihood":...,"parameters":4,"bic":...,
+// "degrees_of_freedom":...,"uncertainty":{"ln_a":{"se":...,"lower":...,"upper":...},"a":...,"m":...,"eta0":...,
+// "eta1":...}} (b's se in "b_se" when estimated)
+void StageErrorMember(std::string& out, const StagePower& s) {
+  OpenMember(out, "power_stage_error");
+  NumberMember(out, "b", s.b);
+  BoolMember(out, "b_estimated", s.b_estimated);
+  if (s.b_estimated) NumberMember(out, "b_se", s.b_se);
+  NumberMember(out, "a", s.a.value);
+  NumberMember(out, "m", s.m.value);
+  NumberMember(out, "h_centre", s.centre);
+  NumberMember(out, "eta0", s.eta0.value);
+  NumberMember(out, "eta1", s.eta1.value);
+  NumberMember(out, "sigma_at_h_min", s.sigma_low);
+  NumberMember(out, "sigma_at_h_max", s.sigma_high);
+  NumberMember(out, "log_likelihood", s.log_likelihood);
+  NumberMember(out, "parameters", s.parameters);
+  NumberMember(out, "bic", BayesInformationCriterion(s.log_likelihood, s.parameters, static_cast<double>(s.n)));
+  NumberMember(out, "degrees_of_freedom", s.degrees_of_freedom);
+  EstimatesMember(out, {{"ln_a", s.ln_a}, {"a", s.a}, {"m", s.m}, {"eta0", s.eta0}, {"eta1", s.eta1}});
+  out += '}';
+}
+
 // "power_weighted":{"b":...,"a":...,"m":...,"b_estimated":false,"u":"relative","sigma_remnant":...,
 // "minus_two_log_likelihood":...,"uncertainty":{"ln_a":{"se":...,"lower":...,"upper":...},"a":...,"m":...}}
 void WeightedMember(std::string& out, const WeightedPower& w) {
@@ -202,15 +244,8 @@ void WeightedMember(std::string& out, const WeightedPower& w) {
   NameMember(out, "u", w.kind == UncertaintyKind::kRelative ? "relative" : "absolute");
   NumberMember(out, "sigma_remnant", w.sigma_remnant);
   NumberMember(out, "minus_two_log_likelihood", w.minus_two_log_likelihood);
-  OpenMember(out, "uncertainty");
-  for (const auto& [name, e] : {std::pair<const char*, const Estimate&>{"ln_a", w.ln_a}, {"a", w.a}, {"m", w.m}}) {
-    OpenMember(out, name);
-    NumberMember(out, "se", e.se);
-    NumberMember(out, "lower", e.lower);
-    NumberMember(out, "upper", e.upper);
-    out += '}';
-  }
-  out += "}}";
+  EstimatesMember(out, {{"ln_a", w.ln_a}, {"a", w.a}, {"m", w.m}});
+  out += '}';
 }
 
 // "b_estimate" with --b auto: the state, and with b^ its standard error and profile interval.
@@ -374,6 +409,7 @@ void JsonSummary(const RunResults& r, std::string& out) {
     TableMember(out, r.table);
   }
   if (r.weighted_power) WeightedMember(out, *r.weighted_power);
+  if (r.stage_power) StageErrorMember(out, *r.stage_power);
   if (r.read && HasLeftOut(*r.read)) LeftOutMember(out, *r.read);
   out += "}\n";
 }

@@ -88,6 +88,7 @@ void TableText(const RunResults& r, std::string& out) {
   if (power) header += Padded("Q power", kCellWidth) + bounds;
   if (quadratic) header += Padded("Q quadr.", kCellWidth) + bounds;
   if (!r.table.empty() && r.table[0].segmented) header += Padded("Q segm.", kCellWidth) + bounds;
+  if (!r.table.empty() && r.table[0].stage_error) header += Padded("Q stage", kCellWidth) + bounds;
   header.erase(header.find_last_not_of(' ') + 1);
   out += header + "\n";
   out.reserve(out.size() + r.table.size() * (width + TableModelCount(r.table) * 3 * kCellWidth + 1));
@@ -98,6 +99,7 @@ void TableText(const RunResults& r, std::string& out) {
     AppendRatingCells(out, row.power);
     AppendRatingCells(out, row.quadratic);
     AppendRatingCells(out, row.segmented);
+    AppendRatingCells(out, row.stage_error);
     out.erase(out.find_last_not_of(' ') + 1);
     out += '\n';
   }
@@ -118,6 +120,30 @@ void WeightedText(const WeightedPower& w, std::string& out) {
                     FourDigits(e.lower) + " to " + FourDigits(e.upper) + ", se " + FourDigits(e.se));
   }
   out += TextLine("  -2 ln L", ShortestText(w.minus_two_log_likelihood) + " (without n ln 2 pi)");
+}
+
+// The power law with sigma(H): its curve, sigma's two coefficients and
+// sigma at the stages' ends, intervals on the normal quantile.
+void StageErrorText(const StagePower& s, std::string& out) {
+  out += "\npower model with a stage error, Q = a*(H-b)^m, sd of ln Q sigma(H) = exp(eta0 + eta1*(H-Hc))\n";
+  out += TextLine("  b", ShortestText(s.b) + (s.b_estimated ? " (estimated, se " + FourDigits(s.b_se) + ")" : ""));
+  out += TextLine("  a", ShortestText(s.a.value));
+  out += TextLine("  m", ShortestText(s.m.value));
+  out += TextLine("  Hc", ShortestText(s.centre) + " (the mean stage)");
+  out += TextLine("  eta0", ShortestText(s.eta0.value));
+  out += TextLine("  eta1", ShortestText(s.eta1.value));
+  out += "  95 % intervals (normal, from the observed information) and standard errors:\n";
+  for (const auto& [name, e] :
+       {std::pair<const char*, const Estimate&>{"a", s.a}, {"m", s.m}, {"eta0", s.eta0}, {"eta1", s.eta1}}) {
+    out += TextLine(std::string("    ") + name,
+                    FourDigits(e.lower) + " to " + FourDigits(e.upper) + ", se " + FourDigits(e.se));
+  }
+  out += TextLine("  sigma at smallest H", SigmaText(s.sigma_low) + " in ln Q");
+  out += TextLine("  sigma at largest H", SigmaText(s.sigma_high) + " in ln Q");
+  out += TextLine("  log-likelihood",
+                  ShortestText(s.log_likelihood) + " of ln Q, " + std::to_string(s.parameters) + " parameters");
+  out += TextLine("  BIC",
+                  ShortestText(BayesInformationCriterion(s.log_likelihood, s.parameters, static_cast<double>(s.n))));
 }
 
 // "2 segments: ..." after the one-segment model: each breakpoint, each
@@ -166,10 +192,13 @@ std::string SegmentedText(const RunResults& r) {
 // Every candidate's criterion, the chosen one marked, or why it is not fitted.
 std::string ChoiceText(const ModelChoice& choice) {
   std::string text = "\nmodel choice: BIC of ln Q, the simplest within " + ShortestText(kBicMargin) + " of the least\n";
-  text += Padded("  candidate", 16) + Padded("parameters", 12) + Padded("log-likelihood", 23) + "BIC\n";
+  // The names' column as wide as its longest name, 16 at the least.
+  std::size_t width = 16;
+  for (const Criterion& c : choice.candidates) width = std::max(width, std::string(CandidateName(c.model)).size() + 4);
+  text += Padded("  candidate", width) + Padded("parameters", 12) + Padded("log-likelihood", 23) + "BIC\n";
   for (std::size_t k = 0; k < choice.candidates.size(); ++k) {
     const Criterion& c = choice.candidates[k];
-    std::string line = Padded("  " + std::string(CandidateName(c.model)), 16);
+    std::string line = Padded("  " + std::string(CandidateName(c.model)), width);
     if (!c.fitted) {
       text += line + "not fitted: " + c.refusal + "\n";
       continue;
@@ -228,6 +257,7 @@ void TextSummary(const RunResults& r, std::string& out) {
   }
   if (r.weighted_power) WeightedText(*r.weighted_power, out);
   if (r.segmented && r.segmented->segments > 1) out += SegmentedText(r);
+  if (r.stage_power) StageErrorText(*r.stage_power, out);
   if (r.model_choice) out += ChoiceText(*r.model_choice);
   if (r.table_step) TableText(r, out);
 }

@@ -4,7 +4,8 @@ b by scipy.optimize.minimize_scalar on the log-space sum of squares (above
 the highest stage with no flow, where there is one), its profile interval by
 scipy.optimize.brentq, the covariances by numpy.linalg,
 the t quantiles by scipy.stats.t, the fit weighted by each gauging's
-uncertainty by scipy.optimize.curve_fit with sigma. Every figure must agree to 1e-6 relative;
+uncertainty by scipy.optimize.curve_fit with sigma, the error that changes
+with stage by scipy.optimize.minimize on its whole likelihood. Every figure must agree to 1e-6 relative;
 gaugings made from a known a, b, m with small multiplicative noise must give
 intervals that hold the true values.
 
@@ -202,6 +203,32 @@ def segmented_reference(h, y, b, breaks):
             "se_b": math.sqrt(covariance[2 + len(breaks), 2 + len(breaks)]), "band": band}
 
 
+def stage_minus_log_likelihood(theta, h, y, centre, b):
+    """-ln L of ln Q = alpha + m ln(H - b) + e, sd exp(eta0 + eta1 (H - Hc)),
+    theta = (alpha, m, eta0, eta1[, ln(H_min - b)]), b None when in theta."""
+    alpha, m, eta0, eta1 = theta[:4]
+    b = h.min() - math.exp(theta[4]) if b is None else b
+    s = eta0 + eta1 * (h - centre)
+    r = y - alpha - m * np.log(h - b)
+    return float(np.sum(s + 0.5 * r * r * np.exp(-2 * s)) + len(h) / 2 * math.log(2 * math.pi))
+
+
+def stage_reference(h, q, b, start_b=None):
+    """The maximum of the stage error's likelihood from the least squares'
+    start, b given, or with start_b, estimated."""
+    y = np.log(q)
+    centre = h.mean()
+    b0 = b if start_b is None else start_b
+    m, alpha = np.polyfit(np.log(h - b0), y, 1)
+    sigma = math.sqrt(np.mean((y - alpha - m * np.log(h - b0)) ** 2))
+    start = [alpha, m, math.log(sigma), 0.0] + ([] if start_b is None else [math.log(h.min() - start_b)])
+    cost = lambda theta: stage_minus_log_likelihood(theta, h, y, centre, b if start_b is None else None)
+    best = optimize.minimize(cost, start, method="Nelder-Mead",
+                             options={"xatol": 1e-12, "fatol": 1e-14, "maxiter": 200000, "maxfev": 200000})
+    best = optimize.minimize(cost, best.x, method="BFGS", options={"gtol": 1e-10})
+    return best
+
+
 def bic(log_likelihood, parameters, n):
     return parameters * math.log(n) - 2 * log_likelihood
 
@@ -345,6 +372,36 @@ class Check:
         close("weighted, b^: sigma_r", auto["sigma_remnant"], ref["sigma_r"])
         close("weighted, b^: m", auto["m"], ref["m"])
 
+    def check_stage_error(self, random):
+        """Noise growing with stage: eta, a, m and the criterion as scipy's
+        maximum of the same likelihood finds them, b given and estimated;
+        constant noise: eta1's interval holds 0."""
+        a, b, m, n = 12.0, 0.4, 1.8, 60
+        h = np.round(np.sort(random.uniform(0.55, 3.2, n)), 2)
+        sd = np.exp(-4.0 + 0.9 * (h - h.mean()))
+        q = np.round(a * (h - b) ** m * np.exp(random.normal(0.0, 1.0, n) * sd), 6)
+        self.write("stage_noise.txt", h, q)
+        for arguments, start_b, parameters in ((("--b", repr(b)), None, 4), (("--b", "auto"), b, 5)):
+            result = self.plot_json("stage_noise.txt", *arguments, "--error", "stage", "--segments", "auto")
+            ours = result["power_stage_error"]
+            ref = stage_reference(h, q, b, start_b)
+            alpha, m_hat, eta0, eta1 = ref.x[:4]
+            what = f"stage error {' '.join(arguments)}"
+            if start_b is not None:
+                close(f"{what}: b", ours["b"], h.min() - math.exp(ref.x[4]))
+            close(f"{what}: eta0", ours["eta0"], eta0)
+            close(f"{what}: eta1", ours["eta1"], eta1)
+            close(f"{what}: a", ours["a"], math.exp(alpha))
+            close(f"{what}: m", ours["m"], m_hat)
+            close(f"{what}: log-likelihood", ours["log_likelihood"], -ref.fun)
+            stage = [c for c in result["candidates"] if c["model"] == "power, stage error"]
+            expect(len(stage) == 1 and stage[0]["parameters"] == parameters, f"{what}: candidates {stage}")
+            close(f"{what}: BIC", stage[0]["bic"], bic(-ref.fun, parameters, n))
+            expect(ours["uncertainty"]["eta1"]["lower"] > 0, f"{what}: eta1's interval holds 0: {ours}")
+        flat = self.plot_json("known_low.txt", "--b", "0.4", "--error", "stage")["power_stage_error"]
+        interval = flat["uncertainty"]["eta1"]
+        expect(interval["lower"] < 0 < interval["upper"], f"constant noise: eta1's interval {interval} misses 0")
+
     def run(self):
         self.check_weighted(np.random.RandomState(20251230))
         shutil.copy(os.path.join(self.o.examples, "warta.txt"), self.folder)
@@ -363,6 +420,7 @@ class Check:
             self.check_given(name, b)
         self.check_dry(random)
         self.check_segments(random)
+        self.check_stage_error(np.random.RandomState(20261231))
         # The sample in micrometres of kilometres and in kilometres of metres:
         # the same b^ in its unit.
         h, q = self.gaugings("warta.txt")

@@ -266,6 +266,30 @@ class Checks:
         two = self.plot_json("two.txt", "--model", "power", "--b", "0")
         expect(two["power"]["uncertainty"]["m"]["se"] is None and len(two["warnings"]) == 1, f"two gaugings: {two}")
 
+        # --error: constant is every byte of no option; stage adds its
+        # section, its row and columns at the end, its member, its candidate
+        # and its table column, and the figures agree between the forms.
+        for form in ("text", "csv", "json"):
+            plain = self.plot("warta.txt", "--segments", "auto", "--table", "1", "--format", form)
+            expect(plain == self.plot("warta.txt", "--segments", "auto", "--table", "1", "--format", form,
+                                      "--error", "constant"), f"--error constant changes the {form} output")
+        status, text, err = self.plot("warta.txt", "--b", "0.3", "--error", "stage", "--segments", "auto")
+        expect(status == 0 and "\npower model with a stage error, " in text and "\n  power, stage error  4" in text
+               and "  sigma at largest H" in text, f"--error stage text: {status} {err} {text}")
+        status, out, _ = self.plot("warta.txt", "--b", "0.3", "--error", "stage", "--format", "csv")
+        rows = list(csv.DictReader(io.StringIO(out)))
+        header = out.split("\n", 1)[0].split(",")
+        expect(header[:len(self.COLUMNS)] == list(self.COLUMNS) and header[-1] == "stage_bic"
+               and [r["model"] for r in rows] == ["power", "power_stage_error", "quadratic"], f"--error stage csv: {out}")
+        stage = self.plot_json("warta.txt", "--b", "0.3", "--error", "stage")["power_stage_error"]
+        row = rows[1]
+        for key in ("eta0", "eta1", "sigma_at_h_min", "sigma_at_h_max"):
+            expect(float(row[key]) == stage[key], f"--error stage {key}: csv {row[key]}, json {stage[key]}")
+        expect(rows[0]["eta0"] == "" and stage["parameters"] == 4, f"--error stage: {rows[0]} {stage}")
+        table = self.plot_json("warta.txt", "--b", "0.3", "--error", "stage", "--table", "1")["table"]
+        expect(all(r["q_stage_error_lower"] < r["q_stage_error"] < r["q_stage_error_upper"] for r in table),
+               f"--error stage table: {table}")
+
     # ---- svg
 
     def write_station(self, name, title, rows):
@@ -621,7 +645,7 @@ class Checks:
                  "[--svg OUT.svg | --svg-dir DIR] "
                  "[--html OUT.html] [--rating-out R.json] [--rating R.json] [--apply STAGES] [--view hydrometric|loglog|linear] [--residuals relative|log|absolute] "
                  "[--table STEP] [--table-range H1,H2] [--format text|csv|json] [--csv] [--columns H,Q[,U]] "
-                 "[--uncertainty relative|absolute] [--encoding E] [--threads N] [--exclude LINES]\n")
+                 "[--uncertainty relative|absolute] [--error constant|stage] [--encoding E] [--threads N] [--exclude LINES]\n")
         bad = [
             (["warta.txt", "--b", "0.3", "--colour", "red"], 'unknown option "--colour"'),
             (["warta.txt", "--b"], "--b needs a value"),
@@ -659,6 +683,11 @@ class Checks:
             (["warta.txt", "--model", "quadratic", "--segments", "2"],
              "--segments divides the power model, which --model quadratic leaves out; use --model power or both"),
             (["warta.txt", "--segments", "many"], '--segments is 1, 2, 3 or auto, not "many"'),
+            (["warta.txt", "--error", "stage", "--rating-out", "r.json"],
+             "--rating-out keeps the power model with its constant error; leave out --error stage"),
+            (["warta.txt", "--model", "quadratic", "--error", "stage"],
+             "--error stage is the power model's, which --model quadratic leaves out"),
+            (["warta.txt", "--error", "linear"], '--error is constant or stage, not "linear"'),
         ]
         with open(os.path.join(self.folder, "x.out"), "w") as f:
             f.write("kept")
