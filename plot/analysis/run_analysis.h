@@ -28,6 +28,9 @@ struct AnalysisOptions {
   unsigned threads = 1;
   // --uncertainty: how a table's U column reads (percent of Q, or Q's unit)
   UncertaintyKind uncertainty = UncertaintyKind::kRelative;
+  // --segments N: every candidate compared beside the N asked as well
+  // (RunResults::segment_candidates), for a page that lists them.
+  bool segment_candidates = false;
 };
 
 // Why a run cannot give its results: the file (and line) and the reason.

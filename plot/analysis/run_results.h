@@ -42,6 +42,10 @@ struct RunResults {
   // power law chosen (none when the quadratic is), with every candidate.
   std::optional<SegmentedPower> segmented;
   std::optional<ModelChoice> model_choice;
+  // --segments N with AnalysisOptions::segment_candidates: every candidate
+  // beside the N asked, chosen the BIC's pick; the text, CSV and JSON
+  // summaries leave it to the page.
+  std::optional<ModelChoice> segment_candidates;
   std::vector<std::string> warnings;  // the reader's ("line 5: ...") first; also written to standard error
   std::optional<double> table_step;
   std::vector<TableRow> table;  // meaningful with table_step
@@ -49,6 +53,7 @@ struct RunResults {
   // set by PrintEquations (plot/analysis/run_analysis.h).
   std::optional<PowerEquation> power_equation;
   std::optional<QuadraticEquation> quadratic_equation;
+  std::optional<SegmentedEquation> segmented_equation;  // two or three segments
 };
 
 }  // namespace plot
