@@ -680,6 +680,8 @@ class Checks:
             (["warta.txt", "--model", "quadratic", "--segments", "2"],
              "--segments divides the power model, which --model quadratic leaves out; use --model power or both"),
             (["warta.txt", "--segments", "many"], '--segments is 1, 2, 3 or auto, not "many"'),
+            (["warta.txt", "--table", "0.5", "--table-range", "0,4", "--range", "0,5", "--svg", "r.svg"],
+             "--range sets the table's stages too; leave out --table-range"),
         ]
         with open(os.path.join(self.folder, "x.out"), "w") as f:
             f.write("kept")
