@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "fit/agreement_measures.h"
 #include "fit/power.h"
 #include "plot/base/decades.h"
 #include "plot/base/even_stages.h"
@@ -149,6 +150,44 @@ PowerEquation PrintPower(const PowerModel& model, std::span<const double> stages
     if (Within(checked, PrintedPower(equation), fitted, 0.0, 0.0)) break;
   }
   return equation;
+}
+
+SegmentedEquation PrintSegmented(const SegmentedPower& fit, std::span<const double> stages, const Range& ends,
+                                 bool b_given) {
+  // Each segment is held to its own stages, where its equation is the one
+  // the curve follows.
+  std::vector<std::vector<double>> inside(fit.segments);
+  for (double h : stages) inside[SegmentAt(fit, h)].push_back(h);
+  std::vector<CheckedStages> checked;
+  checked.reserve(fit.segments);
+  for (int i = 0; i < fit.segments; ++i) {
+    const Segment& s = fit.segment[i];
+    const Range own{i == 0 ? ends.min : std::max(ends.min, s.from), i + 1 == fit.segments ? ends.max : std::min(ends.max, s.to)};
+    checked.emplace_back(inside[i], own, 1);
+  }
+  SegmentedEquation equation;
+  for (int digits = kFewestDigits; digits <= kAllDigits; ++digits) {
+    equation = {};
+    bool within = true;
+    const std::string b = b_given ? ShortestText(fit.b.value) : Digits(fit.b.value, digits);
+    for (int i = 0; i < fit.segments; ++i) {
+      const Segment& s = fit.segment[i];
+      equation.segments.push_back({Digits(s.a.value, digits), b, Digits(s.m.value, digits)});
+      const auto fitted = [&](double h) { return fit::fitted_power_law(h, s.a.value, fit.b.value, s.m.value); };
+      within = within && Within(checked[i], PrintedPower(equation.segments.back()), fitted, 0.0, 0.0);
+    }
+    for (int j = 0; j + 1 < fit.segments; ++j) equation.breakpoints.push_back(Digits(fit.breakpoint[j].value, digits));
+    if (within) break;
+  }
+  return equation;
+}
+
+std::string SegmentRangeText(const std::vector<std::string>& breakpoints, int i) {
+  const std::size_t at = static_cast<std::size_t>(i);
+  std::string text;
+  if (at > 0) text = DisplayNumber(breakpoints[at - 1]) + (at < breakpoints.size() ? " \u2264 H" : "");
+  if (at < breakpoints.size()) return (at > 0 ? text : std::string("H")) + " < " + DisplayNumber(breakpoints[at]);
+  return "H \u2265 " + DisplayNumber(breakpoints[at - 1]);
 }
 
 std::optional<QuadraticCentre> CentreOf(double low, double high) {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "plot/analysis/models.h"
+#include "plot/analysis/segmented_power.h"
 #include "plot/base/value_range.h"
 
 namespace plot {
@@ -45,6 +46,24 @@ struct QuadraticEquation {
 //   a 29.3189418612, b 0.3, m 1.7378044142 over 0.65 .. 3.23 -> "29.32", "0.3", "1.738"
 PowerEquation PrintPower(const PowerModel& model, std::span<const double> stages, const Range& ends, bool b_given,
                          unsigned threads = 1);
+
+// The power law in segments as printed: each segment's equation and the
+// breakpoints between them, every number with one count of significant
+// digits, the fewest (4 at least) that keep each segment's printed equation
+// within kEquationTolerance at the stages of `stages` in its range and at
+// 65 stages evenly across that range within `ends`. b as PrintPower prints it.
+//   a 1 and 2, b 0, m 2 and 1, a break at 2, over 1 .. 4
+//     -> "1", "0", "2" below "2"; "2", "0", "1" above
+struct SegmentedEquation {
+  std::vector<PowerEquation> segments;
+  std::vector<std::string> breakpoints;  // ASCII, one fewer than segments
+};
+SegmentedEquation PrintSegmented(const SegmentedPower& fit, std::span<const double> stages, const Range& ends,
+                                 bool b_given);
+
+// The range of segment i (0-based) for a reader, from the printed
+// breakpoints:  {"2.41", "3.5"} -> "H < 2.41", "2.41 ≤ H < 3.5", "H ≥ 3.5"
+std::string SegmentRangeText(const std::vector<std::string>& breakpoints, int i);
 
 // The round stage the quadratic is written about when the stages run from
 // `low` to `high`: when the smallest lies further from 0 than they spread,

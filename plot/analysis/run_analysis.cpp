@@ -238,25 +238,34 @@ void WarnOfSegments(RunResults& r) {
   }
 }
 
+// Every candidate fitted and compared, with --error stage the power law
+// with the stage error already in `r` too; one whose values are not finite
+// is refused, as a fit asked for alone would be.
+ModelChoice Compared(const AnalysisOptions& options, const FlowingGaugings& f, std::optional<double> b,
+                     const RunResults& r) {
+  ModelChoice choice = CompareModels(f.h, f.q, b, f.highest_dry);
+  for (std::optional<SegmentedPower>& fit : choice.fits) {
+    if (!fit) continue;
+    if (const auto reason = SegmentsNotFinite(*fit)) {
+      Criterion& c = choice.candidates[fit->segments - 1];
+      c.fitted = false;
+      c.refusal = *reason;
+      fit.reset();
+    }
+  }
+  if (options.stage_error) {
+    const Expected<StagePower> stage = r.stage_power ? Expected<StagePower>(*r.stage_power)
+                                                     : Expected<StagePower>(Failure{0, r.stage_power_refusal});
+    choice.candidates.push_back(StageErrorCriterion(stage, static_cast<double>(f.h.size())));
+  }
+  choice.chosen = ChooseModel(choice.candidates);
+  return choice;
+}
+
 bool FitSegments(const AnalysisOptions& options, const FlowingGaugings& f, RunResults& r, RunProblem& problem) {
   const std::optional<double> b = options.b_auto ? std::nullopt : options.b;
   if (options.segments_auto) {
-    ModelChoice& choice = r.model_choice.emplace(CompareModels(f.h, f.q, b, f.highest_dry));
-    for (std::optional<SegmentedPower>& fit : choice.fits) {
-      if (!fit) continue;
-      if (const auto reason = SegmentsNotFinite(*fit)) {
-        Criterion& c = choice.candidates[fit->segments - 1];
-        c.fitted = false;
-        c.refusal = *reason;
-        fit.reset();
-      }
-    }
-    if (options.stage_error) {
-      const Expected<StagePower> stage = r.stage_power ? Expected<StagePower>(*r.stage_power)
-                                                       : Expected<StagePower>(Failure{0, r.stage_power_refusal});
-      choice.candidates.push_back(StageErrorCriterion(stage, static_cast<double>(f.h.size())));
-    }
-    choice.chosen = ChooseModel(choice.candidates);
+    ModelChoice& choice = r.model_choice.emplace(Compared(options, f, b, r));
     if (choice.chosen < 0) return true;
     const CandidateModel chosen = choice.candidates[choice.chosen].model;
     if (chosen == CandidateModel::kPowerStageError) {
@@ -275,6 +284,7 @@ bool FitSegments(const AnalysisOptions& options, const FlowingGaugings& f, RunRe
   if (const auto reason = SegmentsNotFinite(*fit)) return Fail(problem, std::nullopt, asked + *reason);
   r.segmented = std::move(*fit);
   WarnOfSegments(r);
+  if (options.segment_candidates) r.segment_candidates = Compared(options, f, b, r);
   return true;
 }
 
@@ -440,6 +450,9 @@ void PrintEquations(RunResults& r, unsigned threads) {
     const std::span<const double> stages = dry ? std::span<const double>(flowing) : std::span<const double>(g.h);
     const Range ends = dry && !flowing.empty() ? RangeOf(flowing) : r.stages;
     r.power_equation = PrintPower(*r.power, stages, ends, !r.offset, threads);
+    if (r.segmented && r.segmented->segments > 1) {
+      r.segmented_equation = PrintSegmented(*r.segmented, stages, ends, !r.segmented->b_estimated);
+    }
   }
   if (r.quadratic) r.quadratic_equation = PrintQuadratic(*r.quadratic, g.h, r.stages, threads);
 }

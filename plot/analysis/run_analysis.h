@@ -31,6 +31,9 @@ struct AnalysisOptions {
   // --error stage: the power law with sigma(H) fitted too, beside the
   // constant error's results, and a candidate of its own with --segments auto
   bool stage_error = false;
+  // --segments N: every candidate compared beside the N asked as well
+  // (RunResults::segment_candidates), for a page that lists them.
+  bool segment_candidates = false;
 };
 
 // Why a run cannot give its results: the file (and line) and the reason.

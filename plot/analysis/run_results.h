@@ -47,6 +47,10 @@ struct RunResults {
   // it has no fit: a warning says why).
   std::optional<StagePower> stage_power;
   std::string stage_power_refusal;    // why not, when asked and not fitted
+  // --segments N with AnalysisOptions::segment_candidates: every candidate
+  // beside the N asked, chosen the BIC's pick; the text, CSV and JSON
+  // summaries leave it to the page.
+  std::optional<ModelChoice> segment_candidates;
   std::vector<std::string> warnings;  // the reader's ("line 5: ...") first; also written to standard error
   std::optional<double> table_step;
   std::vector<TableRow> table;  // meaningful with table_step
@@ -54,6 +58,7 @@ struct RunResults {
   // set by PrintEquations (plot/analysis/run_analysis.h).
   std::optional<PowerEquation> power_equation;
   std::optional<QuadraticEquation> quadratic_equation;
+  std::optional<SegmentedEquation> segmented_equation;  // two or three segments
 };
 
 }  // namespace plot

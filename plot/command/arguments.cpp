@@ -96,7 +96,7 @@ class Parser {
       } else if (!files.empty()) {
         reading_.error = "--rating and --apply take no FILE, not " + Quoted(files.front());
       } else if (reading_.model_named || reading_.b_named || o.svg || o.svg_dir || o.html || o.rating_out ||
-                 o.table_step || o.table_from || o.format != Format::kText || o.csv || o.columns ||
+                 o.table_step || o.table_from || o.range_from || o.format != Format::kText || o.csv || o.columns ||
                  o.encoding != Encoding::kDetect || o.view != View::kHydrometric ||
                  o.residuals != Residuals::kRelative || o.stage_error) {
         reading_.error = "--rating and --apply take no other option but --threads";
@@ -109,6 +109,8 @@ class Parser {
       reading_.error = "--svg and --html name the same file " + Quoted(*reading_.options.svg);
     } else if (reading_.options.table_from && !reading_.options.table_step) {
       reading_.error = "--table-range needs --table STEP";
+    } else if (reading_.options.table_from && reading_.options.range_from) {
+      reading_.error = "--range sets the table's stages too; leave out --table-range";
     } else if ((reading_.options.segments > 1 || reading_.options.segments_auto) && !reading_.options.power) {
       reading_.error =
           "--segments divides the power model, which --model quadratic leaves out; use --model power or both";

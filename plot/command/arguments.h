@@ -34,6 +34,8 @@ struct Options {
   std::optional<double> table_step;
   std::optional<double> table_from;  // --table-range H1,H2
   std::optional<double> table_to;
+  std::optional<double> range_from;  // --range H1,H2: the picture's stages, and the table's with --table
+  std::optional<double> range_to;
   Format format = Format::kText;
   bool csv = false;                // every FILE a table, whether it looks like one or not
   std::optional<Columns> columns;  // given: every FILE a table, as with csv

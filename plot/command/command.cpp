@@ -94,9 +94,10 @@ AnalysisOptions AnalysisOptionsOf(const Options& options) {
   analysis.b_auto = options.b_auto;
   analysis.segments = options.segments;
   analysis.segments_auto = options.segments_auto;
+  analysis.segment_candidates = options.html.has_value() && options.segments > 1;
   analysis.table_step = options.table_step;
-  analysis.table_from = options.table_from;
-  analysis.table_to = options.table_to;
+  analysis.table_from = options.range_from ? options.range_from : options.table_from;
+  analysis.table_to = options.range_to ? options.range_to : options.table_to;
   analysis.threads = options.threads;
   if (options.uncertainty_absolute) analysis.uncertainty = UncertaintyKind::kAbsolute;
   analysis.stage_error = options.stage_error;
@@ -145,6 +146,11 @@ CommandResult AnalyseAndOutput(const Options& options, const RunFiles& run_files
   if (options.table_step) {
     picture_options.stage_from = options.table_from.value_or(picture_options.stage_from);
     picture_options.stage_to = options.table_to.value_or(picture_options.stage_to);
+  }
+  if (options.range_from) {
+    picture_options.stage_from = *options.range_from;
+    picture_options.stage_to = *options.range_to;
+    picture_options.bands_beyond = true;
   }
   if (results.power.not_fitted()) {
     // The reason's first clause: the rest is the summary's to explain.

@@ -135,7 +135,9 @@ void ReadTable(const OptionDefinition& option, const std::string& value, OptionR
   reading.options.table_step = step;
 }
 
-void ReadTableRange(const OptionDefinition& option, const std::string& value, OptionReading& reading) {
+// "H1,H2" into `from` and `to`, H1 not above H2; an error in `reading` otherwise.
+void ReadStages(const OptionDefinition& option, const std::string& value, OptionReading& reading,
+                std::optional<double>& from_out, std::optional<double>& to_out) {
   const std::size_t comma = value.find(',');
   double from = 0.0;
   double to = 0.0;
@@ -146,9 +148,17 @@ void ReadTableRange(const OptionDefinition& option, const std::string& value, Op
   } else if (from > to) {
     reading.error = std::string(option.name) + " needs H1 not above H2, not " + Quoted(value);
   } else {
-    reading.options.table_from = from;
-    reading.options.table_to = to;
+    from_out = from;
+    to_out = to;
   }
+}
+
+void ReadTableRange(const OptionDefinition& option, const std::string& value, OptionReading& reading) {
+  ReadStages(option, value, reading, reading.options.table_from, reading.options.table_to);
+}
+
+void ReadRange(const OptionDefinition& option, const std::string& value, OptionReading& reading) {
+  ReadStages(option, value, reading, reading.options.range_from, reading.options.range_to);
 }
 
 void ReadCsv(const OptionDefinition&, const std::string&, OptionReading& reading) { reading.options.csv = true; }
@@ -277,6 +287,12 @@ constexpr OptionDefinition kOptions[] = {
      .help = "the table from H1 to H2 instead; rows outside the\n"
              "observed stages are marked as extrapolated",
      .read = ReadTableRange},
+    {.name = "--range",
+     .variable = "H1,H2",
+     .help = "draw the curves and bands from H1 to H2, dashed and\n"
+             "lighter beyond the observed stages; with --table the\n"
+             "table too (not with --table-range)",
+     .read = ReadRange},
     {.name = "--format",
      .variable = "F",
      .choices = kWordsOf<kFormats>,

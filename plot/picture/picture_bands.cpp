@@ -1,9 +1,12 @@
 #include "plot/picture/picture_bands.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "plot/analysis/models.h"
 #include "plot/analysis/prediction_band.h"
+#include "plot/analysis/segmented_power.h"
 #include "plot/base/even_stages.h"
 #include "plot/base/value_range.h"
 
@@ -15,13 +18,29 @@ namespace {
 constexpr int kSamples = 121;
 
 template <typename BandAt>
-std::vector<BandSample> Sampled(const Range& stages, BandAt band_at) {
+std::vector<BandSample> Sampled(const Range& stages, BandAt band_at, int count = kSamples) {
   std::vector<BandSample> samples;
-  for (const double h : EvenStages(stages.min, stages.max, kSamples)) {
+  for (const double h : EvenStages(stages.min, stages.max, count)) {
     const Band band = band_at(h);
     if (std::isfinite(band.lower) && std::isfinite(band.upper)) samples.push_back({h, band.lower, band.upper});
   }
   return samples;
+}
+
+// Beyond the gauged stages to the options' stage_from and stage_to, as
+// densely as within them; each side starts at the gauged end it adjoins.
+template <typename BandAt>
+PictureOptions::Beyond SampledBeyond(const Range& stages, const PictureOptions& options, BandAt band_at) {
+  PictureOptions::Beyond beyond;
+  const double density = (kSamples - 1) / std::max(stages.max - stages.min, std::numeric_limits<double>::min());
+  const auto side = [&](double from, double to) {
+    if (!(to > from)) return std::vector<BandSample>();
+    const int steps = std::clamp(static_cast<int>(std::ceil((to - from) * density)), 2, kSamples);
+    return Sampled({from, to}, band_at, steps + 1);
+  };
+  if (std::isfinite(options.stage_from)) beyond.below = side(options.stage_from, stages.min);
+  if (std::isfinite(options.stage_to)) beyond.above = side(stages.max, options.stage_to);
+  return beyond;
 }
 
 }  // namespace
@@ -33,12 +52,22 @@ void AddPredictionBands(const RunResults& results, PictureOptions& options) {
   if (results.power && results.power_uncertainty) {
     const PowerModel& model = *results.power;
     const PowerUncertainty& u = *results.power_uncertainty;
-    options.power_band = Sampled(stages, [&](double h) { return PowerBand(u, h, PowerQ(model, h)); });
+    const auto band_at = [&](double h) { return PowerBand(u, h, PowerQ(model, h)); };
+    options.power_band = Sampled(stages, band_at);
+    if (options.bands_beyond) options.power_beyond = SampledBeyond(stages, options, band_at);
   }
   if (results.quadratic && results.quadratic_uncertainty) {
     const QuadraticModel& model = *results.quadratic;
     const QuadraticUncertainty& u = *results.quadratic_uncertainty;
-    options.quadratic_band = Sampled(stages, [&](double h) { return QuadraticBand(u, h, QuadraticQ(model, h)); });
+    const auto band_at = [&](double h) { return QuadraticBand(u, h, QuadraticQ(model, h)); };
+    options.quadratic_band = Sampled(stages, band_at);
+    if (options.bands_beyond) options.quadratic_beyond = SampledBeyond(stages, options, band_at);
+  }
+  if (results.segmented && results.segmented->segments > 1) {
+    const SegmentedPower& fit = *results.segmented;
+    const auto band_at = [&](double h) { return SegmentedBand(fit, h, SegmentedQ(fit, h)); };
+    options.segmented_band = Sampled(stages, band_at);
+    if (options.bands_beyond) options.segmented_beyond = SampledBeyond(stages, options, band_at);
   }
 }
 

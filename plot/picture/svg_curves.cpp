@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "fit/power.h"
+#include "plot/analysis/model_choice.h"
 #include "plot/analysis/model_kinds.h"
 #include "plot/base/even_stages.h"
 #include "plot/base/figure_text.h"
@@ -133,7 +134,7 @@ Curve MakeCurve(std::string name, const char* colour, std::string equation, Mark
   const unsigned threads = options.threads;
   const double h_min = results.stages.min;
   const double h_max = results.stages.max;
-  Curve curve{std::move(name), colour, std::move(equation), marker, {}, band, {}, 0, true, {}, {}, {}};
+  Curve curve{std::move(name), colour, std::move(equation), marker, {}, band, {}, 0, true, {}, {}, {}, {}, {}};
   for (const double h : EvenStages(h_min, h_max, kSamples)) curve.samples.push_back({h, fitted(h)});
   curve.residuals.resize(g.h.size());
   ParallelFor(g.h.size(), threads, [&](std::size_t from, std::size_t to) {
@@ -176,7 +177,21 @@ std::vector<NegativeRange> NegativeRanges(const std::vector<Curve>& curves) {
 
 std::vector<Curve> CurvesOf(const RunResults& results, const PictureOptions& options) {
   std::vector<Curve> curves;
-  if (results.power) {
+  if (results.power && results.segmented && results.segmented->segments > 1 && results.segmented_equation) {
+    const SegmentedPower& fit = *results.segmented;
+    const SegmentedEquation& printed = *results.segmented_equation;
+    const std::string name = std::string(ModelName(ModelKind::kPower)) + ", " +
+                             CandidateName(static_cast<CandidateModel>(fit.segments - 1));
+    curves.push_back(MakeCurve(name, kPowerColour, "", Marker::kDot, results, options.segmented_band, options,
+                               [&](double h) { return h > fit.b.value ? SegmentedQ(fit, h) : 0.0; }));
+    for (int i = 0; i < fit.segments; ++i) {
+      curves.back().segment_equations.push_back(XmlText(SegmentRangeText(printed.breakpoints, i)) + ": " +
+                                                PowerEquationMarkup(printed.segments[i]));
+    }
+    curves.back().equation = curves.back().segment_equations.front();
+    curves.back().band_beyond = options.segmented_beyond;
+    curves.back().b = printed.segments.front().b;
+  } else if (results.power) {
     const PowerModel& power = *results.power;
     const plot::PowerEquation& printed = results.power_equation.value();
     // At or below b the power model gives no flow, as the zero flows there say.
@@ -184,12 +199,14 @@ std::vector<Curve> CurvesOf(const RunResults& results, const PictureOptions& opt
                                results, options.power_band, options,
                                [&](double h) { return h > power.b ? PowerQ(power, h) : 0.0; }));
     curves.back().b = printed.b;
+    curves.back().band_beyond = options.power_beyond;
   }
   if (results.quadratic) {
     const QuadraticModel& quadratic = *results.quadratic;
     curves.push_back(MakeCurve(ModelName(ModelKind::kQuadratic), kQuadraticColour,
                                QuadraticEquationText(results.quadratic_equation.value()), Marker::kSquare, results,
                                options.quadratic_band, options, [&](double h) { return QuadraticQ(quadratic, h); }));
+    curves.back().band_beyond = options.quadratic_beyond;
   }
   return curves;
 }
@@ -262,6 +279,21 @@ std::vector<std::string> DrawCurves(Page& page, const std::vector<Curve>& curves
   const PageBox area = s.DataArea();
   const PageBox& panel = s.layout.main;
   std::vector<std::string> cut;
+  // Beyond the gauged stages (--range) the band is shaded lighter, and
+  // under the one within them; cut to the data area like it, unremarked.
+  for (const Curve& curve : curves) {
+    if (!curve.defined) continue;
+    for (const std::vector<BandSample>* side : {&curve.band_beyond.below, &curve.band_beyond.above}) {
+      if (side->size() < 2) continue;
+      std::vector<PagePoint> outline;
+      for (const BandSample& b : *side) outline.push_back(s.At(b.h, b.high));
+      for (auto it = side->rbegin(); it != side->rend(); ++it) outline.push_back(s.At(it->h, it->low));
+      const std::vector<PagePoint> kept = ClipPolygon(outline, area);
+      if (kept.size() < 3) continue;
+      page.Raw("<path class=\"band extrapolated\" d=\"" + PathData(kept) + " Z\" fill=\"" + curve.colour +
+               "\" fill-opacity=\"0.07\" stroke=\"none\"/>");
+    }
+  }
   for (const Curve& curve : curves) {
     if (!curve.defined || curve.band.empty()) continue;
     // Stages without bounds (none at or below b, none without degrees of
@@ -338,6 +370,34 @@ std::vector<std::string> DrawCurves(Page& page, const std::vector<Curve>& curves
     if (curve_cut) cut.push_back(curve.name + " curve");
   }
   return cut;
+}
+
+void DrawBreakpoints(Page& page, const SegmentedPower& fit, const Scales& s) {
+  const PageBox area = s.DataArea();
+  const bool across = s.view == View::kHydrometric;  // stage up the page: a line across it
+  const double offset = s.view == View::kLogLog ? s.offset : 0.0;
+  const double low = across ? area.top : area.left;
+  const double high = across ? area.top + area.height : area.left + area.width;
+  const auto at = [&](double h) { return across ? s.y(h) : s.x(h - offset); };
+  for (int j = 0; j + 1 < fit.segments; ++j) {
+    const Breakpoint& x = fit.breakpoint[j];
+    const double from = std::clamp(std::min(at(x.lower), at(x.upper)), low, high);
+    const double to = std::clamp(std::max(at(x.lower), at(x.upper)), low, high);
+    if (to > from) {
+      const PageBox shade =
+          across ? PageBox{area.left, from, area.width, to - from} : PageBox{from, area.top, to - from, area.height};
+      page.Rect(shade, std::string("class=\"breakpoint-interval\" fill=\"") + kPowerColour + "\" fill-opacity=\"0.07\"");
+    }
+    const double line = at(x.value);
+    if (!(line >= low && line <= high)) continue;
+    const std::string style = std::string("class=\"breakpoint\" stroke=\"") + kPowerColour +
+                              "\" stroke-width=\"1\" stroke-dasharray=\"2 3\"";
+    if (across) {
+      page.Line(area.left, line, area.left + area.width, line, style);
+    } else {
+      page.Line(line, area.top, line, area.top + area.height, style);
+    }
+  }
 }
 
 std::vector<PagePoint> CurvePoints(const std::vector<Curve>& curves, const Scales& s) {

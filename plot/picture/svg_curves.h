@@ -39,10 +39,15 @@ struct Curve {
   // Beyond the gauged stages to the options' stage_from and stage_to, drawn
   // dashed; NaN where the model gives no Q (at or below b).
   std::vector<Point> below, above;
+  // The power law in segments: each segment's range and equation, a
+  // legend line each (XML); empty for a curve in one piece.
+  std::vector<std::string> segment_equations;
+  PictureOptions::Beyond band_beyond;  // --range: the band beyond the gauged stages, shaded lighter
 };
 
 // The power curve, then the quadratic, for those fitted, with their
-// printed equations (PrintEquations).
+// printed equations (PrintEquations). With the power law in two or three
+// segments its curve stands for the power model's, across the segments.
 std::vector<Curve> CurvesOf(const RunResults& results, const PictureOptions& options);
 
 // The residual of one gauging: percent of the fitted value, the log of their
@@ -77,6 +82,11 @@ StageSpan StagesDrawn(const Range& gauged, const PictureOptions& options);
 // axis). Returns what was cut ("quadratic curve", "quadratic band"), for
 // the legend to say.
 std::vector<std::string> DrawCurves(Page& page, const std::vector<Curve>& curves, const Scales& scales);
+
+// Each breakpoint of the power law in segments as a thin line across the
+// main panel at its stage, its 95 % interval shaded lightly about it, cut
+// to the data area. Nothing for one segment.
+void DrawBreakpoints(Page& page, const SegmentedPower& fit, const Scales& scales);
 
 // The curves' samples on the page, for placing the legend.
 std::vector<PagePoint> CurvePoints(const std::vector<Curve>& curves, const Scales& scales);

@@ -41,6 +41,12 @@ void DrawKey(Page& page, const LegendEntry& e, double mx, double cy) {
     case LegendKey::kBeyond:
       page.Line(mx, cy, mx + 28, cy, "stroke=" + colour + " stroke-width=\"1.8\" stroke-dasharray=\"3 4\"");
       return;
+    case LegendKey::kContinued:
+      return;
+    case LegendKey::kBreakpoint:
+      page.Rect({mx + 8, cy - 7, 12, 14}, "fill=" + colour + " fill-opacity=\"0.07\"");
+      page.Line(mx, cy, mx + 28, cy, "stroke=" + colour + " stroke-width=\"1\" stroke-dasharray=\"2 3\"");
+      return;
     case LegendKey::kNote:
       page.Text(mx + 14, cy + 5, "!", "text-anchor=\"middle\" font-weight=\"bold\" fill=" + colour);
       return;
@@ -51,7 +57,8 @@ void DrawKey(Page& page, const LegendEntry& e, double mx, double cy) {
 
 std::vector<LegendEntry> LegendEntries(std::size_t gaugings, std::size_t nonpositive, const std::vector<Curve>& curves,
                                        const std::vector<std::string>& negative_notes,
-                                       const std::vector<std::string>& cut, const std::vector<std::string>& missing) {
+                                       const std::vector<std::string>& cut, const std::vector<std::string>& missing,
+                                       bool range) {
   std::vector<LegendEntry> entries;
   std::string points = "gaugings (n = " + std::to_string(gaugings);
   if (Shaded(gaugings)) points += ", " + DensityNote();
@@ -61,17 +68,28 @@ std::vector<LegendEntry> LegendEntries(std::size_t gaugings, std::size_t nonposi
                        std::to_string(nonpositive) + (nonpositive == 1 ? " gauging" : " gaugings") +
                            " with Q \u2264 0, drawn in the \u2264 0 strip"});
   }
+  bool segmented = false;
   for (const Curve& curve : curves) {
     entries.push_back(
         {LegendKey::kLine, curve.colour,
          curve.name + ": " + (curve.defined ? curve.equation : std::string("not defined for these data"))});
+    if (!curve.defined) continue;
+    for (std::size_t i = 1; i < curve.segment_equations.size(); ++i) {
+      entries.push_back({LegendKey::kContinued, curve.colour, curve.segment_equations[i]});
+    }
+    segmented = segmented || !curve.segment_equations.empty();
   }
+  if (segmented) entries.push_back({LegendKey::kBreakpoint, kPowerColour, "breakpoints, 95 % intervals shaded"});
   for (const std::string& note : negative_notes) {
     entries.push_back({LegendKey::kShade, kQuadraticColour, XmlText(note)});
   }
   bool extrapolated = false;
   for (const Curve& curve : curves) extrapolated = extrapolated || (curve.defined && (curve.below.size() + curve.above.size()) > 0);
-  if (extrapolated) entries.push_back({LegendKey::kBeyond, kPointColour, "beyond the gauged stages (--table-range)"});
+  if (extrapolated) {
+    entries.push_back({LegendKey::kBeyond, kPointColour,
+                       range ? "beyond the gauged stages (--range), bands lighter"
+                             : "beyond the gauged stages (--table-range)"});
+  }
   for (const Curve& curve : curves) {
     if (curve.defined && !curve.band.empty()) {
       entries.push_back({LegendKey::kBand, curve.colour, "95 % prediction band, " + curve.name});

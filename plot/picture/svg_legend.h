@@ -16,7 +16,8 @@ class Page;
 struct Scales;
 
 // The symbol before a legend text.
-enum class LegendKey { kPoint, kNonPositive, kLine, kShade, kBand, kBeyond, kNote, kLeftOut };
+// kContinued: a further line of the entry above, with no symbol.
+enum class LegendKey { kPoint, kNonPositive, kLine, kShade, kBand, kBeyond, kNote, kLeftOut, kContinued, kBreakpoint };
 
 struct LegendEntry {
   LegendKey key;
@@ -28,11 +29,12 @@ struct LegendEntry {
 // notes (plain text), then the band's key when a band is shaded, then what
 // the picture leaves out: `cut`, the curves and bands cut at the panel's
 // edge (DrawCurves), and `missing`, a model asked for and not drawn, with
-// why (plain text).
+// why (plain text). `range`: the stages beyond the gauged ones are --range's
+// (bands lighter there), not --table-range's.
 std::vector<LegendEntry> LegendEntries(std::size_t gaugings, std::size_t nonpositive, const std::vector<Curve>& curves,
                                        const std::vector<std::string>& negative_notes,
                                        const std::vector<std::string>& cut = {},
-                                       const std::vector<std::string>& missing = {});
+                                       const std::vector<std::string>& missing = {}, bool range = false);
 
 // Draws the legend clear of `gaugings` (markers of `radius`) and of as many
 // of `curve_points` as can be; returns the height the page grows by for a

@@ -48,7 +48,8 @@ Expected<std::string> DrawRatingCurve(const RunResults& results, const PictureOp
   const bool power = results.power.fitted();
   // The axes hold the gaugings left out too, where a log axis can; the
   // curves keep to the stages fitted.
-  const double offset = power ? results.power->b : 0.0;
+  const bool segmented = power && results.segmented && results.segmented->segments > 1;
+  const double offset = segmented ? results.segmented->b.value : (power ? results.power->b : 0.0);
   Range stages = results.stages;
   Range discharges = results.discharges;
   if (results.left_out && !Shaded(results.left_out->h.size())) {
@@ -99,6 +100,7 @@ Expected<std::string> DrawRatingCurve(const RunResults& results, const PictureOp
       DrawYTitle(page, 30, main.top, main_bottom, AxisTitle("Q", g.q_unit, false));
       break;
   }
+  if (segmented) DrawBreakpoints(page, *results.segmented, scales);
   // A density lies under the curves, so that they stay visible; markers
   // over them.
   DrawnGaugings gaugings;
@@ -121,7 +123,7 @@ Expected<std::string> DrawRatingCurve(const RunResults& results, const PictureOp
   const double notes = DrawResidualPanel(page, g, curves, scales, options.residuals, options.threads);
   const double below = std::max(scales.layout.height, notes + 16);
   std::vector<LegendEntry> entries =
-      LegendEntries(g.h.size(), gaugings.nonpositive, curves, NegativeNotes(curves), cut, missing);
+      LegendEntries(g.h.size(), gaugings.nonpositive, curves, NegativeNotes(curves), cut, missing, options.bands_beyond);
   if (!spread.empty() && !Shaded(g.h.size())) {
     entries.front().xml.insert(entries.front().xml.size() - 1, ", bars their own 95 % intervals");
   }

@@ -162,6 +162,11 @@ std::string HtmlReport(const std::string& heading, const std::vector<ReportStati
     }
     out += "</div>\n";
     Table(out, s.measures, "measures");
+    if (!s.candidates.empty()) {
+      out += "<h3>Model choice</h3>\n";
+      Notes(out, {s.candidates_caption}, "note caption");
+      Table(out, s.candidates, "candidates");
+    }
     if (!s.rating_table.empty()) {
       out += "<h3>Rating table</h3>\n";
       Notes(out, {s.rating_caption}, "note caption");

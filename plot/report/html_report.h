@@ -31,6 +31,9 @@ struct ReportStation {
   std::string rating_caption;
   ReportTable rating_table;  // empty: no table; a stage ending in " *" is extrapolated
   std::vector<std::string> rating_notes;
+  // --segments: every candidate's criterion, the chosen one marked; empty: none.
+  std::string candidates_caption;
+  ReportTable candidates;
 };
 
 // The page. Each station's section gets the anchor "station-1", "station-2",

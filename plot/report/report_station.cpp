@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "plot/analysis/equation_text.h"
+#include "plot/analysis/model_choice.h"
 #include "plot/analysis/model_views.h"
 #include "plot/base/figure_text.h"
 #include "plot/base/output_text.h"
@@ -125,6 +126,82 @@ void AddQuadraticModel(const RunResults& r, ReportStation& station) {
   station.models.push_back(std::move(model));
 }
 
+// The law in segments as the one-segment model is listed: each breakpoint
+// with its profile-likelihood interval, each segment's a and m, then b.
+void AddSegmentedModel(const RunResults& r, ReportStation& station) {
+  const SegmentedPower& fit = *r.segmented;
+  ReportModel model;
+  model.name = "power, " + std::string(CandidateName(static_cast<CandidateModel>(fit.segments - 1)));
+  if (r.segmented_equation) {
+    const SegmentedEquation& printed = *r.segmented_equation;
+    for (int i = 0; i < fit.segments; ++i) {
+      model.equation_html += (i ? "<br>" : "") + XmlText(SegmentRangeText(printed.breakpoints, i)) + ": " +
+                             PowerEquationText(printed.segments[i], "<sup>", "</sup>");
+    }
+  }
+  const bool intervals = HasIntervals(fit.degrees_of_freedom);
+  model.parameters = {{"parameter", "value"}};
+  if (intervals) model.parameters[0].insert(model.parameters[0].end(), {"se", Unbroken("95 % interval")});
+  const auto add = [&](const std::string& name, const Estimate& e, const std::string& note) {
+    std::vector<std::string> row{name, ShortestText(e.value)};
+    if (intervals) row.insert(row.end(), {FixedText(e.se, DecimalsOfError(e.se)), Unbroken(IntervalText(e) + note)});
+    model.parameters.push_back(std::move(row));
+  };
+  for (int j = 0; j + 1 < fit.segments; ++j) {
+    const Breakpoint& x = fit.breakpoint[j];
+    // Its interval to about the digits a standard error of a quarter of it would show.
+    const Estimate shown{x.value, (x.upper - x.lower) / 4, x.lower, x.upper};
+    std::vector<std::string> row{"breakpoint " + std::to_string(j + 1), ShortestText(x.value)};
+    std::string note = "profile likelihood";
+    if (x.lower_open) note += "; open below";
+    if (x.upper_open) note += "; open above";
+    if (intervals) row.insert(row.end(), {"\u2013", Unbroken(IntervalText(shown) + " (" + note + ")")});
+    model.parameters.push_back(std::move(row));
+  }
+  for (int i = 0; i < fit.segments; ++i) {
+    const std::string segment = "segment " + std::to_string(i + 1) + " ";
+    add(segment + "a", fit.segment[i].a, " (from ln a)");
+    add(segment + "m", fit.segment[i].m, "");
+  }
+  if (fit.b_estimated) {
+    add("b (estimated)", fit.b, "");
+  } else {
+    model.parameters.push_back({"b (given)", ShortestText(fit.b.value)});
+  }
+  for (std::vector<std::string>& row : model.parameters) row.resize(model.parameters[0].size());
+  if (intervals) model.notes.push_back("residual std. error " + SigmaText(fit.sigma) + " in ln Q");
+  model.notes.push_back(intervals ? "95 % intervals: " + IntervalBasisText(fit.degrees_of_freedom)
+                                  : IntervalBasisText(fit.degrees_of_freedom));
+  bool open = false;
+  for (int j = 0; j + 1 < fit.segments; ++j) open = open || fit.breakpoint[j].lower_open || fit.breakpoint[j].upper_open;
+  if (open) model.notes.push_back("an open side ends at the least stages a segment needs");
+  station.models.push_back(std::move(model));
+}
+
+// Every candidate's criterion; `asked` the segments of --segments N, whose
+// row is marked beside the criterion's own choice (-1 with auto).
+void AddCandidates(const ModelChoice& choice, int asked, ReportStation& station) {
+  station.candidates_caption = "BIC of ln Q, the simplest within " + ShortestText(kBicMargin) + " of the least";
+  station.candidates = {{"candidate", "parameters", "log-likelihood", "BIC", asked > 0 ? "choice" : "chosen"}};
+  for (std::size_t k = 0; k < choice.candidates.size(); ++k) {
+    const Criterion& c = choice.candidates[k];
+    if (!c.fitted) {
+      station.candidates.push_back({CandidateName(c.model), "not fitted: " + c.refusal, "", "", ""});
+      continue;
+    }
+    const bool picked = static_cast<int>(k) == choice.chosen;
+    std::string mark;
+    if (asked > 0) {
+      const bool is_asked = c.model != CandidateModel::kQuadratic && static_cast<int>(c.model) + 1 == asked;
+      mark = is_asked ? (picked ? "asked, BIC's choice" : "asked") : (picked ? "BIC's choice" : "");
+    } else if (picked) {
+      mark = "chosen";
+    }
+    station.candidates.push_back({CandidateName(c.model), std::to_string(c.parameters), ShortestText(c.log_likelihood),
+                                  ShortestText(c.bic), mark});
+  }
+}
+
 void AddRatingQ(std::vector<std::string>& cells, const std::optional<RatingQ>& q) {
   if (!q) return;
   if (q->note != RatingNote::kNone) {
@@ -144,11 +221,15 @@ void AddRatingTable(const RunResults& r, ReportStation& station) {
   std::vector<std::string> header{"H" + Unit(g.h_unit)};
   if (power) header.insert(header.end(), {"Q power" + Unit(g.q_unit), "lower", "upper"});
   if (quadratic) header.insert(header.end(), {"Q quadratic" + Unit(g.q_unit), "lower", "upper"});
+  if (!r.table.empty() && r.table[0].segmented) {
+    header.insert(header.end(), {"Q segmented" + Unit(g.q_unit), "lower", "upper"});
+  }
   station.rating_table.push_back(header);
   for (const TableRow& row : r.table) {
     std::vector<std::string> cells{RatingStageText(row, decimals)};
     AddRatingQ(cells, row.power);
     AddRatingQ(cells, row.quadratic);
+    AddRatingQ(cells, row.segmented);
     station.rating_table.push_back(std::move(cells));
   }
   station.rating_notes = RatingFootnotes(r, observed);
@@ -179,6 +260,12 @@ ReportStation ReportStationOf(const RunResults& results, const PictureOptions& o
   station.warnings = results.warnings;
   if (results.power.asked()) AddPowerModel(results, options, station);
   if (results.quadratic) AddQuadraticModel(results, station);
+  if (results.segmented && results.segmented->segments > 1) AddSegmentedModel(results, station);
+  if (results.model_choice) {
+    AddCandidates(*results.model_choice, -1, station);
+  } else if (results.segment_candidates && results.segmented) {
+    AddCandidates(*results.segment_candidates, results.segmented->segments, station);
+  }
   station.measures = MeasureTable(results);
   if (results.table_step) AddRatingTable(results, station);
   return station;

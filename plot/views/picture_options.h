@@ -28,12 +28,19 @@ struct PictureOptions {
   Residuals residuals = Residuals::kRelative;
   bool b_given = true;                                 // b typed by the user, printed as typed
   std::vector<BandSample> power_band, quadratic_band;  // empty: not shaded
+  std::vector<BandSample> segmented_band;              // two or three segments: across them
   unsigned threads = 1;                                // for the residuals of many gaugings
   std::string power_missing;                           // why the power model asked for has no curve
-  // --table-range: the stages the curves are drawn over, dashed beyond the
+  // --table-range or --range: the stages the curves are drawn over, dashed beyond the
   // gauged ones; NaN for the gauged stages' own ends.
   double stage_from = std::numeric_limits<double>::quiet_NaN();
   double stage_to = std::numeric_limits<double>::quiet_NaN();
+  // --range: the bands too beyond the gauged stages, lighter, below and above them.
+  bool bands_beyond = false;
+  struct Beyond {
+    std::vector<BandSample> below, above;
+  };
+  Beyond power_beyond, quadratic_beyond, segmented_beyond;
 };
 
 }  // namespace plot

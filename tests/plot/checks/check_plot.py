@@ -451,6 +451,27 @@ class Checks:
                 expect(not re.search(r'="[^"]*(NaN|Inf)', drawn), f"{name} {model} {view}: a position is not finite")
                 os.remove(out)
 
+        # A change of control: the power law in segments, its breakpoint and
+        # the stages beyond the gauged ones, in every view and on the page.
+        self.write_station("broken.txt", "Stacja z progiem", [
+            (1 + 0.25 * k, (1 + 0.25 * k - 0.5) ** (2 if k < 20 else 1.2) * 5.5 ** (0 if k < 20 else 0.8)
+             * (1 + 0.015 * math.sin(3 * k))) for k in range(45)])
+        for view in ("hydrometric", "loglog", "linear"):
+            name = "broken-" + view
+            text, png = self.render(name, "broken.txt", "--segments", "auto", "--view", view, "--range", "0.8,14")
+            self.check_picture(name, text, png)
+            expect(text.count('class="breakpoint"') == 1, f"{name}: one breakpoint line")
+            expect(text.count('class="band extrapolated"') == 2 and 'class="curve extrapolated"' in text,
+                   f"{name}: the curve and band beyond the gauged stages")
+            expect("H &lt; " in text and "H \u2265 " in text, f"{name}: a legend line a segment")
+        status, _, err = self.plot("broken.txt", "--segments", "2", "--table", "1", "--range", "0.8,14",
+                                   "--html", "broken.html")
+        expect(status == 0, f"broken.txt --html: {err}")
+        with open(os.path.join(self.folder, "broken.html"), encoding="utf-8") as f:
+            page = f.read()
+        expect("<h3>Model choice</h3>" in page and ">asked" in page and ">Q segmented [m3/s]<" in page
+               and ">14 *<" in page and "H &lt; " in page, "broken.html: the segments, their criteria and the table")
+
     # ---- report page
 
     def browser(self, html, *arguments, timeout=120):
@@ -644,7 +665,7 @@ class Checks:
         usage = ("usage: qhfit-plot FILE... [--model power|quadratic|both] [--b B|auto] [--segments N|auto] "
                  "[--svg OUT.svg | --svg-dir DIR] "
                  "[--html OUT.html] [--rating-out R.json] [--rating R.json] [--apply STAGES] [--view hydrometric|loglog|linear] [--residuals relative|log|absolute] "
-                 "[--table STEP] [--table-range H1,H2] [--format text|csv|json] [--csv] [--columns H,Q[,U]] "
+                 "[--table STEP] [--table-range H1,H2] [--range H1,H2] [--format text|csv|json] [--csv] [--columns H,Q[,U]] "
                  "[--uncertainty relative|absolute] [--error constant|stage] [--encoding E] [--threads N] [--exclude LINES]\n")
         bad = [
             (["warta.txt", "--b", "0.3", "--colour", "red"], 'unknown option "--colour"'),
@@ -688,6 +709,8 @@ class Checks:
             (["warta.txt", "--model", "quadratic", "--error", "stage"],
              "--error stage is the power model's, which --model quadratic leaves out"),
             (["warta.txt", "--error", "linear"], '--error is constant or stage, not "linear"'),
+            (["warta.txt", "--table", "0.5", "--table-range", "0,4", "--range", "0,5", "--svg", "r.svg"],
+             "--range sets the table's stages too; leave out --table-range"),
         ]
         with open(os.path.join(self.folder, "x.out"), "w") as f:
             f.write("kept")

@@ -66,6 +66,10 @@ TEST(ParseArgumentsTest, RejectsEveryMalformedCommandLine) {
        "--table-range needs two numbers H1,H2, not \"0,1,2\""},
       {{"d.txt", "--b", "auto", "--table", "1", "--table-range", "0,1e400"},
        "--table-range needs two numbers H1,H2, not \"0,1e400\""},
+      {{"d.txt", "--table", "1", "--table-range", "0,1", "--range", "0,2"},
+       "--range sets the table's stages too; leave out --table-range"},
+      {{"d.txt", "--range", "2,1"}, "--range needs H1 not above H2, not \"2,1\""},
+      {{"d.txt", "--range", "0"}, "--range needs two numbers H1,H2, not \"0\""},
       {{"--b", "0"}, "no FILE given"},
       {{"a.txt", "", "--b", "0"}, "FILE is empty"},
       {{"a.txt", "b.txt", "--b", "0", "--svg", "a.svg"},
@@ -208,6 +212,9 @@ TEST(ParseArgumentsTest, HelpSetsEveryOptionsTextInOneColumn) {
            "  --svg OUT.svg        draw",
            "\n  --table-range H1,H2  the table from H1 to H2 instead; rows outside the\n"
            "                       observed stages are marked as extrapolated\n"
+           "  --range H1,H2        draw the curves and bands from H1 to H2, dashed and\n"
+           "                       lighter beyond the observed stages; with --table the\n"
+           "                       table too (not with --table-range)\n"
            "  --format F           text (the default), csv or json\n"
            "  --csv                read every FILE as a table\n",
            "\n  --help               print this text\n"

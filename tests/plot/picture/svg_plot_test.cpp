@@ -8,6 +8,10 @@
 
 #include "plot/analysis/run_analysis.h"
 #include "plot/command/arguments.h"
+#include "plot/picture/picture_bands.h"
+#include "plot/picture/svg_curves.h"
+#include "plot/picture/svg_page.h"
+#include "plot/picture/svg_scales.h"
 #include "support/text_counts.h"
 
 namespace plot {
@@ -150,6 +154,113 @@ TEST(DrawRatingCurveTest, NonPositiveDischargeIsShownNotDropped) {
   const std::string linear = *DrawRatingCurve(Analysed("t.txt", g, std::nullopt), options);
   EXPECT_NE(linear.find("class=\"gauging\""), std::string::npos);
   EXPECT_EQ(linear.find("nonpositive"), std::string::npos);  // 0 lies on a linear axis
+}
+
+// Q = (H - 0.5)^2 up to H = 6, 5.5 (H - 0.5) above, scattered by a percent
+// or two, analysed with b = 0.5 given and `segments`.
+struct Segmented {
+  Gaugings g;
+  RunResults r;
+};
+void AnalyseSegmented(Segmented& s, int segments, bool automatic) {
+  s.g.title = "Broken";
+  for (int k = 0; k < 45; ++k) {
+    const double h = 1.0 + k * 0.25;
+    s.g.h.push_back(h);
+    s.g.q.push_back((h < 6 ? (h - 0.5) * (h - 0.5) : 5.5 * (h - 0.5)) * (1 + 0.015 * std::sin(3.0 * k)));
+  }
+  AnalysisOptions options;
+  options.b = 0.5;
+  options.quadratic = false;
+  options.segments = segments;
+  options.segments_auto = automatic;
+  s.r.file = "broken.txt";
+  s.r.gaugings = &s.g;
+  RunProblem problem;
+  ASSERT_TRUE(AnalyseRun(options, s.g, s.r, problem)) << problem.reason;
+  PrintEquations(s.r, 1);
+}
+
+double Attribute(const std::string& svg, std::size_t at, const std::string& key) {
+  return std::stod(svg.substr(svg.find(key + "=\"", at) + key.size() + 2));
+}
+
+// Each breakpoint's line lies at its stage on the stage axis of every view,
+// inside its shaded interval; the curve beyond the gauged stages (--range)
+// starts exactly at their ends; one legend line a segment.
+TEST(DrawRatingCurveTest, SegmentsBreakpointsAndStagesBeyondInEveryView) {
+  Segmented s;
+  AnalyseSegmented(s, 2, false);
+  ASSERT_TRUE(s.r.segmented && s.r.segmented->segments == 2);
+  const Breakpoint& x = s.r.segmented->breakpoint[0];
+  for (View view : {View::kHydrometric, View::kLogLog, View::kLinear}) {
+    PictureOptions options;
+    options.view = view;
+    options.stage_from = 0.75;
+    options.stage_to = 14.0;
+    options.bands_beyond = true;
+    AddPredictionBands(s.r, options);
+    const std::vector<svg::Curve> curves = svg::CurvesOf(s.r, options);
+    ASSERT_EQ(curves.size(), 1u);
+    const svg::Curve& curve = curves.front();
+    EXPECT_EQ(curve.samples.front().h, 1.0);
+    EXPECT_EQ(curve.samples.back().h, 12.0);
+    EXPECT_EQ(curve.below.front().h, 0.75);
+    EXPECT_EQ(curve.below.back().h, 1.0);
+    EXPECT_EQ(curve.above.front().h, 12.0);
+    EXPECT_EQ(curve.above.back().h, 14.0);
+    const std::optional<svg::Scales> scales = svg::ScalesFor(s.g, s.r.stages, s.r.discharges, curves, options, 0.5);
+    ASSERT_TRUE(scales);
+    svg::Page page;
+    svg::DrawBreakpoints(page, *s.r.segmented, *scales);
+    const std::string drawn = page.Finish(100);
+    const std::size_t line = drawn.find("<line");
+    const std::size_t shade = drawn.find("class=\"breakpoint-interval\"");
+    ASSERT_NE(line, std::string::npos);
+    ASSERT_NE(shade, std::string::npos);
+    const std::size_t rect = drawn.rfind("<rect", shade);
+    const bool across = view == View::kHydrometric;
+    const double at = across ? scales->y(x.value) : scales->x(view == View::kLogLog ? x.value - 0.5 : x.value);
+    EXPECT_EQ(svg::Px(Attribute(drawn, line, across ? "y1" : "x1")), svg::Px(at)) << static_cast<int>(view);
+    EXPECT_EQ(Attribute(drawn, line, across ? "y1" : "x1"), Attribute(drawn, line, across ? "y2" : "x2"));
+    const double from = Attribute(drawn, rect, across ? "y" : "x");
+    const double size = Attribute(drawn, rect, across ? "height" : "width");
+    EXPECT_LT(from, at);
+    EXPECT_GT(from + size, at);
+
+    const std::string svg = *DrawRatingCurve(s.r, options);
+    const SegmentedEquation& printed = *s.r.segmented_equation;
+    EXPECT_NE(svg.find("H &lt; " + printed.breakpoints[0] + ": Q = "), std::string::npos);
+    EXPECT_NE(svg.find(printed.breakpoints[0] + ": Q = "), std::string::npos);
+    EXPECT_NE(svg.find("H \u2265 " + printed.breakpoints[0] + ": Q = "), std::string::npos);
+    EXPECT_EQ(CountOf(svg, "class=\"breakpoint\""), 1u);
+    EXPECT_EQ(CountOf(svg, "class=\"band extrapolated\""), 2u);
+    EXPECT_NE(svg.find("(--range), bands lighter"), std::string::npos);
+  }
+}
+
+// --segments auto that chooses one segment draws the picture of the power
+// model alone, byte for byte.
+TEST(DrawRatingCurveTest, OneSegmentChosenIsThePictureOfThePowerModel) {
+  const Gaugings g = Sample();
+  const auto drawn = [&](bool automatic) {
+    AnalysisOptions options;
+    options.b = 0.3;
+    options.quadratic = false;
+    options.segments_auto = automatic;
+    RunResults r;
+    r.file = "t.txt";
+    r.gaugings = &g;
+    RunProblem problem;
+    EXPECT_TRUE(AnalyseRun(options, g, r, problem)) << problem.reason;
+    EXPECT_EQ(r.model_choice.has_value(), automatic);
+    EXPECT_FALSE(r.segmented && r.segmented->segments > 1);
+    PrintEquations(r, 1);
+    PictureOptions picture;
+    AddPredictionBands(r, picture);
+    return *DrawRatingCurve(r, picture);
+  };
+  EXPECT_EQ(drawn(true), drawn(false));
 }
 
 }  // namespace

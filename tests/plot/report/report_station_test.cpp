@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -173,6 +174,66 @@ TEST(ReportStationTest, TooFewGaugingsGiveNoIntervalColumns) {
   }
   EXPECT_EQ(run.station.models[0].parameters[1][0], "b (estimated)");
   EXPECT_EQ(run.station.warnings, run.results.warnings);
+}
+
+// The segmented law beside the one-segment model, its equation a line a
+// segment, and the candidates' table: with auto the choice marked, with N
+// the one asked and the criterion's own choice.
+TEST(ReportStationTest, SegmentsAndEveryCandidatesCriterion) {
+  const struct {
+    int segments;
+    bool automatic;
+    const char* mark;  // of the two-segment row
+  } cases[] = {{2, false, "asked, BIC's choice"}, {3, false, "BIC's choice"}, {1, true, "chosen"}};
+  for (const auto& c : cases) {
+    Analysed run;
+    for (int k = 0; k < 45; ++k) {
+      const double h = 1.0 + k * 0.25;
+      run.gaugings.h.push_back(h);
+      run.gaugings.q.push_back((h < 6 ? h * h : 6 * h) * (1 + 0.015 * std::sin(3.0 * k)));
+    }
+    AnalysisOptions options;
+    options.b = 0.0;
+    options.quadratic = false;
+    options.segments = c.segments;
+    options.segments_auto = c.automatic;
+    options.segment_candidates = !c.automatic;
+    Analyse(run, options);
+    const ReportTable& table = run.station.candidates;
+    ASSERT_EQ(table.size(), 5u) << c.segments;
+    EXPECT_EQ(table[2][0], "2 segments");
+    EXPECT_EQ(table[2][4], c.mark) << c.segments;
+    if (c.segments == 3) {
+      EXPECT_EQ(table[3][4], "asked");
+    }
+    const int marked = static_cast<int>(std::count_if(table.begin() + 1, table.end(),
+                                                      [](const std::vector<std::string>& row) { return !row[4].empty(); }));
+    EXPECT_EQ(marked, c.segments == 3 ? 2 : 1);
+    // The summary's digits; its criteria only with auto.
+    EXPECT_EQ(run.text.find("model choice") != std::string::npos, c.automatic);
+    if (c.automatic) {
+      EXPECT_NE(run.text.find(table[2][3] + "  chosen"), std::string::npos);
+    }
+
+    const int shown = c.automatic ? 2 : c.segments;
+    ASSERT_EQ(run.station.models.size(), 2u);
+    const ReportModel& model = run.station.models[1];
+    EXPECT_EQ(model.name, "power, " + std::to_string(shown) + " segments");
+    EXPECT_EQ(std::count(model.equation_html.begin(), model.equation_html.end(), '<'),
+              3 * shown - 1) << model.equation_html;  // <sup></sup> a segment, <br> between, no raw "<"
+    EXPECT_NE(model.equation_html.find("H &lt; "), std::string::npos);
+    std::vector<std::string> names;
+    for (std::size_t row = 1; row < model.parameters.size(); ++row) names.push_back(model.parameters[row][0]);
+    std::vector<std::string> expected;
+    for (int j = 1; j < shown; ++j) expected.push_back("breakpoint " + std::to_string(j));
+    for (int i = 1; i <= shown; ++i) {
+      expected.push_back("segment " + std::to_string(i) + " a");
+      expected.push_back("segment " + std::to_string(i) + " m");
+    }
+    expected.push_back("b (given)");
+    EXPECT_EQ(names, expected);
+    EXPECT_NE(Plain(model.parameters[1][3]).find("(profile likelihood"), std::string::npos);
+  }
 }
 
 }  // namespace
