@@ -83,9 +83,11 @@ TEST_F(LeftOutRunTest, FitWithLinesLeftOutIsTheFitOfTheFileWithoutThem) {
   EXPECT_NE(picture.find("9 gaugings, 3 left out (hollow)"), std::string::npos);
   EXPECT_NE(picture.find("3 gaugings left out of the fit"), std::string::npos);
 
-  // Rows of a FILE with other columns come under a header of their own.
+  // FILEs with other columns share one header, their rows empty where they lack one.
   const CommandResult joined = RunCommand({without, flagged, without, "--format", "csv"}, "0");
-  EXPECT_EQ(CountOf(joined.out, "file,title,"), 3u) << joined.out;
+  EXPECT_EQ(CountOf(joined.out, "file,title,"), 1u) << joined.out;
+  EXPECT_EQ(CountOf(joined.out, ",0,3,3\n"), 1u) << joined.out;
+  EXPECT_EQ(CountOf(joined.out, ",,,\n"), 2u) << joined.out;
   EXPECT_EQ(CountOf(RunCommand({without, without, "--format", "csv"}, "0").out, "file,title,"), 1u);
 }
 
