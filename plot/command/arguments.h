@@ -41,6 +41,7 @@ struct Options {
   Encoding encoding = Encoding::kDetect;
   unsigned threads = 1;  // --threads; ParseArguments' default is the hardware's (DefaultThreads)
   std::vector<LineRange> exclude;  // --exclude: lines of the one FILE left out of the fit
+  bool daily = false;              // --daily: with --apply, a row a calendar day
 };
 
 // The most threads --threads takes.
