@@ -3,6 +3,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -23,6 +24,7 @@ constexpr std::size_t kPiece = std::size_t{1} << 20;
 constexpr std::size_t kLongestLine = std::size_t{1} << 20;
 constexpr std::size_t kNone = static_cast<std::size_t>(-1);
 constexpr std::int64_t kMinutesPerDay = 24 * 60;
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 // The row flags, counted by day in this order.
 enum Flag : int {
@@ -75,6 +77,20 @@ void SplitFields(std::string_view line, char delimiter, std::vector<std::string_
 
 void AppendNumber(std::string& out, double value) {
   if (std::isfinite(value)) AppendShortestText(out, value);
+}
+
+// CsvField's text, without making a string for the plain ASCII a date is.
+void AppendCsvField(std::string& out, std::string_view field) {
+  bool plain = field.empty() || std::string_view("=+-@\t\r").find(field.front()) == std::string_view::npos;
+  for (std::size_t i = 0; plain && i < field.size(); ++i) {
+    const unsigned char c = static_cast<unsigned char>(field[i]);
+    plain = c >= 0x20 && c < 0x7F && c != ',' && c != '"';
+  }
+  if (plain) {
+    out += field;
+  } else {
+    out += CsvField(field);
+  }
 }
 
 // Calls line(text) for each line of `piece`, its line end and CR gone.
@@ -182,7 +198,7 @@ class Rows {
     SplitFields(line, columns_.delimiter, fields_);
     const std::string_view date = columns_.date < fields_.size() ? fields_[columns_.date] : std::string_view();
     const std::string_view stage = columns_.stage < fields_.size() ? fields_[columns_.stage] : std::string_view();
-    double h = std::nan("");
+    double h = kNaN;
     int flag = kNoFlag;
     if (stage.empty()) {
       flag = kMissing;
@@ -192,7 +208,7 @@ class Rows {
         for (char& c : text_) c = c == ',' ? '.' : c;
       }
       if (!PlainNumberValue(text_, &h) || !std::isfinite(h)) {
-        h = std::nan("");
+        h = kNaN;
         flag = kUnreadable;
       }
     }
@@ -202,7 +218,7 @@ class Rows {
       if (!minutes && flag == kNoFlag) flag = kUnreadableDate;
     }
     const AppliedRating* period = rating_.At(minutes);
-    AppliedQ q{std::nan(""), std::nan(""), std::nan(""), StageFlag::kNone};
+    AppliedQ q{kNaN, kNaN, kNaN, StageFlag::kNone};
     if (period) {
       q = period->At(h);
     } else if (flag == kNoFlag) {
@@ -218,7 +234,7 @@ class Rows {
       Count(result, *minutes, q, flag);
       return;
     }
-    result.out += CsvField(date);
+    AppendCsvField(result.out, date);
     result.out += ',';
     AppendNumber(result.out, h);
     for (const double value : {q.q, q.lower, q.upper}) {
@@ -298,7 +314,7 @@ class Pieces {
 // The daily rows, written as the days are complete.
 class Days {
  public:
-  Days(const std::string& q_unit, std::string& out) : out_(out) {
+  Days(const std::string& q_unit, std::string& out, const OutputSink& sink) : out_(out), sink_(sink) {
     const std::string volume = q_unit == "m3/s" || q_unit == "m^3/s" || q_unit == "m\xC2\xB3/s" ? "volume_m3"
                                : q_unit == "l/s" || q_unit == "L/s"                               ? "volume_l"
                                                                                                   : "volume";
@@ -323,10 +339,22 @@ class Days {
       DayPart empty;
       empty.day = day;
       Write(empty);
+      // Years without a row are many rows of their own.
+      if (out_.size() >= kPiece && !Flush()) break;
     }
     current_ = part;
     return true;
   }
+
+  // The rows so far to the sink; false, its failure kept, when it fails.
+  bool Flush() {
+    if (out_.empty()) return true;
+    Expected<void> written = sink_(out_);
+    out_.clear();
+    if (!written) failed_ = std::move(written).failure();
+    return !failed_;
+  }
+  std::optional<Failure>& Failed() { return failed_; }
 
   std::int64_t Current() const { return current_ ? current_->day : 0; }
 
@@ -344,9 +372,9 @@ class Days {
     out_ += std::to_string(day.q_n);
     const double count = static_cast<double>(day.q_n);
     const bool bounds = day.q_n > 0 && day.bounds_n == day.q_n;
-    const double mean = day.q_n > 0 ? day.q_sum / count : std::nan("");
-    for (const double value : {mean, bounds ? day.lower_sum / count : std::nan(""),
-                               bounds ? day.upper_sum / count : std::nan(""), mean * 86400.0}) {
+    const double mean = day.q_n > 0 ? day.q_sum / count : kNaN;
+    for (const double value : {mean, bounds ? day.lower_sum / count : kNaN,
+                               bounds ? day.upper_sum / count : kNaN, mean * 86400.0}) {
       out_ += ',';
       AppendNumber(out_, value);
     }
@@ -358,7 +386,9 @@ class Days {
   }
 
   std::string& out_;
+  const OutputSink& sink_;
   std::optional<DayPart> current_;
+  std::optional<Failure> failed_;
 };
 
 // The header: the delimiter, the stage column and the date column.
@@ -407,7 +437,7 @@ Expected<void> ApplyToStageRecord(ByteSource& source, const RatingByDate& rating
   std::string out;
   std::optional<Days> days;
   if (options.daily) {
-    days.emplace(options.q_unit, out);
+    days.emplace(options.q_unit, out, sink);
   } else {
     out = "date,h,q,q_lower,q_upper,flag\n";
   }
@@ -436,6 +466,7 @@ Expected<void> ApplyToStageRecord(ByteSource& source, const RatingByDate& rating
           if (!days->Add(part)) {
             return Failure{line + part.line, GoesBack(part.day, before)};
           }
+          if (days->Failed()) return std::move(*days->Failed());
         }
       }
       line += result.lines;
