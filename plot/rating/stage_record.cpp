@@ -413,27 +413,69 @@ Expected<RecordColumns> ColumnsOf(std::string_view line, const RatingByDate& rat
   return columns;
 }
 
+
+// A batch of pieces: their text, then what each gave.
+struct Batch {
+  std::vector<std::string> texts;
+  std::vector<PieceResult> results;
+  std::size_t filled = 0;
+};
+
 }  // namespace
 
 Expected<void> ApplyToStageRecord(ByteSource& source, const RatingByDate& rating, const StageRecordOptions& options,
                                   const OutputSink& sink) {
   Pieces pieces(source);
-  const std::size_t batch = std::max<std::size_t>(1, std::size_t{2} * options.threads);
-  std::vector<std::string> texts(batch);
-  std::vector<PieceResult> results(batch);
-  Expected<bool> more = pieces.Next(texts[0]);
+  const std::size_t batch = std::max<std::size_t>(1, options.threads);
+  // One batch is read while the one before is computed and the one before
+  // that written, each on its own thread.
+  std::array<Batch, 3> batches;
+  for (Batch& each : batches) {
+    each.texts.resize(batch);
+    each.results.resize(batch);
+  }
+  Batch* computing = &batches[0];
+  Batch* writing = &batches[1];
+  Batch* reading = &batches[2];
+  Expected<bool> more = pieces.Next(computing->texts[0]);
   if (!more) return std::move(more).failure();
   if (!*more) return Failure{1, "the stage record is empty: it needs a header row"};
   // The header off the first piece, whose rows tell the dates' forms.
-  const std::size_t header_end = texts[0].find('\n');
-  std::string_view header = std::string_view(texts[0]).substr(0, header_end);
+  std::string& first = computing->texts[0];
+  const std::size_t header_end = first.find('\n');
+  std::string_view header = std::string_view(first).substr(0, header_end);
   if (!header.empty() && header.back() == '\r') header.remove_suffix(1);
   Expected<RecordColumns> read_columns = ColumnsOf(header, rating, options.daily);
   if (!read_columns) return std::move(read_columns).failure();
   RecordColumns columns = *read_columns;
-  texts[0].erase(0, header_end == std::string::npos ? texts[0].size() : header_end + 1);
-  if (columns.date != kNone) columns.LearnDates(texts[0]);
+  first.erase(0, header_end == std::string::npos ? first.size() : header_end + 1);
+  if (columns.date != kNone) columns.LearnDates(first);
+  computing->filled = 1;
 
+  // A failure of the reader comes after the rows read before it, as one
+  // of a row does: the first in the record's order is the one reported.
+  bool at_end = false;
+  std::optional<Failure> read_failed;
+  const auto read = [&](Batch& into) {
+    while (!at_end && into.filled < batch) {
+      Expected<bool> next = pieces.Next(into.texts[into.filled]);
+      if (!next) {
+        read_failed = std::move(next).failure();
+        at_end = true;
+        return;
+      }
+      at_end = !*next;
+      if (*next) ++into.filled;
+    }
+  };
+  const auto compute = [&](Batch& of) {
+    const auto piece = [&](std::size_t k) { Rows(columns, rating, options.daily).Piece(of.texts[k], of.results[k]); };
+    if (of.filled <= 1 || options.threads <= 1) {
+      for (std::size_t k = 0; k < of.filled; ++k) piece(k);
+    } else {
+      RunParts(of.filled, piece);
+    }
+  };
   std::string out;
   std::optional<Days> days;
   if (options.daily) {
@@ -441,46 +483,46 @@ Expected<void> ApplyToStageRecord(ByteSource& source, const RatingByDate& rating
   } else {
     out = "date,h,q,q_lower,q_upper,flag\n";
   }
-  int line = 1;  // the lines before the batch in hand
-  std::size_t filled = 1;
-  for (;;) {
-    while (filled < batch) {
-      more = pieces.Next(texts[filled]);
-      if (!more) return std::move(more).failure();
-      if (!*more) break;
-      ++filled;
-    }
-    if (filled == 0) break;
-    const auto compute = [&](std::size_t k) { Rows(columns, rating, options.daily).Piece(texts[k], results[k]); };
-    if (filled == 1 || options.threads <= 1) {
-      for (std::size_t k = 0; k < filled; ++k) compute(k);
-    } else {
-      RunParts(filled, compute);
-    }
-    for (std::size_t k = 0; k < filled; ++k) {
-      PieceResult& result = results[k];
+  int line = 1;  // the lines before the piece in hand
+  const auto write = [&](Batch& of) -> std::optional<Failure> {
+    for (std::size_t k = 0; k < of.filled; ++k) {
+      PieceResult& result = of.results[k];
       if (result.failure) return Failure{line + result.failure->line, result.failure->reason};
       if (days) {
         for (const DayPart& part : result.days) {
           const std::int64_t before = days->Current();
-          if (!days->Add(part)) {
-            return Failure{line + part.line, GoesBack(part.day, before)};
-          }
+          if (!days->Add(part)) return Failure{line + part.line, GoesBack(part.day, before)};
           if (days->Failed()) return std::move(*days->Failed());
         }
       }
       line += result.lines;
       if (out.size() >= kPiece || (!days && !out.empty())) {
-        if (Expected<void> written = sink(out); !written) return written;
+        if (Expected<void> written = sink(out); !written) return std::move(written).failure();
         out.clear();
       }
       if (!days && !result.out.empty()) {
-        if (Expected<void> written = sink(result.out); !written) return written;
+        if (Expected<void> written = sink(result.out); !written) return std::move(written).failure();
       }
     }
-    filled = 0;
-    if (!*more) break;
+    of.filled = 0;
+    return std::nullopt;
+  };
+
+  read(*computing);
+  std::optional<Failure> failed;
+  while (computing->filled > 0 && !failed) {
+    RunSteps(
+        options.threads > 1, [&] { compute(*computing); },
+        [&] {
+          failed = write(*writing);
+          if (!failed) read(*reading);
+        });
+    std::swap(writing, computing);  // what was computed is written next
+    std::swap(computing, reading);  // what was read is computed next
   }
+  if (!failed) failed = write(*writing);
+  if (!failed) failed = std::move(read_failed);
+  if (failed) return std::move(*failed);
   if (days) days->Finish();
   if (out.empty()) return {};
   return sink(out);
