@@ -289,7 +289,10 @@ class Pieces {
     carried_.clear();
     for (;;) {
       if (piece.size() >= kPiece) {
-        const std::size_t end = piece.rfind('\n');
+        // Cut by the bytes alone, not by how many a read gave, so that a
+        // pipe's record is cut as the same file's.
+        std::size_t end = piece.rfind('\n', kPiece - 1);
+        if (end == std::string::npos) end = piece.find('\n', kPiece);
         if (end != std::string::npos) {
           carried_.assign(piece, end + 1);
           piece.resize(end + 1);
