@@ -1,6 +1,7 @@
 #include "plot/rating/stage_record.h"
 
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -219,7 +220,11 @@ class Rows {
     }
     const AppliedRating* period = rating_.At(minutes);
     AppliedQ q{kNaN, kNaN, kNaN, StageFlag::kNone};
-    if (period) {
+    const Known* known = nullptr;
+    if (period && !std::isnan(h)) {
+      known = &Of(h, *period);
+      q = known->q;
+    } else if (period) {
       q = period->At(h);
     } else if (flag == kNoFlag) {
       flag = kOutsidePeriod;
@@ -236,14 +241,45 @@ class Rows {
     }
     AppendCsvField(result.out, date);
     result.out += ',';
-    AppendNumber(result.out, h);
-    for (const double value : {q.q, q.lower, q.upper}) {
-      result.out += ',';
-      AppendNumber(result.out, value);
+    if (known) {
+      result.out += known->numbers;
+    } else {
+      AppendNumbers(result.out, h, q);
     }
     result.out += ',';
     if (flag != kNoFlag) result.out += kFlagNames[static_cast<std::size_t>(flag)];
     result.out += '\n';
+  }
+
+  // A record holds few stages, each many times (a logger's millimetres):
+  // each stage's Q and text are made once and looked up after that; they
+  // are the same bits either way.
+  struct Known {
+    std::uint64_t bits = 0;
+    const AppliedRating* period = nullptr;
+    AppliedQ q;
+    std::string numbers;  // "h,q,q_lower,q_upper"
+  };
+
+  static void AppendNumbers(std::string& out, double h, const AppliedQ& q) {
+    AppendNumber(out, h);
+    for (const double value : {q.q, q.lower, q.upper}) {
+      out += ',';
+      AppendNumber(out, value);
+    }
+  }
+
+  const Known& Of(double h, const AppliedRating& period) {
+    const std::uint64_t bits = std::bit_cast<std::uint64_t>(h);
+    Known& known = known_[static_cast<std::size_t>((bits * 0x9E3779B97F4A7C15ULL) >> (64 - kKnownBits))];
+    if (known.period != &period || known.bits != bits) {
+      known.bits = bits;
+      known.period = &period;
+      known.q = period.At(h);
+      known.numbers.clear();
+      AppendNumbers(known.numbers, h, known.q);
+    }
+    return known;
   }
 
   void Count(PieceResult& result, std::int64_t minutes, const AppliedQ& q, int flag) {
@@ -274,8 +310,10 @@ class Rows {
   const RecordColumns& columns_;
   const RatingByDate& rating_;
   bool daily_;
+  static constexpr int kKnownBits = 14;
   std::vector<std::string_view> fields_;
   std::string text_;
+  std::vector<Known> known_ = std::vector<Known>(std::size_t{1} << kKnownBits);
 };
 
 // The record in pieces of whole lines; the last may lack its line end.
@@ -471,8 +509,12 @@ Expected<void> ApplyToStageRecord(ByteSource& source, const RatingByDate& rating
       if (*next) ++into.filled;
     }
   };
+  // A piece's place in its batch has its own rows, on one thread at a time.
+  std::vector<Rows> rows;
+  rows.reserve(batch);
+  for (std::size_t k = 0; k < batch; ++k) rows.emplace_back(columns, rating, options.daily);
   const auto compute = [&](Batch& of) {
-    const auto piece = [&](std::size_t k) { Rows(columns, rating, options.daily).Piece(of.texts[k], of.results[k]); };
+    const auto piece = [&](std::size_t k) { rows[k].Piece(of.texts[k], of.results[k]); };
     if (of.filled <= 1 || options.threads <= 1) {
       for (std::size_t k = 0; k < of.filled; ++k) piece(k);
     } else {
