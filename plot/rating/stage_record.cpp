@@ -270,6 +270,7 @@ class Rows {
   }
 
   const Known& Of(double h, const AppliedRating& period) {
+    if (known_.empty()) known_.resize(std::size_t{1} << kKnownBits);
     const std::uint64_t bits = std::bit_cast<std::uint64_t>(h);
     Known& known = known_[static_cast<std::size_t>((bits * 0x9E3779B97F4A7C15ULL) >> (64 - kKnownBits))];
     if (known.period != &period || known.bits != bits) {
@@ -313,7 +314,7 @@ class Rows {
   static constexpr int kKnownBits = 14;
   std::vector<std::string_view> fields_;
   std::string text_;
-  std::vector<Known> known_ = std::vector<Known>(std::size_t{1} << kKnownBits);
+  std::vector<Known> known_;  // made on the first stage
 };
 
 // The record in pieces of whole lines; the last may lack its line end.
