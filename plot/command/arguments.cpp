@@ -99,8 +99,12 @@ class Parser {
                  o.table_step || o.table_from || o.range_from || o.format != Format::kText || o.csv || o.columns ||
                  o.encoding != Encoding::kDetect || o.view != View::kHydrometric ||
                  o.residuals != Residuals::kRelative || o.stage_error) {
-        reading_.error = "--rating and --apply take no other option but --threads";
+        reading_.error = "--rating and --apply take no other option but --threads and --daily";
       }
+      return;
+    }
+    if (o.daily) {
+      reading_.error = "--daily needs --rating R.json --apply STAGES";
       return;
     }
     if (files.empty()) {

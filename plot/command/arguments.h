@@ -44,6 +44,7 @@ struct Options {
   unsigned threads = 1;  // --threads; ParseArguments' default is the hardware's (DefaultThreads)
   std::vector<LineRange> exclude;  // --exclude: lines of the one FILE left out of the fit
   bool stage_error = false;        // --error stage: sigma of ln Q a function of H
+  bool daily = false;              // --daily: with --apply, a row a calendar day
 };
 
 // The most threads --threads takes.

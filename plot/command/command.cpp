@@ -305,10 +305,10 @@ CommandResult Apply(const Options& options, const std::function<Expected<void>(s
   const std::string& path = *options.rating;
   const Expected<RatingFile> rating = LoadRating(path);
   if (!rating) return Problem(path, rating.failure());
-  if (rating->periods.size() != 1 || rating->periods[0].segments.size() != 1) {
-    return Problem(path, "holds several periods or segments, which this qhfit-plot cannot apply yet");
-  }
-  const AppliedRating applied(rating->periods[0].segments[0]);
+  const Expected<RatingByDate> applied = RatingByDate::Of(*rating);
+  if (!applied) return Problem(path, applied.failure());
+  const StageRecordOptions record_options{options.daily, options.threads, rating->q_unit};
+  const ThreadBudget budget(options.threads);
   Expected<std::unique_ptr<ByteSource>> stages = OpenByteSource(*options.apply);
   if (!stages) return Problem(*options.apply, stages.failure());
   CommandResult result;
@@ -317,7 +317,7 @@ CommandResult Apply(const Options& options, const std::function<Expected<void>(s
     result.out.append(piece);
     return {};
   };
-  if (const Expected<void> done = ApplyToStageRecord(**stages, applied, sink); !done) {
+  if (const Expected<void> done = ApplyToStageRecord(**stages, *applied, record_options, sink); !done) {
     result.status = kProblem;
     result.err = Problem(*options.apply, done.failure()).err;
   }

@@ -163,6 +163,8 @@ void ReadRange(const OptionDefinition& option, const std::string& value, OptionR
 
 void ReadCsv(const OptionDefinition&, const std::string&, OptionReading& reading) { reading.options.csv = true; }
 
+void ReadDaily(const OptionDefinition&, const std::string&, OptionReading& reading) { reading.options.daily = true; }
+
 void ReadColumns(const OptionDefinition&, const std::string& value, OptionReading& reading) {
   Expected<Columns> columns = ParseColumns(value);
   if (columns) {
@@ -339,6 +341,10 @@ constexpr OptionDefinition kOptions[] = {
      .help = "leave the gaugings on these lines of FILE out of the fit,\n"
              "still drawn (hollow) and counted: 12,40-45 (one FILE only)",
      .read = ReadExclude},
+    {.name = "--daily",
+     .help = "with --apply: a row a calendar day, its steps, mean Q,\n"
+             "its 95 % interval, volume and flags counted",
+     .read = ReadDaily},
     {.name = "--help", .help = "print this text", .action = Parsed::Action::kHelp, .read = ReadNothing},
     {.name = "--version", .help = "print the version", .action = Parsed::Action::kVersion, .read = ReadNothing},
 };

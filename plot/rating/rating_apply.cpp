@@ -4,6 +4,8 @@
 #include <limits>
 
 #include "plot/analysis/prediction_band.h"
+#include "plot/base/output_text.h"
+#include "plot/input/table_dates.h"
 
 namespace plot {
 
@@ -55,6 +57,62 @@ AppliedQ AppliedRating::At(double h) const {
   applied.lower = band.lower;
   applied.upper = band.upper;
   return applied;
+}
+
+namespace {
+
+// A period's bound: nothing for an open one (null, written as ""), the
+// first minute of `text` or, for an end, the first minute after it.
+Expected<std::optional<std::int64_t>> Bound(const std::string& text, bool end, const std::string& where) {
+  if (text.empty()) return std::optional<std::int64_t>();
+  const std::optional<std::int64_t> minutes = MinutesOfDate(text, DateForm::kIso);
+  if (!minutes) return Failure{0, where + " " + Quoted(text) + " is no ISO 8601 date (2024-05-02 or 2024-05-02T12:30)"};
+  if (!end) return std::optional<std::int64_t>(*minutes);
+  // A day alone holds to its end; a time, to that minute's end.
+  return std::optional<std::int64_t>(*minutes + (text.size() == 10 ? 24 * 60 : 1));
+}
+
+}  // namespace
+
+Expected<RatingByDate> RatingByDate::Of(const RatingFile& file) {
+  RatingByDate by_date;
+  for (std::size_t i = 0; i < file.periods.size(); ++i) {
+    const RatingPeriod& period = file.periods[i];
+    const std::string where = "periods[" + std::to_string(i) + "]";
+    if (period.segments.size() != 1) {
+      return Failure{0, where + " holds several segments, which this qhfit-plot cannot apply yet"};
+    }
+    Period read{std::nullopt, std::nullopt, AppliedRating(period.segments[0])};
+    if (file.periods.size() > 1) {
+      Expected<std::optional<std::int64_t>> from = Bound(period.from, false, where + ".from");
+      if (!from) return std::move(from).failure();
+      Expected<std::optional<std::int64_t>> end = Bound(period.to, true, where + ".to");
+      if (!end) return std::move(end).failure();
+      read.from = *from;
+      read.end = *end;
+      if (read.from && read.end && *read.end <= *read.from) return Failure{0, where + " ends before it begins"};
+      // Overlapping periods would give a moment two ratings.
+      if (!by_date.periods_.empty()) {
+        const Period& last = by_date.periods_.back();
+        if (!last.end || !read.from || *read.from < *last.end) {
+          return Failure{0, where + " begins before periods[" + std::to_string(i - 1) +
+                                "] ends; the periods go in order of time, apart"};
+        }
+      }
+    }
+    by_date.periods_.push_back(std::move(read));
+  }
+  if (by_date.periods_.empty()) return Failure{0, "holds no period"};
+  return by_date;
+}
+
+const AppliedRating* RatingByDate::At(std::optional<std::int64_t> minutes) const {
+  if (periods_.size() == 1) return &periods_.front().rating;
+  if (!minutes) return nullptr;
+  for (const Period& period : periods_) {
+    if ((!period.from || *minutes >= *period.from) && (!period.end || *minutes < *period.end)) return &period.rating;
+  }
+  return nullptr;
 }
 
 }  // namespace plot

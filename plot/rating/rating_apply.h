@@ -3,8 +3,13 @@
 // bits the run's rating table gave it.
 #pragma once
 
+#include <cstdint>
+#include <optional>
+#include <vector>
+
 #include "plot/analysis/models.h"
 #include "plot/analysis/parameter_uncertainty.h"
+#include "plot/base/expected.h"
 #include "plot/rating/rating_file.h"
 
 namespace plot {
@@ -34,6 +39,33 @@ class AppliedRating {
   double stage_to_;
   PowerModel model_;
   PowerUncertainty uncertainty_;
+};
+
+// The rating of each period of a rating file, found by a moment (minutes
+// since 1970-01-01 00:00, as plot/input/table_dates.h counts them). A file
+// of one period holds at every moment: its from and to are the span of the
+// gaugings it was fitted to, and a rating is applied beyond them as it was
+// before periods had a span of their own. With several periods, from and to
+// are each period's span, both included ("to" a day is up to that day's
+// end), null open; the periods in order of time and apart.
+class RatingByDate {
+ public:
+  // Fails, one line, on a period with several segments, on a from or to
+  // that is no ISO 8601 date, and on periods out of order or overlapping.
+  static Expected<RatingByDate> Of(const RatingFile& file);
+
+  bool OnePeriod() const { return periods_.size() == 1; }
+  // The rating of the period holding `minutes`; nullptr outside every
+  // period, and without a moment when there are several.
+  const AppliedRating* At(std::optional<std::int64_t> minutes) const;
+
+ private:
+  struct Period {
+    std::optional<std::int64_t> from;  // first minute held
+    std::optional<std::int64_t> end;   // first minute after
+    AppliedRating rating;
+  };
+  std::vector<Period> periods_;
 };
 
 }  // namespace plot

@@ -653,6 +653,22 @@ class Checks:
             expect([back["date"], back["q"], back["q_lower"], back["q_upper"], back["flag"]] ==
                    [f"2024-01-01 {i:02d}:00", *numbers, flag], f"--apply row {i}: {back} for {row}")
         expect([row["flag"] for row in applied[-2:]] == ["missing", "unreadable"], f"--apply: {applied[-2:]}")
+        # A row a day: the mean of the steps with a Q and of their bounds, the steps without counted.
+        status, out, err = self.plot("--rating", "r.json", "--apply", "stages.csv", "--daily", "--threads", "3")
+        expect(status == 0 and err == "", f"--daily: status {status}: {err}")
+        days = list(csv.DictReader(io.StringIO(out)))
+        with_q = [row for row in applied[:-2] if row["q"]]
+        mean = sum(float(row["q"]) for row in with_q) / len(with_q)
+        lower = sum(float(row["q_lower"]) for row in with_q) / len(with_q)
+        expect(len(days) == 2 and days[0]["date"] == "2024-01-01" and int(days[0]["n"]) == len(table) and
+               int(days[0]["q_n"]) == len(with_q), f"--daily: {days}")
+        if len(days) == 2:
+            volume = days[0].get("volume_m3", "nan")
+            expect(abs(float(days[0]["q_mean"]) - mean) <= 1e-12 * mean and
+                   abs(float(days[0]["q_lower"]) - lower) <= 1e-12 * lower and
+                   abs(float(volume) - mean * 86400) <= 1e-9 * mean * 86400, f"--daily day 1: {days[0]}")
+            expect([days[1][key] for key in ("n", "q_n", "q_mean", "missing", "unreadable")] == ["2", "0", "", "1", "1"],
+                   f"--daily day 2: {days[1]}")
         # A rating file over the FILE itself is refused and the FILE kept.
         status, _, err = self.plot("warta.txt", "--rating-out", "./warta.txt")
         with open(os.path.join(self.folder, "warta.txt"), "rb") as f:
@@ -666,9 +682,10 @@ class Checks:
                  "[--svg OUT.svg | --svg-dir DIR] "
                  "[--html OUT.html] [--rating-out R.json] [--rating R.json] [--apply STAGES] [--view hydrometric|loglog|linear] [--residuals relative|log|absolute] "
                  "[--table STEP] [--table-range H1,H2] [--range H1,H2] [--format text|csv|json] [--csv] [--columns H,Q[,U]] "
-                 "[--uncertainty relative|absolute] [--error constant|stage] [--encoding E] [--threads N] [--exclude LINES]\n")
+                 "[--uncertainty relative|absolute] [--error constant|stage] [--encoding E] [--threads N] [--exclude LINES] [--daily]\n")
         bad = [
             (["warta.txt", "--b", "0.3", "--colour", "red"], 'unknown option "--colour"'),
+            (["warta.txt", "--b", "0.3", "--daily"], "--daily needs --rating R.json --apply STAGES"),
             (["warta.txt", "--b"], "--b needs a value"),
             (["warta.txt", "--b", "abc"], '--b needs a number, not "abc"'),
             (["warta.txt", "--b", "0,3"], '--b needs a number, not "0,3"'),
