@@ -98,7 +98,7 @@ class Parser {
       } else if (reading_.model_named || reading_.b_named || o.svg || o.svg_dir || o.html || o.rating_out ||
                  o.table_step || o.table_from || o.format != Format::kText || o.csv || o.columns ||
                  o.encoding != Encoding::kDetect || o.view != View::kHydrometric ||
-                 o.residuals != Residuals::kRelative) {
+                 o.residuals != Residuals::kRelative || o.period) {
         reading_.error = "--rating and --apply take no other option but --threads";
       }
       return;

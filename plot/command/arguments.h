@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "plot/base/text_encoding.h"
+#include "plot/input/date_period.h"
 #include "plot/input/left_out.h"
 #include "plot/input/table_file.h"
 #include "plot/summary/summary.h"
@@ -41,6 +42,7 @@ struct Options {
   Encoding encoding = Encoding::kDetect;
   unsigned threads = 1;  // --threads; ParseArguments' default is the hardware's (DefaultThreads)
   std::vector<LineRange> exclude;  // --exclude: lines of the one FILE left out of the fit
+  std::optional<DatePeriod> period;  // --period FROM,TO: the gaugings of those days alone
 };
 
 // The most threads --threads takes.

@@ -120,6 +120,12 @@ CommandResult AnalyseAndOutput(const Options& options, const RunFiles& run_files
     if (unfit.usage) return Usage(unfit.reason);
     return Problem(unfit.gauging ? LineOf(file, station, *unfit.gauging) : file, unfit.reason);
   }
+  if (station.read.period_undated > 0) {
+    const std::size_t undated = station.read.period_undated;
+    results.warnings.insert(results.warnings.begin(),
+                            std::to_string(undated) + (undated == 1 ? " gauging" : " gaugings") +
+                                " without a date left out of the fit by --period");
+  }
   for (const std::string& warning : results.warnings) {
     result.err += AsUtf8("qhfit-plot: " + file + ": warning: " + warning) + "\n";
   }
@@ -194,6 +200,7 @@ CommandResult RunFile(const Options& options, const RunFiles& run_files, const s
   settings.threads = options.threads;
   Station station;
   Expected<void> loaded = LoadStation(file, settings, station);
+  if (loaded && options.period) loaded = MarkOutsidePeriod(station, *options.period);
   if (loaded) loaded = LeaveOut(station, options.exclude);
   std::string warnings;
   for (const ReadWarning& warning : station.warnings) {

@@ -192,6 +192,15 @@ void ReadExclude(const OptionDefinition&, const std::string& value, OptionReadin
   }
 }
 
+void ReadPeriod(const OptionDefinition&, const std::string& value, OptionReading& reading) {
+  Expected<DatePeriod> period = ParseDatePeriod(value);
+  if (period) {
+    reading.options.period = std::move(*period);
+  } else {
+    reading.error = std::move(period).failure().reason;
+  }
+}
+
 // --help and --version are taken before the other options are read.
 void ReadNothing(const OptionDefinition&, const std::string&, OptionReading&) {}
 
@@ -314,6 +323,13 @@ constexpr OptionDefinition kOptions[] = {
      .help = "leave the gaugings on these lines of FILE out of the fit,\n"
              "still drawn (hollow) and counted: 12,40-45 (one FILE only)",
      .read = ReadExclude},
+    {.name = "--period",
+     .variable = "FROM,TO",
+     .help = "fit only the gaugings dated from day FROM to day TO, both\n"
+             "included (YYYY-MM-DD, either empty: open); those outside\n"
+             "and the undated are left out, drawn hollow and counted;\n"
+             "a FILE without a date column fails",
+     .read = ReadPeriod},
     {.name = "--help", .help = "print this text", .action = Parsed::Action::kHelp, .read = ReadNothing},
     {.name = "--version", .help = "print the version", .action = Parsed::Action::kVersion, .read = ReadNothing},
 };

@@ -15,12 +15,14 @@ std::string KindText(const ReadReport& read, std::size_t column) {
 
 // Whether any date has a time of day other than midnight: then all are
 // written with theirs.
-bool WithTime(const ReadReport& read) {
-  for (const auto& date : {read.first_date, read.last_date}) {
+bool WithTime(std::optional<std::int64_t> first, std::optional<std::int64_t> last) {
+  for (const auto& date : {first, last}) {
     if (date && *date % (24 * 60) != 0) return true;
   }
   return false;
 }
+
+bool WithTime(const ReadReport& read) { return WithTime(read.first_date, read.last_date); }
 
 }  // namespace
 
@@ -89,6 +91,13 @@ std::vector<ReadLine> ReadLines(const ReadReport& read) {
     }
     lines.push_back({"dates", dates});
   }
+  if (read.period) {
+    std::string period = (read.period_from.empty() ? std::string("open") : read.period_from) + " to " +
+                         (read.period_to.empty() ? std::string("open") : read.period_to);
+    if (read.period_first) period += ", gaugings " + FittedFirstDateText(read) + " to " + FittedLastDateText(read);
+    if (read.period_undated > 0) period += ", " + std::to_string(read.period_undated) + " undated left out";
+    lines.push_back({"period", period});
+  }
   return lines;
 }
 
@@ -103,6 +112,10 @@ std::string LeftOutText(const ReadReport& read) {
                                                                                           " by column ") +
             ColumnText(read, *read.flag_column);
   }
+  if (read.outside_period > 0) {
+    text += (text.empty() ? std::to_string(read.outside_period) + " left out" : ", " +
+             std::to_string(read.outside_period)) + " by --period";
+  }
   return text;
 }
 
@@ -112,6 +125,16 @@ std::string FirstDateText(const ReadReport& read) {
 
 std::string LastDateText(const ReadReport& read) {
   return read.last_date ? DateText(*read.last_date, WithTime(read)) : std::string();
+}
+
+std::string FittedFirstDateText(const ReadReport& read) {
+  if (!read.period) return FirstDateText(read);
+  return read.period_first ? DateText(*read.period_first, WithTime(read.period_first, read.period_last)) : std::string();
+}
+
+std::string FittedLastDateText(const ReadReport& read) {
+  if (!read.period) return LastDateText(read);
+  return read.period_last ? DateText(*read.period_last, WithTime(read.period_first, read.period_last)) : std::string();
 }
 
 }  // namespace plot

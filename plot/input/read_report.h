@@ -39,6 +39,15 @@ struct ReadReport {
   std::optional<std::size_t> flag_column;
   std::size_t flagged_off = 0;
   std::size_t excluded = 0;
+  // --period: the days typed (empty: open), the gaugings it left out, the
+  // undated among them, and the first and last date of those it kept.
+  bool period = false;
+  std::string period_from;
+  std::string period_to;
+  std::size_t outside_period = 0;
+  std::size_t period_undated = 0;
+  std::optional<std::int64_t> period_first;
+  std::optional<std::int64_t> period_last;
 };
 
 // "semicolon", "comma", "tab".
@@ -70,5 +79,10 @@ std::string LeftOutText(const ReadReport& read);
 // The first and last date as ISO 8601 texts, empty when there is none.
 std::string FirstDateText(const ReadReport& read);
 std::string LastDateText(const ReadReport& read);
+
+// The first and last date of the gaugings a run fitted: those --period
+// kept, else the file's.
+std::string FittedFirstDateText(const ReadReport& read);
+std::string FittedLastDateText(const ReadReport& read);
 
 }  // namespace plot

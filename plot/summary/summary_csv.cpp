@@ -118,6 +118,17 @@ void AddLeftOut(std::vector<std::string>& fields, const RunResults& r) {
   fields.push_back(read.flag_column ? std::to_string(*read.flag_column + 1) : "");
 }
 
+// --period's span, after every other column and only with it: the
+// period's number and its days as typed (empty: open).
+bool WithPeriod(const RunResults& r) { return r.read && r.read->period; }
+
+void AddPeriod(std::vector<std::string>& fields, const RunResults& r) {
+  if (!WithPeriod(r)) return;
+  fields.push_back("1");
+  fields.push_back(r.read->period_from);
+  fields.push_back(r.read->period_to);
+}
+
 std::string Warnings(const RunResults& r) {
   std::string text;
   for (const std::string& warning : r.warnings) text += (text.empty() ? "" : "; ") + warning;
@@ -189,7 +200,8 @@ void CsvSummary(const RunResults& r, std::string& out) {
       "input,delimiter,encoding,h_field,h_name,q_field,q_name,rows_read,rows_left_out,date_field,first_date,"
       "last_date,h0,c0,c0_se,c0_lower,c0_upper,c1,c1_se,c1_lower,c1_upper,c2,c2_se,c2_lower,c2_upper";
   if (SegmentsAsked(r)) out += kSegmentedHeader;
-  out += WithLeftOut(r) ? ",left_out_by_exclude,left_out_by_flag,flag_field\n" : "\n";
+  if (WithLeftOut(r)) out += ",left_out_by_exclude,left_out_by_flag,flag_field";
+  out += WithPeriod(r) ? ",period,period_from,period_to\n" : "\n";
   const Range& h = r.stages;
   const Range& q = r.discharges;
   const std::vector<std::string> common = {file,
@@ -229,6 +241,7 @@ void CsvSummary(const RunResults& r, std::string& out) {
     fields.resize(fields.size() + kCentredColumns);
     AddSegmented(fields, r, r.segmented ? &*r.segmented : nullptr);
     AddLeftOut(fields, r);
+    AddPeriod(fields, r);
     AppendRow(out, fields);
   }
   if (r.weighted_power) {
@@ -249,6 +262,7 @@ void CsvSummary(const RunResults& r, std::string& out) {
     fields.resize(fields.size() + kCentredColumns);
     AddSegmented(fields, r, nullptr);
     AddLeftOut(fields, r);
+    AddPeriod(fields, r);
     AppendRow(out, fields);
   }
   if (r.quadratic) {
@@ -275,6 +289,7 @@ void CsvSummary(const RunResults& r, std::string& out) {
     }
     AddSegmented(fields, r, nullptr);
     AddLeftOut(fields, r);
+    AddPeriod(fields, r);
     AppendRow(out, fields);
   }
 }

@@ -333,6 +333,32 @@ void CandidatesMember(std::string& out, const ModelChoice& choice) {
   });
 }
 
+// "periods":[{"period":1,"from":"2001-01-01","to":null,"first_gauging":"2001-03-02",
+// "last_gauging":"2009-10-30","n":25,"left_out":5,"undated":1}], last, with --period alone.
+void PeriodsMember(std::string& out, const ReadReport& read) {
+  const auto date = [&](std::string_view name, const std::string& text) {
+    if (text.empty()) {
+      Key(out, name);
+      out += "null";
+    } else {
+      NameMember(out, name, text);
+    }
+  };
+  Key(out, "periods");
+  out += "[{";
+  Key(out, "period");
+  out += '1';
+  date("from", read.period_from);
+  date("to", read.period_to);
+  date("first_gauging", FittedFirstDateText(read));
+  date("last_gauging", FittedLastDateText(read));
+  Key(out, "left_out");
+  out += std::to_string(read.outside_period);
+  Key(out, "undated");
+  out += std::to_string(read.period_undated);
+  out += "}]";
+}
+
 }  // namespace
 
 void JsonSummary(const RunResults& r, std::string& out) {
@@ -375,6 +401,7 @@ void JsonSummary(const RunResults& r, std::string& out) {
   }
   if (r.weighted_power) WeightedMember(out, *r.weighted_power);
   if (r.read && HasLeftOut(*r.read)) LeftOutMember(out, *r.read);
+  if (r.read && r.read->period) PeriodsMember(out, *r.read);
   out += "}\n";
 }
 
