@@ -43,6 +43,7 @@ struct Options {
   unsigned threads = 1;  // --threads; ParseArguments' default is the hardware's (DefaultThreads)
   std::vector<LineRange> exclude;  // --exclude: lines of the one FILE left out of the fit
   std::optional<DatePeriod> period;  // --period FROM,TO: the gaugings of those days alone
+  std::optional<PeriodCuts> periods;  // --periods D1,...|auto: a rating a period
 };
 
 // The most threads --threads takes.

@@ -201,6 +201,15 @@ void ReadPeriod(const OptionDefinition&, const std::string& value, OptionReading
   }
 }
 
+void ReadPeriods(const OptionDefinition&, const std::string& value, OptionReading& reading) {
+  Expected<PeriodCuts> cuts = ParsePeriodCuts(value);
+  if (cuts) {
+    reading.options.periods = std::move(*cuts);
+  } else {
+    reading.error = std::move(cuts).failure().reason;
+  }
+}
+
 // --help and --version are taken before the other options are read.
 void ReadNothing(const OptionDefinition&, const std::string&, OptionReading&) {}
 
@@ -330,6 +339,16 @@ constexpr OptionDefinition kOptions[] = {
              "and the undated are left out, drawn hollow and counted;\n"
              "a FILE without a date column fails",
      .read = ReadPeriod},
+    {.name = "--periods",
+     .variable = "D1,...",
+     .own_row_value = "auto",
+     .own_row_help = "the days where the rating shifts found from the gaugings\n"
+                     "in time order: 1 to 5 periods, each with its own a and m,\n"
+                     "by BIC, the fewest within 6 of the least",
+     .help = "a rating a period: period k from day D(k-1) to the day\n"
+             "before Dk (the first and last open), each fitted and\n"
+             "reported on its own; no --svg, --svg-dir or --html",
+     .read = ReadPeriods},
     {.name = "--help", .help = "print this text", .action = Parsed::Action::kHelp, .read = ReadNothing},
     {.name = "--version", .help = "print the version", .action = Parsed::Action::kVersion, .read = ReadNothing},
 };

@@ -1,5 +1,7 @@
 #include "plot/input/date_period.h"
 
+#include <algorithm>
+
 #include "plot/base/output_text.h"
 #include "plot/input/station_file.h"
 #include "plot/input/table_dates.h"
@@ -36,6 +38,42 @@ Expected<DatePeriod> ParseDatePeriod(std::string_view text) {
   period.to_text = std::string(text.substr(comma + 1));
   if (period.to) *period.to += kMinutesADay;
   return period;
+}
+
+Expected<PeriodCuts> ParsePeriodCuts(std::string_view text) {
+  PeriodCuts cuts;
+  if (text == "auto") {
+    cuts.automatic = true;
+    return cuts;
+  }
+  std::size_t at = 0;
+  for (;;) {
+    const std::size_t comma = std::min(text.find(',', at), text.size());
+    const std::string_view day = text.substr(at, comma - at);
+    std::optional<std::int64_t> minutes;
+    if (day.empty() || !DayOf(day, minutes)) {
+      return Failure{0, "--periods needs auto or the days D1,D2,... (YYYY-MM-DD) where periods start, not " +
+                            Quoted(std::string(text))};
+    }
+    if (!cuts.days.empty() && *minutes <= cuts.days.back()) {
+      return Failure{0, "--periods needs its days in increasing order, not " + Quoted(std::string(text))};
+    }
+    cuts.days.push_back(*minutes);
+    if (comma == text.size()) break;
+    at = comma + 1;
+  }
+  return cuts;
+}
+
+std::vector<DatePeriod> PeriodsOfCuts(const std::vector<std::int64_t>& days) {
+  std::vector<DatePeriod> periods(days.size() + 1);
+  for (std::size_t k = 0; k < days.size(); ++k) {
+    periods[k].to = days[k];
+    periods[k].to_text = DateText(days[k] - kMinutesADay, false);
+    periods[k + 1].from = days[k];
+    periods[k + 1].from_text = DateText(days[k], false);
+  }
+  return periods;
 }
 
 bool WithinPeriod(const DatePeriod& period, std::int64_t minutes) {

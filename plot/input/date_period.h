@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "plot/base/expected.h"
 
@@ -28,6 +29,21 @@ struct DatePeriod {
 //   "2001-01-01,2010-12-31" -> [2001-01-01 00:00, 2011-01-01 00:00);  ",2010-12-31" -> open start
 //   "2001-01-01", "2001-1-1,", "2010-01-01,2001-01-01", "2001-02-30," -> fail
 Expected<DatePeriod> ParseDatePeriod(std::string_view text);
+
+// --periods' value: the days where a period starts, D1,D2,... ascending
+// (period k holds the days from D(k-1) up to the day before Dk, the first
+// and last open), or "auto" (`automatic`, the days found from the gaugings).
+//   "2001-01-01,2010-06-01" -> three periods;  "2010-01-01,2001-01-01", "2001-01-01,2001-01-01", "" -> fail
+struct PeriodCuts {
+  bool automatic = false;
+  std::vector<std::int64_t> days;  // minutes of each Dk's midnight
+};
+Expected<PeriodCuts> ParsePeriodCuts(std::string_view text);
+
+// The periods that cuts at `days` (ascending minutes of midnights) make, the
+// first and the last open; each one's texts its first and last day.
+//   {2001-01-01} -> [open, 2001-01-01), texts "", "2000-12-31"; [2001-01-01, open), texts "2001-01-01", ""
+std::vector<DatePeriod> PeriodsOfCuts(const std::vector<std::int64_t>& days);
 
 // Whether `minutes` (kNoDate: none) lies within `period`; an undated
 // gauging lies within none.

@@ -1,5 +1,8 @@
 #include "plot/input/read_report.h"
 
+#include <cmath>
+
+#include "plot/base/output_text.h"
 #include "plot/input/table_dates.h"
 
 namespace plot {
@@ -96,7 +99,24 @@ std::vector<ReadLine> ReadLines(const ReadReport& read) {
                          (read.period_to.empty() ? std::string("open") : read.period_to);
     if (read.period_first) period += ", gaugings " + FittedFirstDateText(read) + " to " + FittedLastDateText(read);
     if (read.period_undated > 0) period += ", " + std::to_string(read.period_undated) + " undated left out";
+    if (read.period_count > 0) {
+      period = std::to_string(read.period_number) + " of " + std::to_string(read.period_count) + ", " + period;
+    }
+    if (read.period_support) {
+      period += ", the shift at its start lowers BIC by " + ShortestText(*read.period_support);
+    }
     lines.push_back({"period", period});
+    if (!read.period_bic.empty()) {
+      std::string bic;
+      for (std::size_t k = 0; k < read.period_bic.size(); ++k) {
+        bic += (k ? ", " : "") + std::to_string(k + 1) + ": " +
+               (std::isnan(read.period_bic[k]) ? std::string("none") : ShortestText(read.period_bic[k])) +
+               (k + 1 == read.period_count ? " (chosen)" : "");
+      }
+      lines.push_back({"periods BIC", bic + "; the fewest periods within " + ShortestText(read.period_margin) +
+                                          " of the least, at least " + std::to_string(read.period_minimum) +
+                                          " gaugings each"});
+    }
   }
   return lines;
 }
@@ -114,7 +134,7 @@ std::string LeftOutText(const ReadReport& read) {
   }
   if (read.outside_period > 0) {
     text += (text.empty() ? std::to_string(read.outside_period) + " left out" : ", " +
-             std::to_string(read.outside_period)) + " by --period";
+             std::to_string(read.outside_period)) + (read.period_count > 0 ? " by --periods" : " by --period");
   }
   return text;
 }

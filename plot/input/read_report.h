@@ -48,6 +48,15 @@ struct ReadReport {
   std::size_t period_undated = 0;
   std::optional<std::int64_t> period_first;
   std::optional<std::int64_t> period_last;
+  // --periods: this period's number (from 1) of how many, and with auto
+  // how strongly the data ask for the shift at its start (BIC without it
+  // less BIC with it) and, in the first, each count's BIC.
+  std::size_t period_number = 0;
+  std::size_t period_count = 0;
+  std::optional<double> period_support;
+  std::vector<double> period_bic;
+  double period_margin = 0.0;
+  std::size_t period_minimum = 0;
 };
 
 // "semicolon", "comma", "tab".

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <optional>
 #include <string>
 
@@ -118,13 +119,13 @@ void AddLeftOut(std::vector<std::string>& fields, const RunResults& r) {
   fields.push_back(read.flag_column ? std::to_string(*read.flag_column + 1) : "");
 }
 
-// --period's span, after every other column and only with it: the
-// period's number and its days as typed (empty: open).
+// --period's span or a period of --periods, after every other column and
+// only with them: the period's number and its first and last day (empty: open).
 bool WithPeriod(const RunResults& r) { return r.read && r.read->period; }
 
 void AddPeriod(std::vector<std::string>& fields, const RunResults& r) {
   if (!WithPeriod(r)) return;
-  fields.push_back("1");
+  fields.push_back(std::to_string(std::max<std::size_t>(1, r.read->period_number)));
   fields.push_back(r.read->period_from);
   fields.push_back(r.read->period_to);
 }

@@ -621,7 +621,7 @@ class Checks:
                  "[--svg OUT.svg | --svg-dir DIR] "
                  "[--html OUT.html] [--rating-out R.json] [--rating R.json] [--apply STAGES] [--view hydrometric|loglog|linear] [--residuals relative|log|absolute] "
                  "[--table STEP] [--table-range H1,H2] [--format text|csv|json] [--csv] [--columns H,Q[,U]] "
-                 "[--uncertainty relative|absolute] [--encoding E] [--threads N] [--exclude LINES] [--period FROM,TO]\n")
+                 "[--uncertainty relative|absolute] [--encoding E] [--threads N] [--exclude LINES] [--period FROM,TO] [--periods D1,...|auto]\n")
         bad = [
             (["warta.txt", "--b", "0.3", "--colour", "red"], 'unknown option "--colour"'),
             (["warta.txt", "--b"], "--b needs a value"),

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "plot/command/command.h"
+#include "plot/rating/rating_file.h"
 #include "support/temp_folder.h"
 
 namespace plot {
@@ -151,6 +154,81 @@ TEST_F(PeriodRunTest, RefusesWhatNamesNoSpanOrAFileWithoutDates) {
   const CommandResult both = RunCommand({undated, dated, "--period", ","}, "0");
   EXPECT_EQ(both.status, 1);
   EXPECT_NE(both.out.find("gaugings                    11, 1 left out by --period\n"), std::string::npos) << both.out;
+}
+
+TEST_F(PeriodRunTest, EachPeriodIsTheRunOfItsSpan) {
+  const std::string all = WriteFile("all.csv", TableOf([](const std::string&) { return true; }));
+  const CommandResult periods =
+      RunCommand({all, "--periods", "2004-03-15,2008-01-01", "--b", "auto", "--format", "json"}, "0");
+  ASSERT_EQ(periods.status, 0) << periods.err;
+  std::vector<std::string> lines;
+  for (std::size_t at = 0; at < periods.out.size();) {
+    const std::size_t end = periods.out.find('\n', at);
+    lines.push_back(periods.out.substr(at, end - at + 1));
+    at = end + 1;
+  }
+  const char* spans[] = {",2004-03-14", "2004-03-15,2007-12-31", "2008-01-01,"};
+  ASSERT_EQ(lines.size(), std::size(spans));
+  for (std::size_t k = 0; k < lines.size(); ++k) {
+    const CommandResult one = RunCommand({all, "--period", spans[k], "--b", "auto", "--format", "json"}, "0");
+    EXPECT_EQ(Fitted({0, lines[k], ""}), Fitted(one)) << spans[k];
+    EXPECT_NE(lines[k].find("\"periods\":[{\"period\":" + std::to_string(k + 1) + ",\"of\":3,"), std::string::npos)
+        << lines[k];
+  }
+  // Each period leaves the undated gauging out and says so.
+  EXPECT_NE(periods.err.find("warning: period 2: 1 gauging without a date left out of the fit by --periods\n"),
+            std::string::npos)
+      << periods.err;
+
+  const CommandResult csv = RunCommand({all, "--periods", "2004-03-15,2008-01-01", "--format", "csv"}, "0");
+  EXPECT_EQ(csv.out.find("file,"), 0u);
+  EXPECT_EQ(csv.out.find("file,", 1), std::string::npos) << csv.out;
+  for (const char* end : {",1,,2004-03-14\n", ",2,2004-03-15,2007-12-31\n", ",3,2008-01-01,\n"}) {
+    EXPECT_NE(csv.out.find(end), std::string::npos) << end << csv.out;
+  }
+
+  // One rating file of both periods, which reads back to the same bytes.
+  const std::string path = PathOf("two.json");
+  ASSERT_EQ(RunCommand({all, "--periods", "2006-01-01", "--rating-out", path}, "0").status, 0);
+  const std::string written = ReadFile(path);
+  const Expected<RatingFile> rating = ReadRating(written);
+  ASSERT_TRUE(rating) << rating.failure().reason;
+  ASSERT_EQ(rating->periods.size(), 2u);
+  EXPECT_EQ(rating->periods[0].to, "2005-08-09");
+  EXPECT_EQ(rating->periods[1].from, "2006-02-20");
+  EXPECT_EQ(rating->gaugings, 11u);
+  EXPECT_EQ(RatingJson(*rating), written);
+}
+
+TEST_F(PeriodRunTest, RefusesPeriodsItCannotFit) {
+  const std::string dated = WriteFile("dated.csv", TableOf([](const std::string&) { return true; }));
+  const std::string undated = WriteFile("undated.csv", "W;Q\n0.52;0.51\n0.8;1.35\n1.1;3.0\n1.8;6.5\n");
+  struct Case {
+    std::vector<std::string> arguments;
+    int status;
+    std::string err;  // its start
+  };
+  const std::vector<Case> cases = {
+      {{dated, "--periods", "2005-01-01,2004-01-01"}, 2,
+       "qhfit-plot: --periods needs its days in increasing order, not \"2005-01-01,2004-01-01\"\n"},
+      {{dated, "--periods", "2005-01-01,"}, 2, "qhfit-plot: --periods needs auto or the days D1,D2,..."},
+      {{dated, "--periods", "auto", "--period", ","}, 2, "qhfit-plot: --period and --periods: one or the other\n"},
+      {{dated, "--periods", "auto", "--svg", "x.svg"}, 2,
+       "qhfit-plot: --periods draws no picture or page; draw a period's with --period FROM,TO\n"},
+      {{undated, "--periods", "auto"}, 1,
+       "qhfit-plot: " + undated + ": --periods needs a date column, and this file has none\n"},
+      {{dated, "--periods", "1990-01-01"}, 1,
+       "qhfit-plot: " + dated + ": period 1: every gauging is left out of the fit: 12 left out by --periods\n"},
+  };
+  for (const Case& c : cases) {
+    const CommandResult result = RunCommand(c.arguments, "0");
+    EXPECT_EQ(result.status, c.status) << c.arguments[2];
+    EXPECT_EQ(result.err.substr(0, c.err.size()), c.err) << c.arguments[2];
+  }
+  // A period that fails keeps no rating file: it would be another rating than asked for.
+  const std::string path = PathOf("none.json");
+  EXPECT_EQ(RunCommand({dated, "--periods", "1990-01-01", "--rating-out", path}, "0").status, 1);
+  EXPECT_FALSE(std::filesystem::exists(path));
 }
 
 }  // namespace
