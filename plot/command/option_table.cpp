@@ -152,12 +152,15 @@ void ReadTableRange(const OptionDefinition& option, const std::string& value, Op
 
 void ReadCsv(const OptionDefinition&, const std::string&, OptionReading& reading) { reading.options.csv = true; }
 
-void ReadColumns(const OptionDefinition&, const std::string& value, OptionReading& reading) {
-  Expected<Columns> columns = ParseColumns(value);
-  if (columns) {
-    reading.options.columns = std::move(*columns);
+// A value with a parser of its own, whose failure is the reason:
+// --columns, --period, --periods.
+template <auto parse, auto member>
+void ReadParsed(const OptionDefinition&, const std::string& value, OptionReading& reading) {
+  auto parsed = parse(value);
+  if (parsed) {
+    reading.options.*member = std::move(*parsed);
   } else {
-    reading.error = std::move(columns).failure().reason;
+    reading.error = std::move(parsed).failure().reason;
   }
 }
 
@@ -189,24 +192,6 @@ void ReadExclude(const OptionDefinition&, const std::string& value, OptionReadin
     reading.options.exclude.insert(reading.options.exclude.end(), ranges->begin(), ranges->end());
   } else {
     reading.error = std::move(ranges).failure().reason;
-  }
-}
-
-void ReadPeriod(const OptionDefinition&, const std::string& value, OptionReading& reading) {
-  Expected<DatePeriod> period = ParseDatePeriod(value);
-  if (period) {
-    reading.options.period = std::move(*period);
-  } else {
-    reading.error = std::move(period).failure().reason;
-  }
-}
-
-void ReadPeriods(const OptionDefinition&, const std::string& value, OptionReading& reading) {
-  Expected<PeriodCuts> cuts = ParsePeriodCuts(value);
-  if (cuts) {
-    reading.options.periods = std::move(*cuts);
-  } else {
-    reading.error = std::move(cuts).failure().reason;
   }
 }
 
@@ -307,7 +292,7 @@ constexpr OptionDefinition kOptions[] = {
              "or number (default: those whose names mean H, Q and U, as\n"
              "stage, W, stan, Q, flow, u, uncertainty); every FILE is\n"
              "then a table",
-     .read = ReadColumns},
+     .read = ReadParsed<ParseColumns, &Options::columns>},
     {.name = "--uncertainty",
      .variable = "U",
      .choices = kWordsOf<kUncertaintyReadings>,
@@ -338,7 +323,7 @@ constexpr OptionDefinition kOptions[] = {
              "included (YYYY-MM-DD, either empty: open); those outside\n"
              "and the undated are left out, drawn hollow and counted;\n"
              "a FILE without a date column fails",
-     .read = ReadPeriod},
+     .read = ReadParsed<ParseDatePeriod, &Options::period>},
     {.name = "--periods",
      .variable = "D1,...",
      .own_row_value = "auto",
@@ -348,7 +333,7 @@ constexpr OptionDefinition kOptions[] = {
      .help = "a rating a period: period k from day D(k-1) to the day\n"
              "before Dk (the first and last open), each fitted and\n"
              "reported on its own; no --svg, --svg-dir or --html",
-     .read = ReadPeriods},
+     .read = ReadParsed<ParsePeriodCuts, &Options::periods>},
     {.name = "--help", .help = "print this text", .action = Parsed::Action::kHelp, .read = ReadNothing},
     {.name = "--version", .help = "print the version", .action = Parsed::Action::kVersion, .read = ReadNothing},
 };

@@ -23,6 +23,19 @@ class PeriodRunTest : public test_support::TempFolderTest {
     EXPECT_TRUE(from != std::string::npos && to != std::string::npos) << result.out;
     return result.out.substr(from, to - from);
   }
+
+  struct Refusal {
+    std::vector<std::string> arguments;
+    int status;
+    std::string err;  // its start
+  };
+  static void ExpectRefused(const std::vector<Refusal>& cases) {
+    for (const Refusal& c : cases) {
+      const CommandResult result = RunCommand(c.arguments, "0");
+      EXPECT_EQ(result.status, c.status) << c.arguments[2];
+      EXPECT_EQ(result.err.substr(0, c.err.size()), c.err) << c.arguments[2];
+    }
+  }
 };
 
 struct Row {
@@ -125,12 +138,7 @@ TEST_F(PeriodRunTest, FitOfAPeriodIsTheFitOfItsRowsAlone) {
 TEST_F(PeriodRunTest, RefusesWhatNamesNoSpanOrAFileWithoutDates) {
   const std::string dated = WriteFile("dated.csv", TableOf([](const std::string&) { return true; }));
   const std::string undated = WriteFile("undated.csv", "W;Q\n0.52;0.51\n0.8;1.35\n1.1;3.0\n1.8;6.5\n");
-  struct Case {
-    std::vector<std::string> arguments;
-    int status;
-    std::string err;  // its start
-  };
-  const std::vector<Case> cases = {
+  const std::vector<Refusal> cases = {
       {{dated, "--period", "2003-01-01"}, 2,
        "qhfit-plot: --period needs FROM,TO as days YYYY-MM-DD, either one empty for an open end, not \"2003-01-01\"\n"},
       {{dated, "--period", "2003-1-1,"}, 2, "qhfit-plot: --period needs FROM,TO as days"},
@@ -145,11 +153,7 @@ TEST_F(PeriodRunTest, RefusesWhatNamesNoSpanOrAFileWithoutDates) {
       {{dated, "--period", "2020-01-01,"}, 1,
        "qhfit-plot: " + dated + ": every gauging is left out of the fit: 12 left out by --period\n"},
   };
-  for (const Case& c : cases) {
-    const CommandResult result = RunCommand(c.arguments, "0");
-    EXPECT_EQ(result.status, c.status) << c.arguments.back();
-    EXPECT_EQ(result.err.substr(0, c.err.size()), c.err) << c.arguments.back();
-  }
+  ExpectRefused(cases);
   // The FILE without dates fails alone; the other is done.
   const CommandResult both = RunCommand({undated, dated, "--period", ","}, "0");
   EXPECT_EQ(both.status, 1);
@@ -203,12 +207,7 @@ TEST_F(PeriodRunTest, EachPeriodIsTheRunOfItsSpan) {
 TEST_F(PeriodRunTest, RefusesPeriodsItCannotFit) {
   const std::string dated = WriteFile("dated.csv", TableOf([](const std::string&) { return true; }));
   const std::string undated = WriteFile("undated.csv", "W;Q\n0.52;0.51\n0.8;1.35\n1.1;3.0\n1.8;6.5\n");
-  struct Case {
-    std::vector<std::string> arguments;
-    int status;
-    std::string err;  // its start
-  };
-  const std::vector<Case> cases = {
+  const std::vector<Refusal> cases = {
       {{dated, "--periods", "2005-01-01,2004-01-01"}, 2,
        "qhfit-plot: --periods needs its days in increasing order, not \"2005-01-01,2004-01-01\"\n"},
       {{dated, "--periods", "2005-01-01,"}, 2, "qhfit-plot: --periods needs auto or the days D1,D2,..."},
@@ -220,11 +219,7 @@ TEST_F(PeriodRunTest, RefusesPeriodsItCannotFit) {
       {{dated, "--periods", "1990-01-01"}, 1,
        "qhfit-plot: " + dated + ": period 1: every gauging is left out of the fit: 12 left out by --periods\n"},
   };
-  for (const Case& c : cases) {
-    const CommandResult result = RunCommand(c.arguments, "0");
-    EXPECT_EQ(result.status, c.status) << c.arguments[2];
-    EXPECT_EQ(result.err.substr(0, c.err.size()), c.err) << c.arguments[2];
-  }
+  ExpectRefused(cases);
   // A period that fails keeps no rating file: it would be another rating than asked for.
   const std::string path = PathOf("none.json");
   EXPECT_EQ(RunCommand({dated, "--periods", "1990-01-01", "--rating-out", path}, "0").status, 1);
