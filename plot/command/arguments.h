@@ -70,8 +70,10 @@ struct Parsed {
 // words, --svg and --html naming one file, --table-range without --table or
 // with H1 above H2, a --threads N that is not a whole number from 1 to
 // kMostThreads, a bad --exclude list or --exclude with several FILEs, a
-// --segments other than 1, 2, 3 or auto, and --segments other than 1
-// without the power model.
+// --segments other than 1, 2, 3 or auto, --segments other than 1
+// without the power model, a --period that is not FROM,TO of ISO days with
+// FROM not after TO, --periods that are not auto or ascending ISO days,
+// --period with --periods, and --periods with --svg, --svg-dir or --html.
 //   {"d.txt", "--b", "0,5"} -> kUsageError, "--b needs a number, not \"0,5\""
 // Without --model the power model is fitted, and the quadratic too when
 // --b is given (the default of earlier versions, which needed a b); the

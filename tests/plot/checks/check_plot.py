@@ -613,6 +613,25 @@ class Checks:
         with open(os.path.join(self.folder, "warta.txt"), "rb") as f:
             expect(status == 1 and "never overwritten" in err and hashlib.sha256(f.read()).hexdigest() == digest,
                    f"--rating-out over the FILE: status {status}: {err}")
+        # A period a rating, in time order, each as the period's summary gives it.
+        with open(os.path.join(self.folder, "dated.csv"), "w", newline="") as f:
+            f.write("Date;H;Q\n")
+            for i in range(30):
+                h = 0.5 + (i * 7 % 30) / 12
+                f.write(f"{2000 + i}-06-01;{h!r};{(3.0 if i < 17 else 3.6) * (h - 0.2) ** 1.6 * (1 + (i % 5 - 2) / 200)!r}\n")
+        status, out, err = self.plot("dated.csv", "--periods", "auto", "--b", "0.2", "--model", "power",
+                                     "--format", "json", "--rating-out", "periods.json")
+        expect(status == 0, f"--periods auto --rating-out: status {status}: {err}")
+        summaries = [json.loads(line) for line in out.splitlines()]
+        with open(os.path.join(self.folder, "periods.json")) as f:
+            rating = json.load(f)
+        jsonschema.validate(rating, schema)
+        expect([p["from"] for p in rating["periods"]] == ["2000-06-01", "2017-06-01"],
+               f"--periods auto: periods from {[p['from'] for p in rating['periods']]}")
+        for period, summary in zip(rating["periods"], summaries):
+            model = period["segments"][0]["model"]
+            expect(period["gaugings"] == summary["n"] and all(bits(model[k]) == bits(summary["power"][k]) for k in "am"),
+                   f"--periods: {period['from']}: {model} in the file, {summary['power']} in the summary")
 
     # ---- errors
 
