@@ -98,7 +98,7 @@ class Parser {
       } else if (reading_.model_named || reading_.b_named || o.svg || o.svg_dir || o.html || o.rating_out ||
                  o.table_step || o.table_from || o.range_from || o.format != Format::kText || o.csv || o.columns ||
                  o.encoding != Encoding::kDetect || o.view != View::kHydrometric ||
-                 o.residuals != Residuals::kRelative || o.stage_error) {
+                 o.residuals != Residuals::kRelative || o.stage_error || o.period || o.periods) {
         reading_.error = "--rating and --apply take no other option but --threads and --daily";
       }
       return;
@@ -118,6 +118,12 @@ class Parser {
     } else if ((reading_.options.segments > 1 || reading_.options.segments_auto) && !reading_.options.power) {
       reading_.error =
           "--segments divides the power model, which --model quadratic leaves out; use --model power or both";
+    } else if (o.period && o.periods) {
+      reading_.error = "--period and --periods: one or the other";
+    } else if (o.periods && (o.svg || o.svg_dir || o.html)) {
+      // The picture and the page show one fit; a picture of the whole
+      // archive beside periods fitted apart would show neither.
+      reading_.error = "--periods draws no picture or page; draw a period's with --period FROM,TO";
     } else if (reading_.options.svg && reading_.options.svg_dir) {
       reading_.error = "--svg and --svg-dir: one or the other";
     } else if (!reading_.options.exclude.empty() && files.size() > 1) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "plot/base/text_encoding.h"
+#include "plot/input/date_period.h"
 #include "plot/input/left_out.h"
 #include "plot/input/table_file.h"
 #include "plot/summary/summary.h"
@@ -45,6 +46,8 @@ struct Options {
   std::vector<LineRange> exclude;  // --exclude: lines of the one FILE left out of the fit
   bool stage_error = false;        // --error stage: sigma of ln Q a function of H
   bool daily = false;              // --daily: with --apply, a row a calendar day
+  std::optional<DatePeriod> period;  // --period FROM,TO: the gaugings of those days alone
+  std::optional<PeriodCuts> periods;  // --periods D1,...|auto: a rating a period
 };
 
 // The most threads --threads takes.
@@ -71,8 +74,10 @@ struct Parsed {
 // words, --svg and --html naming one file, --table-range without --table or
 // with H1 above H2, a --threads N that is not a whole number from 1 to
 // kMostThreads, a bad --exclude list or --exclude with several FILEs, a
-// --segments other than 1, 2, 3 or auto, and --segments other than 1
-// without the power model.
+// --segments other than 1, 2, 3 or auto, --segments other than 1
+// without the power model, a --period that is not FROM,TO of ISO days with
+// FROM not after TO, --periods that are not auto or ascending ISO days,
+// --period with --periods, and --periods with --svg, --svg-dir or --html.
 //   {"d.txt", "--b", "0,5"} -> kUsageError, "--b needs a number, not \"0,5\""
 // Without --model the power model is fitted, and the quadratic too when
 // --b is given (the default of earlier versions, which needed a b); the

@@ -9,9 +9,11 @@
 #include <utility>
 
 #include "plot/analysis/models.h"
+#include "plot/analysis/rating_periods.h"
 #include "plot/analysis/rating_table.h"
 #include "plot/analysis/run_analysis.h"
 #include "plot/base/output_text.h"
+#include "plot/base/portable_math.h"
 #include "plot/base/parallel_for.h"
 #include "plot/command/arguments.h"
 #include "plot/command/joined_output.h"
@@ -74,15 +76,18 @@ Expected<void> WriteOutput(const std::string& path, const std::string& file, con
   return {};
 }
 
-// The rating file of a FILE, whole or not at all, with the digest of the
-// FILE's bytes as they are once the FILE was read.
-Expected<void> WriteRating(const std::string& path, const std::string& file, const RunFiles& run_files,
-                           const RunResults& results) {
+// The rating of a FILE's run, with the digest of the FILE's bytes as they
+// are once the FILE was read.
+Expected<RatingFile> RatingFileOf(const std::string& file, const RunFiles& run_files, const RunResults& results) {
   Expected<std::string> digest = SourceDigest(file);
   if (!digest) return Failure{0, "cannot take the digest of " + Quoted(file) + ": " + digest.failure().reason};
-  Expected<RatingFile> rating = RatingOf(results, *digest, run_files.version);
-  if (!rating) return std::move(rating).failure();
-  return WriteOutput(path, file, run_files, RatingJson(*rating), AtAStream::kWriteInto);
+  return RatingOf(results, *digest, run_files.version);
+}
+
+// The rating file of a FILE, whole or not at all.
+Expected<void> WriteRating(const std::string& path, const std::string& file, const RunFiles& run_files,
+                           const RatingFile& rating) {
+  return WriteOutput(path, file, run_files, RatingJson(rating), AtAStream::kWriteInto);
 }
 
 // What the command line asks of the analysis.
@@ -107,8 +112,11 @@ AnalysisOptions AnalysisOptionsOf(const Options& options) {
 // One FILE's gaugings analysed, and every output of them: the warnings, the
 // picture drawn and written, the FILE's part of the report page when there
 // is one, and its summary.
+// With `ratings` (a run a period) the rating is kept there for the FILE's
+// file of every period rather than written.
 CommandResult AnalyseAndOutput(const Options& options, const RunFiles& run_files, const std::string& file,
-                         const Station& station, std::vector<ReportStation>* report) {
+                               const Station& station, std::vector<ReportStation>* report,
+                               std::vector<RatingFile>* ratings = nullptr) {
   const Gaugings& gaugings = station.gaugings;
   CommandResult result;
   RunResults results;
@@ -122,8 +130,17 @@ CommandResult AnalyseAndOutput(const Options& options, const RunFiles& run_files
     if (unfit.usage) return Usage(unfit.reason);
     return Problem(unfit.gauging ? LineOf(file, station, *unfit.gauging) : file, unfit.reason);
   }
+  if (station.read.period_undated > 0) {
+    const std::size_t undated = station.read.period_undated;
+    results.warnings.insert(results.warnings.begin(),
+                            std::to_string(undated) + (undated == 1 ? " gauging" : " gaugings") +
+                                " without a date left out of the fit by " +
+                                (station.read.period_count > 0 ? "--periods" : "--period"));
+  }
+  const std::string period =
+      station.read.period_count > 0 ? "period " + std::to_string(station.read.period_number) + ": " : "";
   for (const std::string& warning : results.warnings) {
-    result.err += AsUtf8("qhfit-plot: " + file + ": warning: " + warning) + "\n";
+    result.err += AsUtf8("qhfit-plot: " + file + ": warning: " + period + warning) + "\n";
   }
   // A model that gave no finite fit fails; the other, when there is one, stands.
   for (const std::string& reason : unfit.unfit_models) result.err += Problem(file, reason).err;
@@ -179,7 +196,14 @@ CommandResult AnalyseAndOutput(const Options& options, const RunFiles& run_files
     }
   }
   if (options.rating_out) {
-    if (const Expected<void> written = WriteRating(*options.rating_out, file, run_files, results); !written) {
+    Expected<RatingFile> rating = RatingFileOf(file, run_files, results);
+    Expected<void> written = rating ? Expected<void>() : Expected<void>(std::move(rating).failure());
+    if (rating && ratings) {
+      ratings->push_back(std::move(*rating));
+    } else if (rating) {
+      written = WriteRating(*options.rating_out, file, run_files, *rating);
+    }
+    if (!written) {
       CommandResult failed = Problem(*options.rating_out, written.failure());
       result.err += failed.err;
       result.status = kProblem;
@@ -187,6 +211,109 @@ CommandResult AnalyseAndOutput(const Options& options, const RunFiles& run_files
   }
   result.out = FormatResults(results, options.format);
   return result;
+}
+
+// The days where the rating of `station` shifts, found from its gaugings
+// in time order (plot/analysis/rating_periods.h), b the one given or the
+// whole archive's estimate; each cut the midnight of its period's first day.
+Expected<RatingPeriods> FindPeriods(const Options& options, Station station, std::vector<std::int64_t>& cuts) {
+  if (Expected<void> left = LeaveOut(station, options.exclude); !left) return std::move(left).failure();
+  std::optional<double> b = options.b;
+  if (!b) {
+    AnalysisOptions whole = AnalysisOptionsOf(options);
+    whole.quadratic = false;
+    whole.segments = 1;
+    whole.segments_auto = false;
+    whole.table_step.reset();
+    RunResults results;
+    results.gaugings = &station.gaugings;
+    RunProblem problem;
+    if (!AnalyseRun(whole, station.gaugings, results, problem) || !results.power) {
+      return Failure{0, "--periods auto needs b: " + (problem.reason.empty() ? results.power.reason() : problem.reason)};
+    }
+    b = results.power->b;
+  }
+  struct Dated {
+    std::int64_t minutes;
+    double x, y;
+  };
+  std::vector<Dated> dated;
+  const Gaugings& g = station.gaugings;
+  for (std::size_t i = 0; i < g.h.size(); ++i) {
+    if (station.dates[i] == kNoDate || !(g.q[i] > 0.0) || !(g.h[i] > *b)) continue;
+    dated.push_back({station.dates[i], Log(g.h[i] - *b), Log(g.q[i])});
+  }
+  std::stable_sort(dated.begin(), dated.end(), [](const Dated& p, const Dated& q) { return p.minutes < q.minutes; });
+  constexpr std::int64_t kMinutesADay = 24 * 60;
+  std::vector<double> x;
+  std::vector<double> y;
+  std::vector<std::int64_t> days;
+  for (const Dated& d : dated) {
+    x.push_back(d.x);
+    y.push_back(d.y);
+    days.push_back(d.minutes / kMinutesADay - (d.minutes % kMinutesADay < 0 ? 1 : 0));
+  }
+  RatingPeriods found = FindRatingPeriods(x, y, days, options.b_auto);
+  for (std::size_t k = 1; k < found.starts.size(); ++k) cuts.push_back(days[found.starts[k]] * kMinutesADay);
+  return found;
+}
+
+// --periods: each period of a FILE fitted and output as a run of its own
+// (its gaugings those --period would keep), one after the other, and one
+// rating file of every period.
+CommandResult RunPeriods(const Options& options, const RunFiles& run_files, const std::string& file,
+                         const Station& station) {
+  if (!station.read.date_column || station.dates.size() != station.gaugings.h.size()) {
+    return Problem(file, "--periods needs a date column, and this file has none");
+  }
+  std::vector<std::int64_t> cuts = options.periods->days;
+  std::optional<RatingPeriods> found;
+  if (options.periods->automatic) {
+    Expected<RatingPeriods> periods = FindPeriods(options, station, cuts);
+    if (!periods) return Problem(file, periods.failure());
+    found = std::move(*periods);
+  }
+  const std::vector<DatePeriod> periods = PeriodsOfCuts(cuts);
+  CommandResult all;
+  JoinedOutput out(options.format);
+  std::vector<RatingFile> ratings;
+  for (std::size_t k = 0; k < periods.size(); ++k) {
+    Station one = station;
+    Expected<void> kept = MarkOutsidePeriod(one, periods[k]);
+    ReadReport& read = one.read;
+    read.period_number = k + 1;
+    read.period_count = periods.size();
+    if (found) {
+      if (k > 0) read.period_support = found->support[k - 1];
+      if (k == 0) {
+        read.period_bic = found->bic;
+        read.period_margin = kPeriodBicMargin;
+        read.period_minimum = found->minimum;
+      }
+    }
+    if (kept) kept = LeaveOut(one, options.exclude);
+    CommandResult result = kept ? AnalyseAndOutput(options, run_files, file, one, nullptr, &ratings)
+                                : Problem(file, Failure{0, "period " + std::to_string(k + 1) + ": " +
+                                                               std::move(kept).failure().reason});
+    if (result.status == kUsage) return result;
+    all.status = std::max(all.status, result.status);
+    all.err += result.err;
+    if (!result.out.empty()) out.Add(std::move(result.out));
+  }
+  // The rating file holds every period or is not written.
+  if (options.rating_out && all.status == kDone && !ratings.empty()) {
+    RatingFile rating = std::move(ratings[0]);
+    for (std::size_t k = 1; k < ratings.size(); ++k) {
+      rating.gaugings += ratings[k].gaugings;
+      rating.periods.push_back(std::move(ratings[k].periods[0]));
+    }
+    if (const Expected<void> written = WriteRating(*options.rating_out, file, run_files, rating); !written) {
+      all.err += Problem(*options.rating_out, written.failure()).err;
+      all.status = kProblem;
+    }
+  }
+  all.out = out.Take();
+  return all;
 }
 
 // One FILE from its reading to its results; `err` keeps the reader's
@@ -201,14 +328,16 @@ CommandResult RunFile(const Options& options, const RunFiles& run_files, const s
   settings.threads = options.threads;
   Station station;
   Expected<void> loaded = LoadStation(file, settings, station);
-  if (loaded) loaded = LeaveOut(station, options.exclude);
+  if (loaded && options.period) loaded = MarkOutsidePeriod(station, *options.period);
+  if (loaded && !options.periods) loaded = LeaveOut(station, options.exclude);
   std::string warnings;
   for (const ReadWarning& warning : station.warnings) {
     warnings +=
         AsUtf8("qhfit-plot: " + file + ":" + std::to_string(warning.line) + ": warning: " + warning.text) + "\n";
   }
-  CommandResult result =
-      loaded ? AnalyseAndOutput(options, run_files, file, station, report) : Problem(file, loaded.failure());
+  CommandResult result = !loaded           ? Problem(file, loaded.failure())
+                         : options.periods ? RunPeriods(options, run_files, file, station)
+                                           : AnalyseAndOutput(options, run_files, file, station, report);
   result.err = warnings + result.err;
   return result;
 }

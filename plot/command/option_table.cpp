@@ -165,12 +165,15 @@ void ReadCsv(const OptionDefinition&, const std::string&, OptionReading& reading
 
 void ReadDaily(const OptionDefinition&, const std::string&, OptionReading& reading) { reading.options.daily = true; }
 
-void ReadColumns(const OptionDefinition&, const std::string& value, OptionReading& reading) {
-  Expected<Columns> columns = ParseColumns(value);
-  if (columns) {
-    reading.options.columns = std::move(*columns);
+// A value with a parser of its own, whose failure is the reason:
+// --columns, --period, --periods.
+template <auto parse, auto member>
+void ReadParsed(const OptionDefinition&, const std::string& value, OptionReading& reading) {
+  auto parsed = parse(value);
+  if (parsed) {
+    reading.options.*member = std::move(*parsed);
   } else {
-    reading.error = std::move(columns).failure().reason;
+    reading.error = std::move(parsed).failure().reason;
   }
 }
 
@@ -308,7 +311,7 @@ constexpr OptionDefinition kOptions[] = {
              "or number (default: those whose names mean H, Q and U, as\n"
              "stage, W, stan, Q, flow, u, uncertainty); every FILE is\n"
              "then a table",
-     .read = ReadColumns},
+     .read = ReadParsed<ParseColumns, &Options::columns>},
     {.name = "--uncertainty",
      .variable = "U",
      .choices = kWordsOf<kUncertaintyReadings>,
@@ -341,6 +344,23 @@ constexpr OptionDefinition kOptions[] = {
      .help = "leave the gaugings on these lines of FILE out of the fit,\n"
              "still drawn (hollow) and counted: 12,40-45 (one FILE only)",
      .read = ReadExclude},
+    {.name = "--period",
+     .variable = "FROM,TO",
+     .help = "fit only the gaugings dated from day FROM to day TO, both\n"
+             "included (YYYY-MM-DD, either empty: open); those outside\n"
+             "and the undated are left out, drawn hollow and counted;\n"
+             "a FILE without a date column fails",
+     .read = ReadParsed<ParseDatePeriod, &Options::period>},
+    {.name = "--periods",
+     .variable = "D1,...",
+     .own_row_value = "auto",
+     .own_row_help = "the days where the rating shifts found from the gaugings\n"
+                     "in time order: 1 to 5 periods, each with its own a and m,\n"
+                     "by BIC, the fewest within 6 of the least",
+     .help = "a rating a period: period k from day D(k-1) to the day\n"
+             "before Dk (the first and last open), each fitted and\n"
+             "reported on its own; no --svg, --svg-dir or --html",
+     .read = ReadParsed<ParsePeriodCuts, &Options::periods>},
     {.name = "--daily",
      .help = "with --apply: a row a calendar day, its steps, mean Q,\n"
              "its 95 % interval, volume and flags counted",

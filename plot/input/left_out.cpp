@@ -116,8 +116,8 @@ std::vector<char> ReadFlags(std::string_view bytes, char delimiter, std::size_t 
 Expected<void> LeaveOut(Station& station, const std::vector<LineRange>& exclude) {
   Gaugings& g = station.gaugings;
   const std::size_t n = g.h.size();
-  if (exclude.empty() && std::find(station.flagged_off.begin(), station.flagged_off.end(), 1) ==
-                             station.flagged_off.end()) {
+  const auto none = [](const std::vector<char>& marks) { return std::find(marks.begin(), marks.end(), 1) == marks.end(); };
+  if (exclude.empty() && none(station.flagged_off) && none(station.outside_period)) {
     return {};
   }
   std::vector<int> lines = station.lines;
@@ -143,6 +143,13 @@ Expected<void> LeaveOut(Station& station, const std::vector<LineRange>& exclude)
       ++read.flagged_off;
     }
   }
+  for (std::size_t i = 0; i < station.outside_period.size() && i < n; ++i) {
+    if (station.outside_period[i] && !off[i]) {
+      off[i] = 1;
+      ++read.outside_period;
+      if (station.dates[i] == kNoDate) ++read.period_undated;
+    }
+  }
   if (std::find(off.begin(), off.end(), 0) == off.end()) {
     return Failure{0, "every gauging is left out of the fit: " + LeftOutText(read)};
   }
@@ -156,8 +163,13 @@ Expected<void> LeaveOut(Station& station, const std::vector<LineRange>& exclude)
     Gaugings& to = off[i] ? station.left_out : kept;
     to.h.push_back(g.h[i]);
     to.q.push_back(g.q[i]);
+    if (i < g.u.size()) to.u.push_back(g.u[i]);
     (off[i] ? station.left_out_lines : kept_lines).push_back(lines[i]);
     if (!off[i] && i < station.dates.size()) kept_dates.push_back(station.dates[i]);
+    if (!off[i] && read.period && station.dates[i] != kNoDate) {
+      if (!read.period_first || station.dates[i] < *read.period_first) read.period_first = station.dates[i];
+      if (!read.period_last || station.dates[i] > *read.period_last) read.period_last = station.dates[i];
+    }
   }
   station.left_out.title = g.title;
   station.left_out.h_unit = g.h_unit;

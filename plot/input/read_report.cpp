@@ -1,5 +1,8 @@
 #include "plot/input/read_report.h"
 
+#include <cmath>
+
+#include "plot/base/output_text.h"
 #include "plot/input/table_dates.h"
 
 namespace plot {
@@ -15,12 +18,14 @@ std::string KindText(const ReadReport& read, std::size_t column) {
 
 // Whether any date has a time of day other than midnight: then all are
 // written with theirs.
-bool WithTime(const ReadReport& read) {
-  for (const auto& date : {read.first_date, read.last_date}) {
+bool WithTime(std::optional<std::int64_t> first, std::optional<std::int64_t> last) {
+  for (const auto& date : {first, last}) {
     if (date && *date % (24 * 60) != 0) return true;
   }
   return false;
 }
+
+bool WithTime(const ReadReport& read) { return WithTime(read.first_date, read.last_date); }
 
 }  // namespace
 
@@ -89,6 +94,30 @@ std::vector<ReadLine> ReadLines(const ReadReport& read) {
     }
     lines.push_back({"dates", dates});
   }
+  if (read.period) {
+    std::string period = (read.period_from.empty() ? std::string("open") : read.period_from) + " to " +
+                         (read.period_to.empty() ? std::string("open") : read.period_to);
+    if (read.period_first) period += ", gaugings " + FittedFirstDateText(read) + " to " + FittedLastDateText(read);
+    if (read.period_undated > 0) period += ", " + std::to_string(read.period_undated) + " undated left out";
+    if (read.period_count > 0) {
+      period = std::to_string(read.period_number) + " of " + std::to_string(read.period_count) + ", " + period;
+    }
+    if (read.period_support) {
+      period += ", the shift at its start lowers BIC by " + ShortestText(*read.period_support);
+    }
+    lines.push_back({"period", period});
+    if (!read.period_bic.empty()) {
+      std::string bic;
+      for (std::size_t k = 0; k < read.period_bic.size(); ++k) {
+        bic += (k ? ", " : "") + std::to_string(k + 1) + ": " +
+               (std::isnan(read.period_bic[k]) ? std::string("none") : ShortestText(read.period_bic[k])) +
+               (k + 1 == read.period_count ? " (chosen)" : "");
+      }
+      lines.push_back({"periods BIC", bic + "; the fewest periods within " + ShortestText(read.period_margin) +
+                                          " of the least, at least " + std::to_string(read.period_minimum) +
+                                          " gaugings each"});
+    }
+  }
   return lines;
 }
 
@@ -103,6 +132,10 @@ std::string LeftOutText(const ReadReport& read) {
                                                                                           " by column ") +
             ColumnText(read, *read.flag_column);
   }
+  if (read.outside_period > 0) {
+    text += (text.empty() ? std::to_string(read.outside_period) + " left out" : ", " +
+             std::to_string(read.outside_period)) + (read.period_count > 0 ? " by --periods" : " by --period");
+  }
   return text;
 }
 
@@ -112,6 +145,16 @@ std::string FirstDateText(const ReadReport& read) {
 
 std::string LastDateText(const ReadReport& read) {
   return read.last_date ? DateText(*read.last_date, WithTime(read)) : std::string();
+}
+
+std::string FittedFirstDateText(const ReadReport& read) {
+  if (!read.period) return FirstDateText(read);
+  return read.period_first ? DateText(*read.period_first, WithTime(read.period_first, read.period_last)) : std::string();
+}
+
+std::string FittedLastDateText(const ReadReport& read) {
+  if (!read.period) return LastDateText(read);
+  return read.period_last ? DateText(*read.period_last, WithTime(read.period_first, read.period_last)) : std::string();
 }
 
 }  // namespace plot

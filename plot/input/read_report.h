@@ -39,6 +39,24 @@ struct ReadReport {
   std::optional<std::size_t> flag_column;
   std::size_t flagged_off = 0;
   std::size_t excluded = 0;
+  // --period: the days typed (empty: open), the gaugings it left out, the
+  // undated among them, and the first and last date of those it kept.
+  bool period = false;
+  std::string period_from;
+  std::string period_to;
+  std::size_t outside_period = 0;
+  std::size_t period_undated = 0;
+  std::optional<std::int64_t> period_first;
+  std::optional<std::int64_t> period_last;
+  // --periods: this period's number (from 1) of how many, and with auto
+  // how strongly the data ask for the shift at its start (BIC without it
+  // less BIC with it) and, in the first, each count's BIC.
+  std::size_t period_number = 0;
+  std::size_t period_count = 0;
+  std::optional<double> period_support;
+  std::vector<double> period_bic;
+  double period_margin = 0.0;
+  std::size_t period_minimum = 0;
 };
 
 // "semicolon", "comma", "tab".
@@ -70,5 +88,10 @@ std::string LeftOutText(const ReadReport& read);
 // The first and last date as ISO 8601 texts, empty when there is none.
 std::string FirstDateText(const ReadReport& read);
 std::string LastDateText(const ReadReport& read);
+
+// The first and last date of the gaugings a run fitted: those --period
+// kept, else the file's.
+std::string FittedFirstDateText(const ReadReport& read);
+std::string FittedLastDateText(const ReadReport& read);
 
 }  // namespace plot

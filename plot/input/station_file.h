@@ -37,6 +37,9 @@ struct Station {
   // The on/off column's verdict, one a gauging (1: left out); empty without
   // one. LeaveOut (plot/input/left_out.h) takes those gaugings out.
   std::vector<char> flagged_off;
+  // --period's verdict, one a gauging (1: dated outside or undated); empty
+  // without --period. LeaveOut takes those gaugings out too.
+  std::vector<char> outside_period;
   Gaugings left_out;                // what LeaveOut took out of `gaugings`, drawn hollow
   std::vector<int> left_out_lines;  // their lines
 };

@@ -62,8 +62,8 @@ Expected<RatingFile> RatingOf(const RunResults& results, const std::string& sour
   }
   RatingPeriod period;
   if (results.read && results.read->first_date) {
-    period.from = FirstDateText(*results.read);
-    period.to = LastDateText(*results.read);
+    period.from = FittedFirstDateText(*results.read);
+    period.to = FittedLastDateText(*results.read);
   }
   period.gaugings = results.gaugings->h.size();
   period.segments.push_back(std::move(segment));

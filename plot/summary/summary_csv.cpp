@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <optional>
 #include <string>
 
@@ -121,6 +122,17 @@ void AddLeftOut(std::vector<std::string>& fields, const RunResults& r) {
   fields.push_back(read.flag_column ? std::to_string(*read.flag_column + 1) : "");
 }
 
+// --period's span or a period of --periods, after every other column and
+// only with them: the period's number and its first and last day (empty: open).
+bool WithPeriod(const RunResults& r) { return r.read && r.read->period; }
+
+void AddPeriod(std::vector<std::string>& fields, const RunResults& r) {
+  if (!WithPeriod(r)) return;
+  fields.push_back(std::to_string(std::max<std::size_t>(1, r.read->period_number)));
+  fields.push_back(r.read->period_from);
+  fields.push_back(r.read->period_to);
+}
+
 std::string Warnings(const RunResults& r) {
   std::string text;
   for (const std::string& warning : r.warnings) text += (text.empty() ? "" : "; ") + warning;
@@ -222,7 +234,7 @@ void CsvSummary(const RunResults& r, std::string& out) {
   if (SegmentsAsked(r)) out += kSegmentedHeader;
   if (WithLeftOut(r)) out += ",left_out_by_exclude,left_out_by_flag,flag_field";
   if (StageErrorAsked(r)) out += kStageErrorHeader;
-  out += "\n";
+  out += WithPeriod(r) ? ",period,period_from,period_to\n" : "\n";
   const Range& h = r.stages;
   const Range& q = r.discharges;
   const std::vector<std::string> common = {file,
@@ -263,6 +275,7 @@ void CsvSummary(const RunResults& r, std::string& out) {
     AddSegmented(fields, r, r.segmented ? &*r.segmented : nullptr);
     AddLeftOut(fields, r);
     AddStageError(fields, r, nullptr);
+    AddPeriod(fields, r);
     AppendRow(out, fields);
   }
   if (r.weighted_power) {
@@ -284,6 +297,7 @@ void CsvSummary(const RunResults& r, std::string& out) {
     AddSegmented(fields, r, nullptr);
     AddLeftOut(fields, r);
     AddStageError(fields, r, nullptr);
+    AddPeriod(fields, r);
     AppendRow(out, fields);
   }
   if (r.stage_power) {
@@ -302,6 +316,7 @@ void CsvSummary(const RunResults& r, std::string& out) {
     AddSegmented(fields, r, nullptr);
     AddLeftOut(fields, r);
     AddStageError(fields, r, &s);
+    AddPeriod(fields, r);
     AppendRow(out, fields);
   }
   if (r.quadratic) {
@@ -329,6 +344,7 @@ void CsvSummary(const RunResults& r, std::string& out) {
     AddSegmented(fields, r, nullptr);
     AddLeftOut(fields, r);
     AddStageError(fields, r, nullptr);
+    AddPeriod(fields, r);
     AppendRow(out, fields);
   }
 }

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <initializer_list>
 #include <string>
@@ -368,6 +369,56 @@ void CandidatesMember(std::string& out, const ModelChoice& choice) {
   });
 }
 
+// "periods":[{"period":1,"from":"2001-01-01","to":null,"first_gauging":"2001-03-02",
+// "last_gauging":"2009-10-30","left_out":5,"undated":1}], last, with --period or
+// --periods alone; a period of --periods adds "of" (their count), with auto
+// "support" (the BIC its shift saves) after the first and "bic" (each
+// count's) in the first.
+void PeriodsMember(std::string& out, const ReadReport& read) {
+  const auto date = [&](std::string_view name, const std::string& text) {
+    if (text.empty()) {
+      Key(out, name);
+      out += "null";
+    } else {
+      NameMember(out, name, text);
+    }
+  };
+  Key(out, "periods");
+  out += "[{";
+  Key(out, "period");
+  out += std::to_string(std::max<std::size_t>(1, read.period_number));
+  if (read.period_count > 0) {
+    Key(out, "of");
+    out += std::to_string(read.period_count);
+  }
+  date("from", read.period_from);
+  date("to", read.period_to);
+  date("first_gauging", FittedFirstDateText(read));
+  date("last_gauging", FittedLastDateText(read));
+  Key(out, "left_out");
+  out += std::to_string(read.outside_period);
+  Key(out, "undated");
+  out += std::to_string(read.period_undated);
+  if (read.period_support) NumberMember(out, "support", *read.period_support);
+  if (!read.period_bic.empty()) {
+    Key(out, "bic");
+    out += '[';
+    for (const double bic : read.period_bic) {
+      Separate(out);
+      if (std::isfinite(bic)) {
+        AppendShortestText(out, bic);
+      } else {
+        out += "null";
+      }
+    }
+    out += ']';
+    NumberMember(out, "bic_margin", read.period_margin);
+    Key(out, "minimum_gaugings");
+    out += std::to_string(read.period_minimum);
+  }
+  out += "}]";
+}
+
 }  // namespace
 
 void JsonSummary(const RunResults& r, std::string& out) {
@@ -411,6 +462,7 @@ void JsonSummary(const RunResults& r, std::string& out) {
   if (r.weighted_power) WeightedMember(out, *r.weighted_power);
   if (r.stage_power) StageErrorMember(out, *r.stage_power);
   if (r.read && HasLeftOut(*r.read)) LeftOutMember(out, *r.read);
+  if (r.read && r.read->period) PeriodsMember(out, *r.read);
   out += "}\n";
 }
 

@@ -20,7 +20,7 @@ import sys
 import numpy as np
 from scipy import optimize, stats
 
-from check_support import HEADER, expect, plot_json, run, run_check
+from check_support import HEADER, expect, parse_json, plot_json, run, run_check
 
 TOLERANCE = 1e-6
 CHI2 = stats.chi2.ppf(0.95, 1)
@@ -402,7 +402,47 @@ class Check:
         interval = flat["uncertainty"]["eta1"]
         expect(interval["lower"] < 0 < interval["upper"], f"constant noise: eta1's interval {interval} misses 0")
 
+    def check_periods(self, random):
+        """An archive whose a shifts on a known day: --periods auto cuts
+        there (between the neighbouring gaugings), and each period's a, m
+        (b given) and b^ (b estimated) are those of its gaugings alone."""
+        a, b, m, n, shift = 5.0, 0.3, 1.7, 90, 55
+        days = np.arange(n) * 20
+        h = np.round(random.uniform(0.5, 3.0, n), 3)
+        q = np.round(np.where(np.arange(n) < shift, a, 1.25 * a) * (h - b) ** m * np.exp(random.normal(0.0, 0.02, n)), 5)
+        dates = [str(np.datetime64("1991-03-01") + int(d)) for d in days]
+        with open(os.path.join(self.folder, "periods.csv"), "w", newline="\n") as f:
+            f.write("Date;H;Q\n" + "".join(f"{d};{x!r};{y!r}\n" for d, x, y in zip(dates, h, q)))
+        for given in (True, False):
+            arguments = ["periods.csv", "--periods", "auto", "--model", "power", "--format", "json",
+                         *(["--b", repr(b)] if given else ["--b", "auto"])]
+            status, out, err = run([self.o.plot, *arguments], cwd=self.folder, timeout=120)
+            expect(status == 0, f"{arguments}: status {status}: {err}")
+            results = [parse_json(line) for line in out.splitlines()]
+            expect(len(results) == 2, f"periods, b given {given}: {len(results)} periods, not 2")
+            if len(results) != 2:
+                continue
+            expect(results[1]["periods"][0]["from"] == dates[shift],
+                   f"periods: the shift found on {results[1]['periods'][0]['from']}, not {dates[shift]}")
+            for result in results:
+                period = result["periods"][0]
+                inside = [(period["from"] is None or d >= period["from"]) and (period["to"] is None or d <= period["to"])
+                          for d in dates]
+                ph, pq = h[np.array(inside)], q[np.array(inside)]
+                name = f"period {period['period']} (b given {given})"
+                b_used = b
+                if not given:
+                    b_used = estimate_b(ph, np.log(pq))
+                    offset = ph.min() - b_used
+                    expect(abs(result["power"]["b"] - b_used) <= 1e-7 * offset,
+                           f"{name}: b {result['power']['b']!r}, scipy {b_used!r}")
+                    b_used = result["power"]["b"]
+                _, (ln_a, slope) = log_rss(ph, np.log(pq), b_used)
+                close(f"{name}: a", result["power"]["a"], math.exp(ln_a))
+                close(f"{name}: m", result["power"]["m"], slope)
+
     def run(self):
+        self.check_periods(np.random.RandomState(20261231))
         self.check_weighted(np.random.RandomState(20251230))
         shutil.copy(os.path.join(self.o.examples, "warta.txt"), self.folder)
         self.check_auto("warta.txt")

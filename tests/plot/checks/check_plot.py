@@ -674,6 +674,25 @@ class Checks:
         with open(os.path.join(self.folder, "warta.txt"), "rb") as f:
             expect(status == 1 and "never overwritten" in err and hashlib.sha256(f.read()).hexdigest() == digest,
                    f"--rating-out over the FILE: status {status}: {err}")
+        # A period a rating, in time order, each as the period's summary gives it.
+        with open(os.path.join(self.folder, "dated.csv"), "w", newline="") as f:
+            f.write("Date;H;Q\n")
+            for i in range(30):
+                h = 0.5 + (i * 7 % 30) / 12
+                f.write(f"{2000 + i}-06-01;{h!r};{(3.0 if i < 17 else 3.6) * (h - 0.2) ** 1.6 * (1 + (i % 5 - 2) / 200)!r}\n")
+        status, out, err = self.plot("dated.csv", "--periods", "auto", "--b", "0.2", "--model", "power",
+                                     "--format", "json", "--rating-out", "periods.json")
+        expect(status == 0, f"--periods auto --rating-out: status {status}: {err}")
+        summaries = [json.loads(line) for line in out.splitlines()]
+        with open(os.path.join(self.folder, "periods.json")) as f:
+            rating = json.load(f)
+        jsonschema.validate(rating, schema)
+        expect([p["from"] for p in rating["periods"]] == ["2000-06-01", "2017-06-01"],
+               f"--periods auto: periods from {[p['from'] for p in rating['periods']]}")
+        for period, summary in zip(rating["periods"], summaries):
+            model = period["segments"][0]["model"]
+            expect(period["gaugings"] == summary["n"] and all(bits(model[k]) == bits(summary["power"][k]) for k in "am"),
+                   f"--periods: {period['from']}: {model} in the file, {summary['power']} in the summary")
 
     # ---- errors
 
@@ -682,7 +701,8 @@ class Checks:
                  "[--svg OUT.svg | --svg-dir DIR] "
                  "[--html OUT.html] [--rating-out R.json] [--rating R.json] [--apply STAGES] [--view hydrometric|loglog|linear] [--residuals relative|log|absolute] "
                  "[--table STEP] [--table-range H1,H2] [--range H1,H2] [--format text|csv|json] [--csv] [--columns H,Q[,U]] "
-                 "[--uncertainty relative|absolute] [--error constant|stage] [--encoding E] [--threads N] [--exclude LINES] [--daily]\n")
+                 "[--uncertainty relative|absolute] [--error constant|stage] [--encoding E] [--threads N] [--exclude LINES] "
+                 "[--period FROM,TO] [--periods D1,...|auto] [--daily]\n")
         bad = [
             (["warta.txt", "--b", "0.3", "--colour", "red"], 'unknown option "--colour"'),
             (["warta.txt", "--b", "0.3", "--daily"], "--daily needs --rating R.json --apply STAGES"),
