@@ -83,10 +83,13 @@ Expected<RatingByDate> RatingByDate::Of(const RatingFile& file) {
       return Failure{0, where + " holds several segments, which this qhfit-plot cannot apply yet"};
     }
     Period read{std::nullopt, std::nullopt, AppliedRating(period.segments[0])};
-    if (file.periods.size() > 1) {
-      Expected<std::optional<std::int64_t>> from = Bound(period.from, false, where + ".from");
+    if (file.periods.size() > 1 || period.has_validity) {
+      const bool stated = period.has_validity;
+      Expected<std::optional<std::int64_t>> from =
+          Bound(stated ? period.valid_from : period.from, false, where + (stated ? ".valid_from" : ".from"));
       if (!from) return std::move(from).failure();
-      Expected<std::optional<std::int64_t>> end = Bound(period.to, true, where + ".to");
+      Expected<std::optional<std::int64_t>> end =
+          Bound(stated ? period.valid_to : period.to, true, where + (stated ? ".valid_to" : ".to"));
       if (!end) return std::move(end).failure();
       read.from = *from;
       read.end = *end;
@@ -103,11 +106,12 @@ Expected<RatingByDate> RatingByDate::Of(const RatingFile& file) {
     by_date.periods_.push_back(std::move(read));
   }
   if (by_date.periods_.empty()) return Failure{0, "holds no period"};
+  by_date.at_every_moment_ = file.periods.size() == 1 && !file.periods[0].has_validity;
   return by_date;
 }
 
 const AppliedRating* RatingByDate::At(std::optional<std::int64_t> minutes) const {
-  if (periods_.size() == 1) return &periods_.front().rating;
+  if (at_every_moment_) return &periods_.front().rating;
   if (!minutes) return nullptr;
   for (const Period& period : periods_) {
     if ((!period.from || *minutes >= *period.from) && (!period.end || *minutes < *period.end)) return &period.rating;

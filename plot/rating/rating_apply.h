@@ -42,19 +42,21 @@ class AppliedRating {
 };
 
 // The rating of each period of a rating file, found by a moment (minutes
-// since 1970-01-01 00:00, as plot/input/table_dates.h counts them). A file
-// of one period holds at every moment: its from and to are the span of the
-// gaugings it was fitted to, and a rating is applied beyond them as it was
-// before periods had a span of their own. With several periods, from and to
-// are each period's span, both included ("to" a day is up to that day's
-// end), null open; the periods in order of time and apart.
+// since 1970-01-01 00:00, as plot/input/table_dates.h counts them). A
+// period whose days are stated (valid_from, valid_to: made for a span)
+// holds on them. Else a file of one period holds at every moment: its from
+// and to are the span of the gaugings it was fitted to, and a rating is
+// applied beyond them as it was before periods had a span of their own;
+// several periods hold from and to, both included ("to" a day is up to that
+// day's end), null open. The periods in order of time and apart.
 class RatingByDate {
  public:
   // Fails, one line, on a period with several segments, on a from or to
   // that is no ISO 8601 date, and on periods out of order or overlapping.
   static Expected<RatingByDate> Of(const RatingFile& file);
 
-  bool OnePeriod() const { return periods_.size() == 1; }
+  // One rating at every moment: no moment needed to choose it.
+  bool AtEveryMoment() const { return at_every_moment_; }
   // The rating of the period holding `minutes`; nullptr outside every
   // period, and without a moment when there are several.
   const AppliedRating* At(std::optional<std::int64_t> minutes) const;
@@ -66,6 +68,7 @@ class RatingByDate {
     AppliedRating rating;
   };
   std::vector<Period> periods_;
+  bool at_every_moment_ = false;
 };
 
 }  // namespace plot

@@ -55,6 +55,12 @@ struct RatingPeriod {
   std::string to;
   std::size_t gaugings = 0;
   std::vector<RatingSegment> segments;
+  // The days the rating holds for, both included (empty: open), when it was
+  // made for a span (--period, --periods); without, one period holds at
+  // every date and several from their first to their last gauging.
+  bool has_validity = false;
+  std::string valid_from = {};
+  std::string valid_to = {};
 };
 
 struct RatingFile {

@@ -191,6 +191,10 @@ std::string RatingJson(const RatingFile& r) {
     w.Open('{');
     w.TextOrNull("from", period.from);
     w.TextOrNull("to", period.to);
+    if (period.has_validity) {
+      w.TextOrNull("valid_from", period.valid_from);
+      w.TextOrNull("valid_to", period.valid_to);
+    }
     w.Count("gaugings", period.gaugings);
     w.Key("segments");
     w.Open('[');

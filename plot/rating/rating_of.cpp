@@ -65,6 +65,11 @@ Expected<RatingFile> RatingOf(const RunResults& results, const std::string& sour
     period.from = FittedFirstDateText(*results.read);
     period.to = FittedLastDateText(*results.read);
   }
+  if (results.read && results.read->period) {
+    period.has_validity = true;
+    period.valid_from = results.read->period_from;
+    period.valid_to = results.read->period_to;
+  }
   period.gaugings = results.gaugings->h.size();
   period.segments.push_back(std::move(segment));
   RatingFile rating;

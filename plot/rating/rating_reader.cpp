@@ -32,6 +32,10 @@ class Reading {
     return Failure{value.line, Path(name) + " " + what};
   }
   std::string Path(const std::string& name) const { return path_.empty() ? name : path_ + "." + name; }
+  bool Has(const std::string& name) const {
+    return std::any_of(object_.members.begin(), object_.members.end(),
+                       [&](const auto& member) { return member.name == name; });
+  }
 
   Expected<const Value*> Member(const std::string& name, Value::Type type, bool or_null = false) {
     for (const auto& [key, value] : object_.members) {
@@ -230,6 +234,11 @@ Expected<RatingPeriod> PeriodOf(const Value& object, const std::string& path) {
   QHFIT_TAKE(period.from, schema.Text(reading, "from", true));
   QHFIT_TAKE(period.to, schema.Text(reading, "to", true));
   QHFIT_TAKE(period.gaugings, schema.Count(reading, "gaugings"));
+  if (reading.Has("valid_from") || reading.Has("valid_to")) {
+    period.has_validity = true;
+    QHFIT_TAKE(period.valid_from, schema.Text(reading, "valid_from", true));
+    QHFIT_TAKE(period.valid_to, schema.Text(reading, "valid_to", true));
+  }
   const Value* segments = nullptr;
   QHFIT_TAKE(segments, reading.Member("segments", Value::Type::kArray));
   if (segments->elements.empty()) return reading.Wrong(*segments, "segments", "holds no segment");

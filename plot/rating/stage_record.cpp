@@ -448,7 +448,7 @@ Expected<RecordColumns> ColumnsOf(std::string_view line, const RatingByDate& rat
     return Failure{1, "the header names no stage column (a name such as " + StageNamesExample() + ")"};
   }
   if (fields.size() > 1) columns.date = columns.stage == 0 ? 1 : 0;
-  if (columns.date == kNone && (daily || !rating.OnePeriod())) {
+  if (columns.date == kNone && (daily || !rating.AtEveryMoment())) {
     return Failure{1, std::string("the header names no date column, which ") +
                           (daily ? "--daily needs" : "a rating of several periods needs")};
   }

@@ -185,6 +185,32 @@ TEST(StageRecordTest, EachRowTakesThePeriodOfItsDate) {
   EXPECT_EQ(no_dates.failure().reason, "the header names no date column, which a rating of several periods needs");
 }
 
+// A rating made for spans holds on its days, not only between its gaugings:
+// the stages after the last gauging are the last period's.
+TEST(StageRecordTest, StatedDaysOutrankTheGaugingsSpan) {
+  Expected<RatingFile> file = ReadRating(TwoPeriods());
+  ASSERT_TRUE(file) << file.failure().reason;
+  RatingFile spans = *file;
+  spans.periods[0] = {"2023-06-01", "2024-01-20", 10, spans.periods[0].segments, true, "", "2024-01-31"};
+  spans.periods[1] = {"2024-02-10", "2024-03-01", 10, spans.periods[1].segments, true, "2024-02-01", ""};
+  const Expected<RatingFile> read = ReadRating(RatingJson(spans));
+  ASSERT_TRUE(read) << read.failure().reason;
+  EXPECT_EQ(RatingJson(*read), RatingJson(spans));
+  Output output;
+  ASSERT_TRUE(Applied("Date;H\n2024-01-25;2\n2024-02-05;2\n2026-12-31;2\n", output, *read));
+  Output by_hand;
+  ASSERT_TRUE(Applied("Date;H\n2024-01-25;2\n2024-02-05;2\n2026-12-31;2\n", by_hand, *file));
+  EXPECT_EQ(output.text, by_hand.text);
+  EXPECT_EQ(output.text.find("outside_period"), std::string::npos) << output.text;
+
+  // One period made for a span holds on it alone.
+  RatingFile one = spans;
+  one.periods.resize(1);
+  output = {};
+  ASSERT_TRUE(Applied("Date;H\n2024-01-25;2\n2024-02-05;2\n", output, one));
+  EXPECT_EQ(output.text, "date,h,q,q_lower,q_upper,flag\n" + Row("2024-01-25", 2.0, "") + "2024-02-05,2,,,,outside_period\n");
+}
+
 TEST(StageRecordTest, DailyMeansCarryTheErrorOfTheDayWhole) {
   const AppliedRating rating(Segment());
   const AppliedQ q2 = rating.At(2.0);
