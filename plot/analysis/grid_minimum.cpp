@@ -8,8 +8,7 @@
 
 namespace plot {
 
-std::optional<std::pair<double, double>> GridMinimum(const std::vector<double>& grid,
-                                                     const std::function<double(double)>& cost) {
+std::pair<std::size_t, double> GridBest(const std::vector<double>& grid, const std::function<double(double)>& cost) {
   std::size_t best = 0;
   double best_cost = cost(grid[0]);
   for (std::size_t k = 1; k < grid.size(); ++k) {
@@ -19,6 +18,12 @@ std::optional<std::pair<double, double>> GridMinimum(const std::vector<double>& 
       best = k;
     }
   }
+  return {best, best_cost};
+}
+
+std::optional<std::pair<double, double>> GridMinimum(const std::vector<double>& grid,
+                                                     const std::function<double(double)>& cost) {
+  const auto [best, best_cost] = GridBest(grid, cost);
   if (best == 0 || best + 1 == grid.size() || !std::isfinite(best_cost)) return std::nullopt;
   std::uintmax_t iterations = 200;
   const auto [at, value] = boost::math::tools::brent_find_minima(cost, grid[best - 1], grid[best + 1],

@@ -9,6 +9,10 @@
 
 namespace plot {
 
+// The grid point where `cost` is smallest (the first of equals) and the cost there.
+//   grid -2..2 by 1, cost (x - 0.3)^2 -> {2, 0.09}
+std::pair<std::size_t, double> GridBest(const std::vector<double>& grid, const std::function<double(double)>& cost);
+
 // The point and the cost there: Brent's where it is lower than the grid's
 // best (the first of equals), else that grid point. Nothing when the best is
 // at either end of the grid, where the minimum may lie beyond it, or is not

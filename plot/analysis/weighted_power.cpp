@@ -84,20 +84,6 @@ Logs LogsAt(std::span<const double> h, std::span<const double> q, double b) {
   return logs;
 }
 
-// The grid point where `cost` is smallest (the first of equals) and the cost there.
-template <typename Cost>
-std::pair<std::size_t, double> Smallest(const std::vector<double>& grid, const Cost& cost) {
-  std::size_t best = 0;
-  double best_cost = cost(grid[0]);
-  for (std::size_t k = 1; k < grid.size(); ++k) {
-    const double c = cost(grid[k]);
-    if (c < best_cost) {
-      best_cost = c;
-      best = k;
-    }
-  }
-  return {best, best_cost};
-}
 
 // sigma_r^ on the profile at fixed b: a scan over sigma_r = 0 and 31
 // values spread evenly in ln sigma_r over nine decades below the spread of
@@ -120,7 +106,7 @@ RemnantFit FitRemnant(const Logs& logs, std::span<const double> s) {
   std::vector<double> grid{0.0};
   for (int k = 0; k <= kSteps; ++k) grid.push_back(top * Exp(Log(10.0) * (-9.0 + 9.0 * k / kSteps)));
   const auto cost = [&](double sigma) { return FitLine(logs.x, logs.y, s, sigma).minus_two_log_likelihood; };
-  const auto [best, best_cost] = Smallest(grid, cost);
+  const auto [best, best_cost] = GridBest(grid, cost);
   RemnantFit fit;
   fit.sigma = grid[best];
   if (best > 0) {
