@@ -98,7 +98,8 @@ class Parser {
       } else if (reading_.model_named || reading_.b_named || o.svg || o.svg_dir || o.html || o.rating_out ||
                  o.table_step || o.table_from || o.range_from || o.format != Format::kText || o.csv || o.columns ||
                  o.encoding != Encoding::kDetect || o.view != View::kHydrometric ||
-                 o.residuals != Residuals::kRelative || o.stage_error || o.period || o.periods) {
+                 o.residuals != Residuals::kRelative || o.stage_error || o.period || o.periods || o.segments != 1 ||
+                 o.segments_auto || o.uncertainty_absolute || !o.exclude.empty()) {
         reading_.error = "--rating and --apply take no other option but --threads and --daily";
       }
       return;

@@ -16,6 +16,8 @@ namespace {
 using test_support::Bits;
 using Arguments = std::vector<std::string>;
 
+constexpr const char* kApplyAlone = "--rating and --apply take no other option but --threads and --daily";
+
 TEST(ParseArgumentsTest, RejectsEveryMalformedCommandLine) {
   const struct {
     Arguments arguments;
@@ -53,6 +55,12 @@ TEST(ParseArgumentsTest, RejectsEveryMalformedCommandLine) {
        "--segments divides the power model, which --model quadratic leaves out; use --model power or both"},
       {{"d.txt", "--segments", "auto", "--model", "quadratic"},
        "--segments divides the power model, which --model quadratic leaves out; use --model power or both"},
+      // An option --apply would leave unused is no part of its run.
+      {{"--rating", "r.json", "--apply", "s.csv", "--segments", "2"}, kApplyAlone},
+      {{"--rating", "r.json", "--apply", "s.csv", "--segments", "auto"}, kApplyAlone},
+      {{"--rating", "r.json", "--apply", "s.csv", "--uncertainty", "absolute"}, kApplyAlone},
+      {{"--rating", "r.json", "--apply", "s.csv", "--exclude", "3"}, kApplyAlone},
+      {{"--rating", "r.json", "--apply", "s.csv", "--error", "stage"}, kApplyAlone},
       {{"d.txt", "--segments", "2", "--rating-out", "r.json"},
        "--rating-out writes the power model in one segment; leave out --segments"},
       {{"d.txt", "--segments", "auto", "--rating-out", "r.json"},
