@@ -48,9 +48,11 @@ struct Criterion {
 };
 
 struct ModelChoice {
-  std::vector<Criterion> candidates;                              // one to three segments, then the quadratic
-  int chosen = -1;                                                // the index ChooseModel gives; -1 when none is fitted
-  std::array<std::optional<SegmentedPower>, kMostSegments> fits;  // the power laws fitted, by segments - 1
+  std::vector<Criterion> candidates;  // one to three segments, then the quadratic
+  int chosen = -1;                    // the index ChooseModel gives; -1 when none is fitted
+  // The power laws fitted, by segments - 1, without their breakpoints'
+  // intervals: WithIntervals gives the chosen one's.
+  std::array<std::optional<SegmentedPower>, kMostSegments> fits;
 };
 
 // l of ln Q from a log-space fit's residual sum over n gaugings.
@@ -69,6 +71,12 @@ int ChooseModel(std::span<const Criterion> candidates);
 // its refusal.
 ModelChoice CompareModels(std::span<const double> h, std::span<const double> q, std::optional<double> b,
                           std::optional<double> at_least = std::nullopt);
+
+// The power law of `choice` in `segments` segments with its breakpoints'
+// intervals, fitted again as CompareModels fitted it (the same bits).
+SegmentedPower WithIntervals(const ModelChoice& choice, int segments, std::span<const double> h,
+                             std::span<const double> q, std::optional<double> b,
+                             std::optional<double> at_least = std::nullopt);
 
 // "1 segment", "2 segments", "3 segments", "quadratic".
 const char* CandidateName(CandidateModel model);

@@ -240,7 +240,9 @@ bool FitSegments(const AnalysisOptions& options, const FlowingGaugings& f, RunRe
     choice.chosen = ChooseModel(choice.candidates);
     if (choice.chosen < 0) return true;
     const CandidateModel chosen = choice.candidates[choice.chosen].model;
-    if (chosen != CandidateModel::kQuadratic) r.segmented = choice.fits[static_cast<int>(chosen)];
+    if (chosen != CandidateModel::kQuadratic) {
+      r.segmented = WithIntervals(choice, static_cast<int>(chosen) + 1, f.h, f.q, b, f.highest_dry);
+    }
     WarnOfSegments(r);
     return true;
   }
