@@ -43,7 +43,7 @@ ModelChoice CompareModels(std::span<const double> h, std::span<const double> q, 
   for (int segments = 1; segments <= kMostSegments; ++segments) {
     Criterion c;
     c.model = static_cast<CandidateModel>(segments - 1);
-    Expected<SegmentedPower> outcome = FitSegmentedPower(h, q, segments, b, at_least);
+    Expected<SegmentedPower> outcome = FitSegmentedPower(h, q, segments, b, at_least, false);
     c.fitted = static_cast<bool>(outcome);
     if (c.fitted) {
       c.parameters = outcome->parameters + 1;
@@ -85,6 +85,14 @@ Criterion StageErrorCriterion(const Expected<StagePower>& fit, double n) {
   c.log_likelihood = fit->log_likelihood;
   c.bic = BayesInformationCriterion(c.log_likelihood, c.parameters, n);
   return c;
+}
+
+SegmentedPower WithIntervals(const ModelChoice& choice, int segments, std::span<const double> h,
+                             std::span<const double> q, std::optional<double> b, std::optional<double> at_least) {
+  const SegmentedPower& fitted = *choice.fits[segments - 1];
+  if (segments < 2) return fitted;
+  Expected<SegmentedPower> again = FitSegmentedPower(h, q, segments, b, at_least);
+  return again ? std::move(*again) : fitted;
 }
 
 const char* CandidateName(CandidateModel model) {

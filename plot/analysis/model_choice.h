@@ -49,9 +49,11 @@ struct Criterion {
 };
 
 struct ModelChoice {
-  std::vector<Criterion> candidates;                              // one to three segments, then the quadratic
-  int chosen = -1;                                                // the index ChooseModel gives; -1 when none is fitted
-  std::array<std::optional<SegmentedPower>, kMostSegments> fits;  // the power laws fitted, by segments - 1
+  std::vector<Criterion> candidates;  // one to three segments, then the quadratic
+  int chosen = -1;                    // the index ChooseModel gives; -1 when none is fitted
+  // The power laws fitted, by segments - 1, without their breakpoints'
+  // intervals: WithIntervals gives the chosen one's.
+  std::array<std::optional<SegmentedPower>, kMostSegments> fits;
 };
 
 // l of ln Q from a log-space fit's residual sum over n gaugings.
@@ -75,6 +77,12 @@ ModelChoice CompareModels(std::span<const double> h, std::span<const double> q, 
 // candidate: its likelihood is of ln Q already; ln a, m, eta0, eta1 and b
 // when estimated are its parameters, one more than the constant error's.
 Criterion StageErrorCriterion(const Expected<StagePower>& fit, double n);
+
+// The power law of `choice` in `segments` segments with its breakpoints'
+// intervals, fitted again as CompareModels fitted it (the same bits).
+SegmentedPower WithIntervals(const ModelChoice& choice, int segments, std::span<const double> h,
+                             std::span<const double> q, std::optional<double> b,
+                             std::optional<double> at_least = std::nullopt);
 
 // "1 segment", "2 segments", "3 segments", "quadratic", "power, stage error".
 const char* CandidateName(CandidateModel model);

@@ -1,6 +1,7 @@
 #include "plot/analysis/quantiles.h"
 
 #include <cmath>
+#include <cstddef>
 #include <limits>
 #include <map>
 #include <mutex>
@@ -8,6 +9,8 @@
 #include <boost/math/distributions/chi_squared.hpp>
 #include <boost/math/distributions/students_t.hpp>
 #include <boost/multiprecision/cpp_bin_float.hpp>
+
+#include "plot/analysis/student_t95_table.h"
 
 namespace plot {
 
@@ -28,6 +31,14 @@ using Policy =
 }  // namespace
 
 double StudentT95(double degrees_of_freedom) {
+  if (degrees_of_freedom >= 1.0 && degrees_of_freedom <= kStudentT95Tabled &&
+      std::trunc(degrees_of_freedom) == degrees_of_freedom) {
+    return kStudentT95Table[static_cast<std::size_t>(degrees_of_freedom) - 1];
+  }
+  return StudentT95Computed(degrees_of_freedom);
+}
+
+double StudentT95Computed(double degrees_of_freedom) {
   if (!(degrees_of_freedom > 0.0) || std::isinf(degrees_of_freedom)) return std::numeric_limits<double>::quiet_NaN();
   // The software arithmetic takes a quarter of a millisecond a quantile,
   // more than the fit of a small station: a run of many stations asks for

@@ -273,7 +273,7 @@ bool FitSegments(const AnalysisOptions& options, const FlowingGaugings& f, RunRe
           "--segments auto chose the power model with a stage error: its results are its own, "
           "those of the power model above are of the constant error");
     } else if (chosen != CandidateModel::kQuadratic) {
-      r.segmented = choice.fits[static_cast<int>(chosen)];
+      r.segmented = WithIntervals(choice, static_cast<int>(chosen) + 1, f.h, f.q, b, f.highest_dry);
     }
     WarnOfSegments(r);
     return true;

@@ -43,7 +43,9 @@ Breakpoint ProfileInterval(Search& search, double t_low, double t_high, const Jo
   auto criterion = [&](double at) {
     held[j] = at;
     const double value = n * Log(HeldRss(search, t_low, t_high, estimate, held, j) / rss_hat) - limit;
-    return value < 1e300 ? value : 1e300;
+    // Finite for the root finder: a held sum of 0 (an exact fit with the
+    // breakpoint elsewhere) is -Inf, which its interpolation turns to NaN.
+    return value < 1e300 ? std::max(value, -1e300) : 1e300;
   };
   Breaks wide = x;
   if (search.breaks() == 2) wide[1 - j] = j == 0 ? kInfinity : -kInfinity;

@@ -150,7 +150,7 @@ Expected<SegmentedPower> FinalFit(std::span<const double> h, std::span<const dou
 }  // namespace
 
 Expected<SegmentedPower> FitSegmentedPower(std::span<const double> h, std::span<const double> q, int segments,
-                                           std::optional<double> b, std::optional<double> at_least) {
+                                           std::optional<double> b, std::optional<double> at_least, bool intervals) {
   if (segments < 1 || segments > kMostSegments) return Refuse("the number of segments is 1, 2 or 3");
   if (h.empty() || h.size() != q.size()) return Refuse("there are no gaugings to fit");
   const double smallest = *std::min_element(h.begin(), h.end());
@@ -191,8 +191,9 @@ Expected<SegmentedPower> FitSegmentedPower(std::span<const double> h, std::span<
   if (!outcome) return outcome;
   for (int j = 0; j + 1 < segments; ++j) {
     const double x = estimate.x[j];
-    outcome->breakpoint[j] = estimate.rss > 0.0 ? segmented::ProfileInterval(search, t_low, t_high, estimate, j)
-                                                : Breakpoint{x, x, x, false, false};
+    outcome->breakpoint[j] = intervals && estimate.rss > 0.0
+                                 ? segmented::ProfileInterval(search, t_low, t_high, estimate, j)
+                                 : Breakpoint{x, x, x, false, false};
   }
   return outcome;
 }

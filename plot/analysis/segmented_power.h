@@ -107,8 +107,12 @@ struct SegmentedPower {
 // Failure's line is 0). The same bits on every platform; one thread.
 //   H = 1..12, Q = H^2 to H = 6, 6 H above (Q = 36 there), N = 2, b = 0
 //     -> m 2 and 1, the breakpoint 6 to the search's tolerance
+// Without `intervals` each breakpoint's interval is the breakpoint alone,
+// every other bit the same: the profiles, most of a fit's cost with b
+// estimated, are wanted only of the candidate that --segments auto keeps.
 Expected<SegmentedPower> FitSegmentedPower(std::span<const double> h, std::span<const double> q, int segments,
-                                           std::optional<double> b, std::optional<double> at_least = std::nullopt);
+                                           std::optional<double> b, std::optional<double> at_least = std::nullopt,
+                                           bool intervals = true);
 
 // The segment whose range holds h (the lowest below it, the highest above).
 int SegmentAt(const SegmentedPower& fit, double h);

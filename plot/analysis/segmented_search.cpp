@@ -40,16 +40,19 @@ double OptimiseOne(const Search& search, int j, Breaks& x, Step step) {
   const double high = best + 1 < grid.size() ? grid[best + 1] : range.high;
   const double origin = search.smallest();
   const double unit = search.range();
+  // Back from units of the range the stage may round past the bracket's
+  // end, which can be a stage the rule keeps inside a segment.
+  const auto stage = [&](double z) { return std::clamp(origin + z * unit, low, high); };
   Breaks trial = x;
   std::uintmax_t iterations = 200;
   const auto [z, rss] = boost::math::tools::brent_find_minima(
       [&](double z) {
-        trial[j] = origin + z * unit;
+        trial[j] = stage(z);
         return search.Rss(trial);
       },
       (low - origin) / unit, (high - origin) / unit, kBrentBits, iterations);
   if (rss < best_rss) {
-    x[j] = origin + z * unit;
+    x[j] = stage(z);
     best_rss = rss;
   }
   return best_rss;

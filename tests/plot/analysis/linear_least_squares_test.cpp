@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "plot/analysis/quantiles.h"
+#include "plot/analysis/student_t95_table.h"
 
 namespace plot {
 namespace {
@@ -77,6 +78,14 @@ TEST(QuantilesTest, AgreeWithTheClosedFormsAndTables) {
   EXPECT_EQ(StudentT95(2), 4.302652729749464);
   EXPECT_TRUE(std::isnan(StudentT95(0)));
   EXPECT_TRUE(std::isnan(StudentT95(NAN)));
+  EXPECT_TRUE(std::isnan(StudentT95(-3)));
+}
+
+TEST(QuantilesTest, TheTableOfWholeDegreesIsTheComputation) {
+  for (int d = 1; d <= kStudentT95Tabled + 1; ++d) {
+    EXPECT_EQ(std::bit_cast<std::uint64_t>(StudentT95(d)), std::bit_cast<std::uint64_t>(StudentT95Computed(d))) << d;
+  }
+  EXPECT_EQ(std::bit_cast<std::uint64_t>(StudentT95(2.5)), std::bit_cast<std::uint64_t>(StudentT95Computed(2.5)));
 }
 
 }  // namespace

@@ -4,15 +4,19 @@
 
 #include <cmath>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "plot/analysis/for_tests.h"
 #include "plot/analysis/models.h"
 #include "plot/analysis/segmented_power.h"
+#include "support/bits.h"
 #include "support/random_inputs.h"
 
 namespace plot {
 namespace {
+
+using test_support::Bits;
 
 TEST(ModelChoiceTest, TheQuadraticsLikelihoodChangesVariables) {
   // n = 2, RSS = 2 in Q: l(Q) = -(ln 2 pi + 1); ln Q adds ln 2 + ln 3.
@@ -108,6 +112,36 @@ TEST(ModelChoiceTest, ChoosesTheSegmentsTheControlsGive) {
     for (const Criterion& candidate : choice.candidates) EXPECT_TRUE(candidate.fitted) << c.what;
     ASSERT_GE(choice.chosen, 0) << c.what;
     EXPECT_EQ(choice.candidates[choice.chosen].model, c.chosen) << c.what;
+  }
+}
+
+TEST(ModelChoiceTest, TheChosenFitsIntervalsAreTheDirectFitsBits) {
+  // The candidates are compared without their breakpoints' intervals; the
+  // one kept gets them by a fit of its own, which must be the same fit.
+  std::vector<double> h;
+  for (int i = 0; i < 60; ++i) h.push_back(0.3 + 2.7 * i / 59);
+  const std::vector<double> q = Discharges(h, 2.6);
+  for (const std::optional<double> b : {std::optional<double>(), std::optional<double>(0.1)}) {
+    const ModelChoice choice = CompareModels(h, q, b);
+    for (int segments = 2; segments <= kMostSegments; ++segments) {
+      const Expected<SegmentedPower> direct = FitSegmentedPower(h, q, segments, b);
+      ASSERT_TRUE(direct && choice.fits[segments - 1]) << segments;
+      const SegmentedPower kept = WithIntervals(choice, segments, h, q, b);
+      const SegmentedPower& compared = *choice.fits[segments - 1];
+      EXPECT_EQ(Bits(compared.residual_sum_of_squares), Bits(direct->residual_sum_of_squares)) << segments;
+      EXPECT_EQ(Bits(compared.b.se), Bits(direct->b.se)) << segments;
+      for (int j = 0; j + 1 < segments; ++j) {
+        const Breakpoint& x = compared.breakpoint[j];
+        EXPECT_EQ(Bits(x.value), Bits(direct->breakpoint[j].value)) << segments;
+        EXPECT_TRUE(x.lower == x.value && x.upper == x.value) << segments;
+        for (const auto& [mine, theirs] : {std::pair(kept.breakpoint[j].lower, direct->breakpoint[j].lower),
+                                           std::pair(kept.breakpoint[j].upper, direct->breakpoint[j].upper)}) {
+          EXPECT_EQ(Bits(mine), Bits(theirs)) << segments;
+        }
+        EXPECT_LT(direct->breakpoint[j].lower, x.value) << segments;
+      }
+      for (int i = 0; i < segments; ++i) EXPECT_EQ(Bits(kept.segment[i].m.se), Bits(direct->segment[i].m.se));
+    }
   }
 }
 

@@ -163,6 +163,37 @@ TEST(SegmentedPowerTest, AZeroFlowBoundsTheOffsetFromBelow) {
   EXPECT_NE(above.failure().reason.find("Q = 0"), std::string::npos) << above.failure().reason;
 }
 
+TEST(SegmentedPowerTest, ExactDataKeepEachBreakpointInsideItsInterval) {
+  // The worked example's gaugings in three segments with b estimated: held
+  // at some stages a breakpoint lets the others fit exactly, a held sum of
+  // 0 whose logarithm once made the interval's lower bound NaN.
+  Data d;
+  for (int i = 1; i <= 12; ++i) {
+    d.h.push_back(i);
+    d.q.push_back(i <= 6 ? i * i : 6.0 * i);
+  }
+  const Expected<SegmentedPower> outcome = FitSegmentedPower(d.h, d.q, 3, std::nullopt);
+  ASSERT_TRUE(outcome) << outcome.failure().reason;
+  for (int j = 0; j < 2; ++j) {
+    const Breakpoint& x = outcome->breakpoint[j];
+    EXPECT_TRUE(x.lower <= x.value && x.value <= x.upper) << j << ": " << x.lower << " " << x.value << " " << x.upper;
+  }
+}
+
+TEST(SegmentedPowerTest, TheBreakpointStaysWithinTheStagesTheRuleAllows) {
+  // Gaugings whose best breakpoint is the highest the rule allows, stage 7:
+  // back from the search's units of the stage range it once came out as
+  // 7.000000000000001, above that stage and outside its own interval.
+  const Data d{{1, 1.5, 2, 3, 3.5, 4.5, 5, 6, 0.5, 0.75, 1, 1.25, 1.5, 1.75, 2, 2.25, 3, 3.25, 3.5, 3.75, 4, 7, 751, 8},
+               {1.4,   3.043, 5.122, 10.39, 13.51, 20.63, 24.6,  33.31, 0.1145, 0.3409, 0.6692, 1.092,
+                1.604, 2.201, 2.881, 3.64,  7.019, 8.931, 11.15, 13.69, 16.582, 42.96,  0.312,  53.5}};
+  const Expected<SegmentedPower> outcome = FitSegmentedPower(d.h, d.q, 2, std::nullopt);
+  ASSERT_TRUE(outcome) << outcome.failure().reason;
+  const Breakpoint& x = outcome->breakpoint[0];
+  EXPECT_LE(x.value, 7.0);
+  EXPECT_TRUE(x.lower <= x.value && x.value <= x.upper) << x.lower << " " << x.value << " " << x.upper;
+}
+
 TEST(SegmentedPowerTest, TheBreakpointsIntervalIsWhereTheProfileReachesTheBound) {
   const Data d = TwoControls(2.6, 0.02);
   const Expected<SegmentedPower> outcome = FitSegmentedPower(d.h, d.q, 2, 0.1);

@@ -986,6 +986,22 @@ class Checks:
                 jobs.append((name, [name, "--b", "auto", "--format", form, "--table", "0.25", "--table-range", "-1,4"]))
             jobs.append((name, [name, "--b", "auto", "--table", "0.25", "--table-range", "-1,4", "--html", "picture.svg"]))
 
+        # The fitting options of their own: segments chosen, each gauging's uncertainty, gaugings left out.
+        lines, table = bent_station(60, 3)
+        with open(os.path.join(self.folder, "bends.txt"), "w", newline="\n") as f:
+            f.write(HEADER + lines)
+        with open(os.path.join(self.folder, "bends.csv"), "w", newline="") as f:
+            f.write(table)
+        for form in ("text", "csv", "json"):
+            jobs.append(("bends.txt", ["bends.txt", "--segments", "auto", "--b", "auto", "--format", form]))
+            jobs.append(("bends.txt", ["bends.txt", "--segments", "3", "--b", "0.1", "--format", form, "--table", "0.25"]))
+            jobs.append(("bends.csv", ["bends.csv", "--columns", "H,Q,U", "--b", "auto", "--format", form]))
+            jobs.append(("bends.csv", ["bends.csv", "--columns", "H,Q,U", "--uncertainty", "absolute", "--b", "0.1",
+                                       "--segments", "auto", "--format", form]))
+            jobs.append(("bends.txt", ["bends.txt", "--exclude", "8-12,30", "--segments", "2", "--b", "auto",
+                                       "--format", form]))
+        jobs.append(("bends.txt", ["bends.txt", "--segments", "auto", "--b", "auto", "--html", "picture.svg"]))
+
         def compare(index, name, arguments):
             # A folder of its own per run, so that runs go on side by side
             # (a wine start costs far more than the run itself) and each one
@@ -1207,6 +1223,17 @@ class Checks:
                 ["large.txt", "--b", "0.3", "--format", "csv", "--svg", "one.svg"],
                 ["large.txt", "commas.txt", "lost.txt", "--model", "quadratic", "--svg-dir", "threads", "--html",
                  "threads.html"]]
+        # Segments chosen, each gauging's uncertainty and gaugings left out, on a file read in slices (b
+        # given where a search over b would take minutes under the sanitizers).
+        lines, table = bent_station(120000, 5)
+        self.write("bends.txt", (HEADER + lines).encode())
+        self.write("bends.csv", table.encode())
+        runs += [["bends.txt", "--segments", "auto", "--b", "0.1", "--format", form, "--table", "0.5"]
+                 for form in ("text", "csv", "json")]
+        runs += [["bends.csv", "--columns", "H,Q,U", "--b", "0.1", "--format", "csv"],
+                 ["bends.csv", "--columns", "H,Q,U", "--uncertainty", "absolute", "--b", "0.1", "--format", "json"],
+                 ["bends.txt", "--exclude", "7-1000,5000,119000-120006", "--segments", "2", "--b", "0.1"],
+                 ["bends.txt", "--exclude", "9", "--b", "auto", "--format", "json"]]
         for arguments in runs:
             results = []
             for threads in ("1", "2", "16"):
@@ -1222,6 +1249,23 @@ class Checks:
                         os.remove(path)
                 results.append((result, pictures))
             expect(all(r == results[0] for r in results), f"{arguments}: differ with the count of threads")
+
+
+def bent_station(n, seed):
+    """n gaugings, stages to the centimetre, about Q = 4 (H - 0.2)^1.6 that turns to exponent 2.4 above
+    H = 1.6 (continuous there), with 3 % noise, and each one's uncertainty in percent: the observation
+    file's data lines, and the rows of a table H,Q,U."""
+    state = seed
+    lines, rows = [], []
+    for i in range(n):
+        state = (state * 6364136223846793005 + 1442695040888963407) % 2 ** 64
+        h = round(0.5 + 2.5 * (i * 7919 % n) / n, 2)
+        q = 4 * (h - 0.2) ** 1.6 if h <= 1.6 else 4 * 1.4 ** 1.6 * ((h - 0.2) / 1.4) ** 2.4
+        q *= 1 + 0.03 * ((state >> 11) / 2 ** 53 - 0.5)
+        u = 3 + i % 5
+        lines.append(f"{h:.2f} {q:.4f}\n")
+        rows.append(f"{h:.2f},{q:.4f},{u}\r\n")
+    return "".join(lines), "H,Q,U\r\n" + "".join(rows)
 
 
 def first_difference(a, b):
