@@ -65,8 +65,15 @@ double TotalRss(const SpanFits& fits, const std::vector<std::size_t>& starts, st
   return rss;
 }
 
-double BicOf(double rss, std::size_t periods, std::size_t n, bool b_estimated) {
-  const int parameters = static_cast<int>(2 * periods + (periods - 1) + 1) + (b_estimated ? 1 : 0);
+double TotalRss(const OwnOffsetRss& own_offset, const std::vector<std::size_t>& starts, std::size_t n) {
+  double rss = 0.0;
+  for (std::size_t k = 0; k < starts.size(); ++k) rss += own_offset(starts[k], k + 1 < starts.size() ? starts[k + 1] : n);
+  return rss;
+}
+
+// b estimated: one for the archive, or one a period (`offsets`).
+double BicOf(double rss, std::size_t periods, std::size_t n, bool b_estimated, std::size_t offsets = 1) {
+  const int parameters = static_cast<int>(2 * periods + (periods - 1) + 1 + (b_estimated ? offsets : 0));
   const double count = static_cast<double>(n);
   if (!std::isfinite(rss)) return kInfinity;
   // A fit through every point leaves nothing to compare: the least sum a
@@ -132,6 +139,33 @@ void RefineCuts(const SpanFits& fits, const std::vector<std::size_t>& cuts, std:
   }
 }
 
+// Each cut of `starts` in turn moved, among the kOwnWindow candidate cuts
+// either side of it, to where the two periods it parts are best at their
+// own b^: the programme found it at the one b, off where b itself shifted.
+void RefineAtOwnOffsets(const OwnOffsetRss& own_offset, const std::vector<std::size_t>& cuts, std::size_t n,
+                        std::size_t minimum, std::vector<std::size_t>& starts) {
+  constexpr std::ptrdiff_t kOwnWindow = 8;
+  for (std::size_t k = 1; k < starts.size(); ++k) {
+    const std::size_t low = starts[k - 1] + minimum;
+    const std::size_t high = (k + 1 < starts.size() ? starts[k + 1] : n) - minimum;
+    const std::size_t end = k + 1 < starts.size() ? starts[k + 1] : n;
+    const auto here = std::lower_bound(cuts.begin(), cuts.end(), starts[k]);
+    const auto first = here - std::min(kOwnWindow, here - cuts.begin());
+    const auto last = here + std::min(kOwnWindow + 1, cuts.end() - here);
+    double best = own_offset(starts[k - 1], starts[k]) + own_offset(starts[k], end);
+    std::size_t best_at = starts[k];
+    for (auto at = first; at != last; ++at) {
+      if (*at < low || *at > high || *at == starts[k]) continue;
+      const double rss = own_offset(starts[k - 1], *at) + own_offset(*at, end);
+      if (rss < best) {
+        best = rss;
+        best_at = *at;
+      }
+    }
+    starts[k] = best_at;
+  }
+}
+
 }  // namespace
 
 std::size_t MinPeriodGaugings(int rating_parameters) {
@@ -139,13 +173,19 @@ std::size_t MinPeriodGaugings(int rating_parameters) {
 }
 
 RatingPeriods FindRatingPeriods(std::span<const double> x, std::span<const double> y,
-                                std::span<const std::int64_t> days, bool b_estimated) {
+                                std::span<const std::int64_t> days, bool b_estimated, const OwnOffsetRss& own_offset) {
   const std::size_t n = x.size();
   RatingPeriods found;
   found.minimum = MinPeriodGaugings(b_estimated ? 3 : 2);
   found.starts = {0};
   const SpanFits fits(x, y);
-  found.bic.push_back(BicOf(fits.Rss(0, n), 1, n, b_estimated));
+  const bool own = b_estimated && own_offset;
+  // The criterion of a split, as each period of it is then fitted.
+  const auto bic_of = [&](const std::vector<std::size_t>& starts) {
+    if (own) return BicOf(TotalRss(own_offset, starts, n), starts.size(), n, true, starts.size());
+    return BicOf(TotalRss(fits, starts, n), starts.size(), n, b_estimated);
+  };
+  found.bic.push_back(bic_of(found.starts));
   std::vector<std::size_t> cuts;
   for (std::size_t i = found.minimum; i + found.minimum <= n; ++i) {
     if (days[i] != days[i - 1]) cuts.push_back(i);
@@ -157,8 +197,7 @@ RatingPeriods FindRatingPeriods(std::span<const double> x, std::span<const doubl
   for (std::size_t periods = 2; periods <= static_cast<std::size_t>(kMostPeriods); ++periods) {
     std::vector<std::size_t> starts = BestCuts(fits, coarse, n, periods, found.minimum);
     if (!starts.empty() && found.step > 1) RefineCuts(fits, cuts, n, found.minimum, starts);
-    found.bic.push_back(starts.empty() ? std::numeric_limits<double>::quiet_NaN()
-                                       : BicOf(TotalRss(fits, starts, n), periods, n, b_estimated));
+    found.bic.push_back(starts.empty() ? std::numeric_limits<double>::quiet_NaN() : bic_of(starts));
     splits.push_back(std::move(starts));
   }
   std::size_t least = 0;
@@ -169,10 +208,14 @@ RatingPeriods FindRatingPeriods(std::span<const double> x, std::span<const doubl
   while (!(found.bic[chosen] <= found.bic[least] + kPeriodBicMargin)) ++chosen;
   found.chosen = static_cast<int>(chosen + 1);
   found.starts = splits[chosen];
+  if (own && found.starts.size() > 1) {
+    RefineAtOwnOffsets(own_offset, cuts, n, found.minimum, found.starts);
+    found.bic[chosen] = bic_of(found.starts);
+  }
   for (std::size_t k = 1; k < found.starts.size(); ++k) {
     std::vector<std::size_t> without = found.starts;
     without.erase(without.begin() + static_cast<std::ptrdiff_t>(k));
-    found.support.push_back(BicOf(TotalRss(fits, without, n), without.size(), n, b_estimated) - found.bic[chosen]);
+    found.support.push_back(bic_of(without) - found.bic[chosen]);
   }
   return found;
 }

@@ -8,7 +8,8 @@
 // the least residual sum in log space are found exactly by a dynamic
 // programme over the candidate cuts, and the count is chosen by BIC on the
 // likelihood of ln Q as model_choice.h writes it,
-//   BIC = p ln n - 2 l,  p = 2 K + (K - 1) + 1 (+ 1 with b estimated),
+//   BIC = p ln n - 2 l,  p = 2 K + (K - 1) + 1 (+ 1 with b estimated,
+//   + K where each period is weighed at its own b^),
 // each cut counted as one parameter: the simplest K whose BIC is within
 // kPeriodBicMargin of the least. The margin is wider than the segments'
 // (model_choice.h): a cut placed where it fits best is a search over every
@@ -24,6 +25,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <vector>
 
@@ -50,11 +52,20 @@ struct RatingPeriods {
   std::size_t minimum = 0;
 };
 
+// The least log-space residual sum of the gaugings [from, to) (in time
+// order) at a b of their own; infinity where they determine none.
+using OwnOffsetRss = std::function<double(std::size_t from, std::size_t to)>;
+
 // The periods of the gaugings `x` = ln(H - b), `y` = ln Q, `days` their
 // days (minutes / 1440, rounded down), all in time order; `b_estimated`
-// counts b among the parameters. Fewer than two periods' worth of gaugings
-// give one period. Cannot fail.
+// counts b among the parameters. With `own_offset` (b estimated), the cuts
+// are still found at the one b, but the counts are compared, and each cut's
+// support weighed, with each period at its own b^ and a b counted a period,
+// as each period is then fitted: a shift of b (a bed that moved) would else
+// be taken for shifts of a and m, in more periods than there are. Fewer
+// than two periods' worth of gaugings give one period. Cannot fail.
 RatingPeriods FindRatingPeriods(std::span<const double> x, std::span<const double> y,
-                                std::span<const std::int64_t> days, bool b_estimated);
+                                std::span<const std::int64_t> days, bool b_estimated,
+                                const OwnOffsetRss& own_offset = nullptr);
 
 }  // namespace plot

@@ -2,13 +2,16 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <limits>
 #include <new>
 #include <optional>
+#include <span>
 #include <string>
 #include <system_error>
 #include <utility>
 
 #include "plot/analysis/models.h"
+#include "plot/analysis/offset_estimate.h"
 #include "plot/analysis/rating_periods.h"
 #include "plot/analysis/rating_table.h"
 #include "plot/analysis/run_analysis.h"
@@ -235,25 +238,36 @@ Expected<RatingPeriods> FindPeriods(const Options& options, Station station, std
   }
   struct Dated {
     std::int64_t minutes;
-    double x, y;
+    double x, y, h, q;
   };
   std::vector<Dated> dated;
   const Gaugings& g = station.gaugings;
   for (std::size_t i = 0; i < g.h.size(); ++i) {
     if (station.dates[i] == kNoDate || !(g.q[i] > 0.0) || !(g.h[i] > *b)) continue;
-    dated.push_back({station.dates[i], Log(g.h[i] - *b), Log(g.q[i])});
+    dated.push_back({station.dates[i], Log(g.h[i] - *b), Log(g.q[i]), g.h[i], g.q[i]});
   }
   std::stable_sort(dated.begin(), dated.end(), [](const Dated& p, const Dated& q) { return p.minutes < q.minutes; });
   constexpr std::int64_t kMinutesADay = 24 * 60;
   std::vector<double> x;
   std::vector<double> y;
+  std::vector<double> h;
+  std::vector<double> q;
   std::vector<std::int64_t> days;
   for (const Dated& d : dated) {
     x.push_back(d.x);
     y.push_back(d.y);
+    h.push_back(d.h);
+    q.push_back(d.q);
     days.push_back(d.minutes / kMinutesADay - (d.minutes % kMinutesADay < 0 ? 1 : 0));
   }
-  RatingPeriods found = FindRatingPeriods(x, y, days, options.b_auto);
+  // Each period is fitted at its own b^, and so weighed.
+  const OwnOffsetRss own_offset = [&](std::size_t from, std::size_t to) {
+    const std::span<const double> hs(h.data() + from, to - from);
+    const std::span<const double> qs(q.data() + from, to - from);
+    const OffsetEstimate e = EstimateOffset(hs, qs);
+    return e.state == OffsetState::kEstimated ? e.log_rss : std::numeric_limits<double>::infinity();
+  };
+  RatingPeriods found = FindRatingPeriods(x, y, days, options.b_auto, options.b_auto ? own_offset : nullptr);
   for (std::size_t k = 1; k < found.starts.size(); ++k) cuts.push_back(days[found.starts[k]] * kMinutesADay);
   return found;
 }

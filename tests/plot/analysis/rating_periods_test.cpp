@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "plot/analysis/offset_estimate.h"
 #include "support/random_inputs.h"
 
 namespace plot {
@@ -73,6 +74,38 @@ TEST(RatingPeriodsTest, FindsTheShiftsOfAKnownArchiveToAGauging) {
     }
     EXPECT_EQ(found.step > 1, c.n == 10000);
   }
+}
+
+// A bed that moved: b up from 0.2 to 0.45 at gauging 60, a and m kept. At
+// the archive's one b^ the shift reads as shifts of a and m; each period
+// weighed at its own b^ gives the two there are, cut where b moved.
+TEST(RatingPeriodsTest, AShiftOfBIsOneShiftAtEachPeriodsOwnOffset) {
+  test_support::RandomBits random(11);
+  std::vector<double> h, q;
+  std::vector<std::int64_t> days;
+  for (std::size_t i = 0; i < 120; ++i) {
+    const double stage = 0.6 + 2.5 * random.Uniform();
+    const double e = std::sqrt(-2.0 * std::log(1.0 - random.Uniform())) * std::cos(6.283185307179586 * random.Uniform());
+    h.push_back(stage);
+    q.push_back(3.0 * std::pow(stage - (i < 60 ? 0.2 : 0.45), 1.6) * std::exp(0.02 * e));
+    days.push_back(static_cast<std::int64_t>(i) * 30);
+  }
+  const OffsetEstimate whole = EstimateOffset(h, q);
+  ASSERT_EQ(whole.state, OffsetState::kEstimated);
+  std::vector<double> x, y;
+  for (std::size_t i = 0; i < h.size(); ++i) {
+    x.push_back(std::log(h[i] - whole.b));
+    y.push_back(std::log(q[i]));
+  }
+  const OwnOffsetRss own = [&](std::size_t from, std::size_t to) {
+    const OffsetEstimate e = EstimateOffset(std::span(h).subspan(from, to - from), std::span(q).subspan(from, to - from));
+    return e.state == OffsetState::kEstimated ? e.log_rss : INFINITY;
+  };
+  const RatingPeriods found = FindRatingPeriods(x, y, days, true, own);
+  ASSERT_EQ(found.chosen, 2);
+  EXPECT_LE(found.starts[1] > 60 ? found.starts[1] - 60 : 60 - found.starts[1], 1u);
+  ASSERT_EQ(found.support.size(), 1u);
+  EXPECT_GT(found.support[0], kPeriodBicMargin);
 }
 
 TEST(RatingPeriodsTest, AStationaryArchiveKeepsOnePeriod) {
