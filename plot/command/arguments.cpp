@@ -99,12 +99,12 @@ class Parser {
                  o.table_step || o.table_from || o.range_from || o.format != Format::kText || o.csv || o.columns ||
                  o.encoding != Encoding::kDetect || o.view != View::kHydrometric ||
                  o.residuals != Residuals::kRelative || o.stage_error || o.period || o.periods) {
-        reading_.error = "--rating and --apply take no other option but --threads and --daily";
+        reading_.error = "--rating and --apply take no other option but --threads, --daily and --hydrograph";
       }
       return;
     }
-    if (o.daily) {
-      reading_.error = "--daily needs --rating R.json --apply STAGES";
+    if (o.daily || o.hydrograph) {
+      reading_.error = std::string(o.daily ? "--daily" : "--hydrograph") + " needs --rating R.json --apply STAGES";
       return;
     }
     if (files.empty()) {

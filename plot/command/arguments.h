@@ -46,6 +46,7 @@ struct Options {
   std::vector<LineRange> exclude;  // --exclude: lines of the one FILE left out of the fit
   bool stage_error = false;        // --error stage: sigma of ln Q a function of H
   bool daily = false;              // --daily: with --apply, a row a calendar day
+  std::optional<std::string> hydrograph;  // --hydrograph: with --apply, the picture of Q over time
   std::optional<DatePeriod> period;  // --period FROM,TO: the gaugings of those days alone
   std::optional<PeriodCuts> periods;  // --periods D1,...|auto: a rating a period
 };
