@@ -193,7 +193,8 @@ void DrawRows(Page& page, std::vector<RecordRow> rows, const TimeScale& x, const
 }
 
 // The rows thinned: for each bucket the least and the greatest Q of its
-// rows, the envelope through them, so that no peak is lost.
+// rows, each at its moment, the envelope through them, so that no peak is
+// lost nor moved.
 void DrawBuckets(Page& page, const HydrographRecord& record, const TimeScale& x, const PageAxis& y) {
   std::vector<std::pair<double, double>> q_top, q_bottom, band_top, band_bottom;
   const auto end = [&] {
@@ -201,17 +202,15 @@ void DrawBuckets(Page& page, const HydrographRecord& record, const TimeScale& x,
     Polygon(page, q_top, q_bottom, "fill=\"#1f5fa8\" stroke=\"#1f5fa8\" stroke-width=\"1.2\" class=\"q\"");
     for (auto* run : {&q_top, &q_bottom, &band_top, &band_bottom}) run->clear();
   };
-  std::optional<std::int64_t> previous;
+  // Only buckets that hold rows are kept: a bucket without a row is no gap.
   for (const auto& [index, bucket] : record.buckets()) {
-    if (bucket.with_q.Empty() || (previous && index != *previous + 1)) end();
     if (bucket.with_q.Empty()) {
-      previous.reset();
+      end();
       continue;
     }
-    previous = index;
     const double at = x(bucket.with_q.from + (bucket.with_q.to - bucket.with_q.from) / 2);
-    q_top.emplace_back(at, y(bucket.q_max));
-    q_bottom.emplace_back(at, y(bucket.q_min));
+    q_top.emplace_back(x(bucket.q_max_at), y(bucket.q_max));
+    q_bottom.emplace_back(x(bucket.q_min_at), y(bucket.q_min));
     if (bucket.lower_min <= bucket.upper_max) {
       band_top.emplace_back(at, y(bucket.upper_max));
       band_bottom.emplace_back(at, y(bucket.lower_min));
@@ -226,11 +225,11 @@ void DrawBuckets(Page& page, const HydrographRecord& record, const TimeScale& x,
   }
 }
 
-// Each run of buckets holding a mark, from its first such row to its last.
+// Each run of buckets holding a mark, from its first such row to its last;
+// a bucket of rows none of which has the mark ends the run.
 void DrawMarks(Page& page, const HydrographRecord& record, const TimeScale& x, std::array<bool, 3>& present) {
   for (std::size_t kind = 0; kind < kMarks.size(); ++kind) {
     std::optional<MomentSpan> run;
-    std::optional<std::int64_t> previous;
     const auto end = [&] {
       if (!run) return;
       const double from = x(run->from);
@@ -241,15 +240,13 @@ void DrawMarks(Page& page, const HydrographRecord& record, const TimeScale& x, s
     };
     for (const auto& [index, bucket] : record.buckets()) {
       const MomentSpan& marked = bucket.marked[kind];
-      if (marked.Empty() || (previous && index != *previous + 1)) end();
       if (marked.Empty()) {
-        previous.reset();
+        end();
         continue;
       }
       present[kind] = true;
       if (!run) run = MomentSpan{};
       run->Join(marked);
-      previous = index;
     }
     end();
   }
@@ -272,14 +269,28 @@ TimeBucket::TimeBucket()
 
 void TimeBucket::Join(const TimeBucket& other) {
   with_q.Join(other.with_q);
-  q_min = std::min(q_min, other.q_min);
-  q_max = std::max(q_max, other.q_max);
+  Least(other.q_min, other.q_min_at);
+  Greatest(other.q_max, other.q_max_at);
   lower_min = std::min(lower_min, other.lower_min);
   upper_max = std::max(upper_max, other.upper_max);
   extrapolated.Join(other.extrapolated);
   extrapolated_min = std::min(extrapolated_min, other.extrapolated_min);
   extrapolated_max = std::max(extrapolated_max, other.extrapolated_max);
   for (std::size_t i = 0; i < marked.size(); ++i) marked[i].Join(other.marked[i]);
+}
+
+void TimeBucket::Least(double q, std::int64_t at) {
+  if (q < q_min || (q == q_min && at < q_min_at)) {
+    q_min = q;
+    q_min_at = at;
+  }
+}
+
+void TimeBucket::Greatest(double q, std::int64_t at) {
+  if (q > q_max || (q == q_max && at < q_max_at)) {
+    q_max = q;
+    q_max_at = at;
+  }
 }
 
 void HydrographRecord::Add(const RecordRow& row) {
@@ -317,8 +328,8 @@ void HydrographRecord::Add(const RecordRow& row) {
   }
   if (!std::isfinite(row.q)) return;
   bucket.with_q.Add(row.minutes);
-  bucket.q_min = std::min(bucket.q_min, row.q);
-  bucket.q_max = std::max(bucket.q_max, row.q);
+  bucket.Least(row.q, row.minutes);
+  bucket.Greatest(row.q, row.minutes);
   if (std::isfinite(row.lower) && std::isfinite(row.upper)) {
     bucket.lower_min = std::min(bucket.lower_min, row.lower);
     bucket.upper_max = std::max(bucket.upper_max, row.upper);

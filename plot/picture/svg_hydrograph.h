@@ -36,12 +36,16 @@ struct MomentSpan {
 struct TimeBucket {
   MomentSpan with_q;  // the rows with a Q
   double q_min, q_max;
+  std::int64_t q_min_at = 0, q_max_at = 0;  // the first moment of each
   double lower_min, upper_max;  // of the rows with a band
   MomentSpan extrapolated;
   double extrapolated_min, extrapolated_max;
   std::array<MomentSpan, 3> marked;  // kNoStage, kOutsidePeriod, kAtOrBelowB
   TimeBucket();
   void Join(const TimeBucket& other);
+  // q_min or q_max taken by a row at `at`, the first moment on a tie.
+  void Least(double q, std::int64_t at);
+  void Greatest(double q, std::int64_t at);
 };
 
 class HydrographRecord {
