@@ -62,7 +62,7 @@ struct Parsed {
 };
 
 // --rating R.json --apply STAGES stand alone: no FILE, no other option but
-// --threads.
+// --threads, --daily and --hydrograph.
 // --help or --version anywhere before "--" wins over everything else; after
 // "--" every argument is a FILE. Errors name the argument: unknown options
 // (names are the table's, in full), a value given to an option without one,

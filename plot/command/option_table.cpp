@@ -366,8 +366,8 @@ constexpr OptionDefinition kOptions[] = {
              "its 95 % interval, volume and flags counted",
      .read = ReadDaily},
     {.name = "--hydrograph",
-     .variable = "OUT.svg",
-     .help = "with --apply: draw Q over time into OUT.svg, its 95 %\n"
+     .variable = "Q.svg",
+     .help = "with --apply: draw Q over time into Q.svg, its 95 %\n"
              "interval, the stretches without Q shaded",
      .read = ReadName<&Options::hydrograph, kFileName>},
     {.name = "--help", .help = "print this text", .action = Parsed::Action::kHelp, .read = ReadNothing},

@@ -64,6 +64,8 @@ std::vector<TimeTick> TimeTicks(std::int64_t from, std::int64_t to) {
     for (std::int64_t t = FloorDiv(from + step - 1, step) * step; t <= to; t += step) {
       ticks.push_back({t, step < kMinutesPerDay ? DateText(t, true) : DateText(t, false)});
     }
+    // Less than an hour: its ends.
+    if (ticks.empty()) ticks = {{from, DateText(from, true)}, {to, DateText(to, true)}};
     return ticks;
   }
   const auto first = DayOf(from);
