@@ -143,6 +143,9 @@ void Polygon(Page& page, const std::vector<std::pair<double, double>>& top,
 
 bool Finite(double v) { return std::isfinite(v); }
 
+// A page y no higher than the panel's top.
+double Within(double y) { return std::max(y, kHydrographPanel.top); }
+
 // The rows one by one: a line through the Q of consecutive rows, broken
 // where a row has none, the band the same way.
 void DrawRows(Page& page, std::vector<RecordRow> rows, const TimeScale& x, const PageAxis& y) {
@@ -156,7 +159,7 @@ void DrawRows(Page& page, std::vector<RecordRow> rows, const TimeScale& x, const
   };
   for (const RecordRow& row : rows) {
     if (Finite(row.q) && Finite(row.lower) && Finite(row.upper)) {
-      upper.emplace_back(x(row.minutes), y(row.upper));
+      upper.emplace_back(x(row.minutes), Within(y(row.upper)));
       lower.emplace_back(x(row.minutes), y(row.lower));
     } else {
       band();
@@ -214,7 +217,7 @@ void DrawBuckets(Page& page, const HydrographRecord& record, const TimeScale& x,
     q_top.emplace_back(x(bucket.q_max_at), y(bucket.q_max));
     q_bottom.emplace_back(x(bucket.q_min_at), y(bucket.q_min));
     if (bucket.lower_min <= bucket.upper_max) {
-      band_top.emplace_back(at, y(bucket.upper_max));
+      band_top.emplace_back(at, Within(y(bucket.upper_max)));
       band_bottom.emplace_back(at, y(bucket.lower_min));
     }
   }
@@ -359,12 +362,14 @@ Expected<std::string> DrawHydrograph(const HydrographRecord& record, const Hydro
   for (const auto& [index, bucket] : record.buckets()) {
     for (const MomentSpan& span : bucket.marked) all.Join(span);
     all.Join(bucket.with_q);
-    top = std::max({top, bucket.q_max, bucket.upper_max});
+    top = std::max(top, bucket.q_max);
   }
   const TimeScale x(all.from, all.to);
   const double bottom = kHydrographPanel.top + kHydrographPanel.height;
   // Q from 0: a hydrograph is read for its volumes and its peaks against
-  // low water, which a log axis flattens.
+  // low water, which a log axis flattens. The axis is Q's alone: a band
+  // extrapolated towards b may reach far above any Q, and is cut at the
+  // panel's top rather than flatten the line.
   const std::optional<PageAxis> y = PageAxis::Linear(0.0, top > 0.0 ? top : 1.0, 6, bottom, kHydrographPanel.top);
   if (!y) return Failure{0, "the discharge is too large to draw"};
   Page page;

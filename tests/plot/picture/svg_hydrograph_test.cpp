@@ -78,7 +78,8 @@ TEST(HydrographDrawingTest, PeaksTroughsAndMarkedStretchesLandWhereTheyHappen) {
       const std::int64_t minutes = kStart + hour * 60 + (k % c.every) / 4;
       if (k % c.every != 0 && hour == 40) break;
       RecordRow row = Row(minutes, 10.0);
-      if (hour == 12 && k % c.every == 0) row = {minutes, 50.0, 45.0, 100.0, RowMark::kPlain};
+      // Its band, as one near b has, far above any Q: the axis is the Q's.
+      if (hour == 12 && k % c.every == 0) row = {minutes, 100.0, 90.0, 1e17, RowMark::kPlain};
       if (hour == 30 && k % c.every == 0) row = Row(minutes, 2.0);
       if (hour >= 20 && hour <= 24 && (hour < 24 || k % c.every == 0)) row = Row(minutes, kNaN, RowMark::kNoStage);
       if (hour >= 36 && hour <= 38 && (hour < 38 || k % c.every == 0)) {
@@ -90,7 +91,8 @@ TEST(HydrographDrawingTest, PeaksTroughsAndMarkedStretchesLandWhereTheyHappen) {
     const Expected<std::string> svg = DrawHydrograph(record, {"Warta", "m3/s"});
     ASSERT_TRUE(svg) << c.name;
     const std::string& text = *svg;
-    EXPECT_NE(text.find(Px2(X(12), Y(50))), std::string::npos) << c.name << ": the peak";
+    EXPECT_NE(text.find(Px2(X(12), Y(100))), std::string::npos) << c.name << ": the peak";
+    EXPECT_EQ(text.find(",-"), std::string::npos) << c.name << ": the band cut at the panel's top";
     EXPECT_NE(text.find(Px2(X(30), Y(2))), std::string::npos) << c.name << ": the trough";
     EXPECT_NE(text.find("<rect x=\"" + Px(X(20)) + "\" y=\"" + Px(kHydrographPanel.top) + "\" width=\"" +
                         Px(X(24) - X(20)) + "\""),
