@@ -100,12 +100,12 @@ class Parser {
                  o.encoding != Encoding::kDetect || o.view != View::kHydrometric ||
                  o.residuals != Residuals::kRelative || o.stage_error || o.period || o.periods || o.segments != 1 ||
                  o.segments_auto || o.uncertainty_absolute || !o.exclude.empty()) {
-        reading_.error = "--rating and --apply take no other option but --threads and --daily";
+        reading_.error = "--rating and --apply take no other option but --threads, --daily and --hydrograph";
       }
       return;
     }
-    if (o.daily) {
-      reading_.error = "--daily needs --rating R.json --apply STAGES";
+    if (o.daily || o.hydrograph) {
+      reading_.error = std::string(o.daily ? "--daily" : "--hydrograph") + " needs --rating R.json --apply STAGES";
       return;
     }
     if (files.empty()) {

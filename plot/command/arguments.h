@@ -46,6 +46,7 @@ struct Options {
   std::vector<LineRange> exclude;  // --exclude: lines of the one FILE left out of the fit
   bool stage_error = false;        // --error stage: sigma of ln Q a function of H
   bool daily = false;              // --daily: with --apply, a row a calendar day
+  std::optional<std::string> hydrograph;  // --hydrograph: with --apply, the picture of Q over time
   std::optional<DatePeriod> period;  // --period FROM,TO: the gaugings of those days alone
   std::optional<PeriodCuts> periods;  // --periods D1,...|auto: a rating a period
 };
@@ -61,7 +62,7 @@ struct Parsed {
 };
 
 // --rating R.json --apply STAGES stand alone: no FILE, no other option but
-// --threads.
+// --threads, --daily and --hydrograph.
 // --help or --version anywhere before "--" wins over everything else; after
 // "--" every argument is a FILE. Errors name the argument: unknown options
 // (names are the table's, in full), a value given to an option without one,

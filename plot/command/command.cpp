@@ -26,6 +26,7 @@
 #include "plot/input/left_out.h"
 #include "plot/input/station_file.h"
 #include "plot/picture/picture_bands.h"
+#include "plot/picture/svg_hydrograph.h"
 #include "plot/picture/svg_plot.h"
 #include "plot/rating/rating_file.h"
 #include "plot/rating/rating_files.h"
@@ -442,6 +443,13 @@ CommandResult Run(const Options& options, const std::string& version) {
   return all;
 }
 
+// The rows written so far stand; the failure after them is reported.
+CommandResult Failed(CommandResult result, const CommandResult& problem) {
+  result.status = problem.status;
+  result.err += problem.err;
+  return result;
+}
+
 // --rating R.json --apply STAGES: the rating read whole (it is small), the
 // stage record streamed through it.
 CommandResult Apply(const Options& options, const std::function<Expected<void>(std::string_view)>& stream) {
@@ -450,7 +458,18 @@ CommandResult Apply(const Options& options, const std::function<Expected<void>(s
   if (!rating) return Problem(path, rating.failure());
   const Expected<RatingByDate> applied = RatingByDate::Of(*rating);
   if (!applied) return Problem(path, applied.failure());
-  const StageRecordOptions record_options{options.daily, options.threads, rating->q_unit};
+  StageRecordOptions record_options{options.daily, options.threads, rating->q_unit};
+  // The picture is refused before any row goes out, not after.
+  std::optional<svg::HydrographRecord> hydrograph;
+  if (options.hydrograph) {
+    const FileIdentities inputs({*options.rating, *options.apply});
+    if (const std::optional<std::size_t> same = inputs.Find(*options.hydrograph)) {
+      return Problem(*options.hydrograph, std::string("is the ") + (*same == 0 ? "rating file" : "stage record") +
+                                              " read; it is never overwritten");
+    }
+    hydrograph.emplace();
+    record_options.rows = [&](const RecordRow& row) { hydrograph->Add(row); };
+  }
   const ThreadBudget budget(options.threads);
   Expected<std::unique_ptr<ByteSource>> stages = OpenByteSource(*options.apply);
   if (!stages) return Problem(*options.apply, stages.failure());
@@ -463,6 +482,15 @@ CommandResult Apply(const Options& options, const std::function<Expected<void>(s
   if (const Expected<void> done = ApplyToStageRecord(**stages, *applied, record_options, sink); !done) {
     result.status = kProblem;
     result.err = Problem(*options.apply, done.failure()).err;
+    return result;
+  }
+  if (hydrograph) {
+    const Expected<std::string> svg =
+        svg::DrawHydrograph(*hydrograph, {rating->title.empty() ? rating->source_file : rating->title, rating->q_unit});
+    if (!svg) return Failed(std::move(result), Problem(*options.hydrograph, svg.failure()));
+    if (Expected<void> written = WriteWholeFile(*options.hydrograph, *svg, AtAStream::kWriteInto); !written) {
+      return Failed(std::move(result), Problem(*options.hydrograph, "cannot write: " + written.failure().reason));
+    }
   }
   return result;
 }

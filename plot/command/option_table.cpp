@@ -365,6 +365,11 @@ constexpr OptionDefinition kOptions[] = {
      .help = "with --apply: a row a calendar day, its steps, mean Q,\n"
              "its 95 % interval, volume and flags counted",
      .read = ReadDaily},
+    {.name = "--hydrograph",
+     .variable = "Q.svg",
+     .help = "with --apply: draw Q over time into Q.svg, its 95 %\n"
+             "interval, the stretches without Q shaded",
+     .read = ReadName<&Options::hydrograph, kFileName>},
     {.name = "--help", .help = "print this text", .action = Parsed::Action::kHelp, .read = ReadNothing},
     {.name = "--version", .help = "print the version", .action = Parsed::Action::kVersion, .read = ReadNothing},
 };

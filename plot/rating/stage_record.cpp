@@ -174,18 +174,20 @@ struct DayPart {
 struct PieceResult {
   std::string out;
   std::vector<DayPart> days;
+  std::vector<RecordRow> rows;  // with a row sink alone
   int lines = 0;
   std::optional<Failure> failure;  // its line within the piece
 };
 
 class Rows {
  public:
-  Rows(const RecordColumns& columns, const RatingByDate& rating, bool daily)
-      : columns_(columns), rating_(rating), daily_(daily) {}
+  Rows(const RecordColumns& columns, const RatingByDate& rating, bool daily, bool keep_rows)
+      : columns_(columns), rating_(rating), daily_(daily), keep_rows_(keep_rows) {}
 
   void Piece(std::string_view piece, PieceResult& result) {
     result.out.clear();
     result.days.clear();
+    result.rows.clear();
     result.lines = 0;
     result.failure.reset();
     EachLine(piece, [&](std::string_view line) {
@@ -230,6 +232,8 @@ class Rows {
       flag = kOutsidePeriod;
     }
     if (flag == kNoFlag) flag = FlagOf(q.flag);
+    if (keep_rows_) result.rows.push_back(RecordRow{minutes.value_or(0), q.q, q.lower, q.upper,
+                                               minutes ? MarkOf(flag) : RowMark::kNoDate});
     if (daily_) {
       if (!minutes) {
         result.failure = Failure{result.lines, "the date " + Quoted(AsUtf8(date)) +
@@ -308,9 +312,29 @@ class Rows {
     }
   }
 
+  static RowMark MarkOf(int flag) {
+    switch (flag) {
+      case kMissing:
+      case kUnreadable:
+        return RowMark::kNoStage;
+      case kOutsidePeriod:
+        return RowMark::kOutsidePeriod;
+      case kAtOrBelowB:
+        return RowMark::kAtOrBelowB;
+      case kBelow:
+      case kAbove:
+        return RowMark::kExtrapolated;
+      case kUnreadableDate:
+        return RowMark::kNoDate;
+      default:
+        return RowMark::kPlain;
+    }
+  }
+
   const RecordColumns& columns_;
   const RatingByDate& rating_;
   bool daily_;
+  bool keep_rows_;
   static constexpr int kKnownBits = 14;
   std::vector<std::string_view> fields_;
   std::string text_;
@@ -513,7 +537,7 @@ Expected<void> ApplyToStageRecord(ByteSource& source, const RatingByDate& rating
   // A piece's place in its batch has its own rows, on one thread at a time.
   std::vector<Rows> rows;
   rows.reserve(batch);
-  for (std::size_t k = 0; k < batch; ++k) rows.emplace_back(columns, rating, options.daily);
+  for (std::size_t k = 0; k < batch; ++k) rows.emplace_back(columns, rating, options.daily, static_cast<bool>(options.rows));
   const auto compute = [&](Batch& of) {
     const auto piece = [&](std::size_t k) { rows[k].Piece(of.texts[k], of.results[k]); };
     if (of.filled <= 1 || options.threads <= 1) {
@@ -534,6 +558,7 @@ Expected<void> ApplyToStageRecord(ByteSource& source, const RatingByDate& rating
     for (std::size_t k = 0; k < of.filled; ++k) {
       PieceResult& result = of.results[k];
       if (result.failure) return Failure{line + result.failure->line, result.failure->reason};
+      for (const RecordRow& row : result.rows) options.rows(row);
       if (days) {
         for (const DayPart& part : result.days) {
           const std::int64_t before = days->Current();

@@ -9,6 +9,7 @@
 #include "plot/base/expected.h"
 #include "plot/input/byte_source.h"
 #include "plot/rating/rating_apply.h"
+#include "plot/views/record_rows.h"
 
 namespace plot {
 
@@ -19,6 +20,7 @@ struct StageRecordOptions {
   bool daily = false;    // a row a calendar day, not a row a time step
   unsigned threads = 1;  // pieces of the record computed at once; the bytes are the same on any number
   std::string q_unit;    // the rating's, naming the daily volume's column
+  RecordRowSink rows = {};  // given: every row too, in order, as it goes out
 };
 
 // Reads `source`, a table with a header row whose fields are separated by

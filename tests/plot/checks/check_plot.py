@@ -669,6 +669,30 @@ class Checks:
                    abs(float(volume) - mean * 86400) <= 1e-9 * mean * 86400, f"--daily day 1: {days[0]}")
             expect([days[1][key] for key in ("n", "q_n", "q_mean", "missing", "unreadable")] == ["2", "0", "", "1", "1"],
                    f"--daily day 2: {days[1]}")
+        # The hydrograph of the example record: valid SVG, the CSV on standard output as without it, and
+        # never drawn over a file it reads.
+        status, out, err = self.plot(os.path.abspath(os.path.join(self.o.examples, "gaugings.csv")), "--periods",
+                                     "auto", "--rating-out", "example.json")
+        expect(status == 0, f"--rating-out of the example archive: status {status}: {err}")
+        # A copy, so that a fault cannot reach the example itself.
+        shutil.copy(os.path.join(self.o.examples, "stages.csv"), os.path.join(self.folder, "example_stages.csv"))
+        stages = "example_stages.csv"
+        _, plain, _ = self.plot("--rating", "example.json", "--apply", stages)
+        status, out, err = self.plot("--rating", "example.json", "--apply", stages, "--hydrograph", "hydrograph.svg")
+        expect(status == 0 and err == "" and out == plain, f"--hydrograph: status {status}: {err}")
+        hydrograph = os.path.join(self.folder, "hydrograph.svg")
+        status, _, err = run([self.o.xmllint, "--noout", hydrograph])
+        expect(status == 0, f"--hydrograph: xmllint: {err}")
+        with open(hydrograph, encoding="utf-8") as f:
+            text = f.read()
+        expect('class="mark-no_stage"' in text and "Q [m3/s]" in text and ">2025-03-05<" in text,
+               "--hydrograph: the missing stage, the axis title and the days of the record")
+        with open(os.path.join(self.folder, stages), "rb") as f:
+            record = f.read()
+        status, out, err = self.plot("--rating", "example.json", "--apply", stages, "--hydrograph", "./" + stages)
+        with open(os.path.join(self.folder, stages), "rb") as f:
+            expect(status == 1 and out == "" and "never overwritten" in err and f.read() == record,
+                   f"--hydrograph over the stage record: status {status}: {err}")
         # A rating file over the FILE itself is refused and the FILE kept.
         status, _, err = self.plot("warta.txt", "--rating-out", "./warta.txt")
         with open(os.path.join(self.folder, "warta.txt"), "rb") as f:
@@ -702,10 +726,13 @@ class Checks:
                  "[--html OUT.html] [--rating-out R.json] [--rating R.json] [--apply STAGES] [--view hydrometric|loglog|linear] [--residuals relative|log|absolute] "
                  "[--table STEP] [--table-range H1,H2] [--range H1,H2] [--format text|csv|json] [--csv] [--columns H,Q[,U]] "
                  "[--uncertainty relative|absolute] [--error constant|stage] [--encoding E] [--threads N] [--exclude LINES] "
-                 "[--period FROM,TO] [--periods D1,...|auto] [--daily]\n")
+                 "[--period FROM,TO] [--periods D1,...|auto] [--daily] [--hydrograph Q.svg]\n")
         bad = [
             (["warta.txt", "--b", "0.3", "--colour", "red"], 'unknown option "--colour"'),
             (["warta.txt", "--b", "0.3", "--daily"], "--daily needs --rating R.json --apply STAGES"),
+            (["warta.txt", "--hydrograph", "h.svg"], "--hydrograph needs --rating R.json --apply STAGES"),
+            (["--rating", "r.json", "--apply", "s.csv", "--hydrograph", "h.svg", "--svg", "x.svg"],
+             "--rating and --apply take no other option but --threads, --daily and --hydrograph"),
             (["warta.txt", "--b"], "--b needs a value"),
             (["warta.txt", "--b", "abc"], '--b needs a number, not "abc"'),
             (["warta.txt", "--b", "0,3"], '--b needs a number, not "0,3"'),

@@ -16,7 +16,7 @@ namespace {
 using test_support::Bits;
 using Arguments = std::vector<std::string>;
 
-constexpr const char* kApplyAlone = "--rating and --apply take no other option but --threads and --daily";
+constexpr const char* kApplyAlone = "--rating and --apply take no other option but --threads, --daily and --hydrograph";
 
 TEST(ParseArgumentsTest, RejectsEveryMalformedCommandLine) {
   const struct {

@@ -147,7 +147,7 @@ TEST_F(PeriodRunTest, RefusesWhatNamesNoSpanOrAFileWithoutDates) {
       {{dated, "--period", "2009-01-01,2003-01-01"}, 2,
        "qhfit-plot: --period needs FROM not after TO, not \"2009-01-01,2003-01-01\"\n"},
       {{"--rating", "r.json", "--apply", "s.csv", "--period", ","}, 2,
-       "qhfit-plot: --rating and --apply take no other option but --threads and --daily\n"},
+       "qhfit-plot: --rating and --apply take no other option but --threads, --daily and --hydrograph\n"},
       {{undated, "--period", ","}, 1,
        "qhfit-plot: " + undated + ": --period needs a date column, and this file has none\n"},
       {{dated, "--period", "2020-01-01,"}, 1,

@@ -5,10 +5,13 @@
 #include <cmath>
 #include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "plot/base/output_text.h"
 #include "plot/base/plain_number.h"
 #include "plot/input/table_dates.h"
+#include "plot/picture/svg_hydrograph.h"
 #include "plot/rating/rating_file.h"
 
 namespace plot {
@@ -138,6 +141,43 @@ std::string TwoPeriods() {
   return R"({"kind": "rating", "version": 1, "program": {"name": "qhfit-plot", "version": "1"},
     "source": {"file": "s.txt", "sha256": "", "title": "", "h_unit": "m", "q_unit": "m3/s", "gaugings": 20},
     "periods": [)" + period("null", "\"2024-01-31\"", "2") + ", " + period("\"2024-02-01T00:00\"", "null", "3") + "]}";
+}
+
+TEST(StageRecordTest, RowsReachTheirSinkInOrderAndDrawTheSameHydrographOnAnyThreads) {
+  // Pieces of the record are computed at once: a flood, a gap, a stage at
+  // b and a bad date each in a piece of its own.
+  std::string record = "Date;H\n";
+  for (int i = 0; i < 120000; ++i) {
+    const std::string date = i == 90000 ? "x" : DateText(std::int64_t{27000000} + i * 15, true);
+    const std::string stage = i >= 30000 && i < 30040 ? "" : i == 60000 ? "4,5" : i == 70000 ? "0,5" : "1,5";
+    record += date + ";" + stage + "\n";
+  }
+  std::vector<std::string> pictures;
+  for (const unsigned threads : {1u, 3u}) {
+    std::vector<RecordRow> rows;
+    svg::HydrographRecord hydrograph;
+    StageRecordOptions options{false, threads, ""};
+    options.rows = [&](const RecordRow& row) {
+      rows.push_back(row);
+      hydrograph.Add(row);
+    };
+    Output output;
+    ASSERT_TRUE(Applied(record, output, OnePeriod(), options));
+    ASSERT_EQ(rows.size(), 120000u) << threads << " threads";
+    for (const auto& [i, mark] : {std::pair{0, RowMark::kPlain}, {30000, RowMark::kNoStage},
+                                  {60000, RowMark::kExtrapolated}, {70000, RowMark::kAtOrBelowB},
+                                  {90000, RowMark::kNoDate}, {119999, RowMark::kPlain}}) {
+      EXPECT_EQ(rows[static_cast<std::size_t>(i)].mark, mark) << threads << " threads, row " << i;
+      if (mark != RowMark::kNoDate) {
+        EXPECT_EQ(rows[static_cast<std::size_t>(i)].minutes, 27000000 + i * 15);
+      }
+    }
+    EXPECT_EQ(rows[60000].q, AppliedRating(Segment()).At(4.5).q);
+    const Expected<std::string> svg = svg::DrawHydrograph(hydrograph, {"t", "m3/s"});
+    ASSERT_TRUE(svg);
+    pictures.push_back(*svg);
+  }
+  EXPECT_TRUE(pictures[0] == pictures[1]);
 }
 
 TEST(StageRecordTest, EachRowTakesThePeriodOfItsDate) {
