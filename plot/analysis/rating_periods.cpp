@@ -67,7 +67,8 @@ double TotalRss(const SpanFits& fits, const std::vector<std::size_t>& starts, st
 
 double TotalRss(const OwnOffsetRss& own_offset, const std::vector<std::size_t>& starts, std::size_t n) {
   double rss = 0.0;
-  for (std::size_t k = 0; k < starts.size(); ++k) rss += own_offset(starts[k], k + 1 < starts.size() ? starts[k + 1] : n);
+  for (std::size_t k = 0; k < starts.size(); ++k)
+    rss += own_offset(starts[k], k + 1 < starts.size() ? starts[k + 1] : n);
   return rss;
 }
 

@@ -85,7 +85,8 @@ TEST(RatingPeriodsTest, AShiftOfBIsOneShiftAtEachPeriodsOwnOffset) {
   std::vector<std::int64_t> days;
   for (std::size_t i = 0; i < 120; ++i) {
     const double stage = 0.6 + 2.5 * random.Uniform();
-    const double e = std::sqrt(-2.0 * std::log(1.0 - random.Uniform())) * std::cos(6.283185307179586 * random.Uniform());
+    const double e =
+        std::sqrt(-2.0 * std::log(1.0 - random.Uniform())) * std::cos(6.283185307179586 * random.Uniform());
     h.push_back(stage);
     q.push_back(3.0 * std::pow(stage - (i < 60 ? 0.2 : 0.45), 1.6) * std::exp(0.02 * e));
     days.push_back(static_cast<std::int64_t>(i) * 30);
@@ -98,7 +99,8 @@ TEST(RatingPeriodsTest, AShiftOfBIsOneShiftAtEachPeriodsOwnOffset) {
     y.push_back(std::log(q[i]));
   }
   const OwnOffsetRss own = [&](std::size_t from, std::size_t to) {
-    const OffsetEstimate e = EstimateOffset(std::span(h).subspan(from, to - from), std::span(q).subspan(from, to - from));
+    const OffsetEstimate e =
+        EstimateOffset(std::span(h).subspan(from, to - from), std::span(q).subspan(from, to - from));
     return e.state == OffsetState::kEstimated ? e.log_rss : INFINITY;
   };
   const RatingPeriods found = FindRatingPeriods(x, y, days, true, own);
