@@ -18,7 +18,7 @@ MarkerStyle MarkerStyleFor(std::size_t count) {
 }
 
 DrawnGaugings DrawGaugings(Page& page, const Gaugings& g, const Scales& s, unsigned threads,
-                           std::span<const double> spread) {
+                           std::span<const double> spread, std::span<const std::string> colours) {
   const std::size_t n = g.h.size();
   DrawnGaugings drawn;
   if (s.q_log()) {
@@ -39,8 +39,9 @@ DrawnGaugings DrawGaugings(Page& page, const Gaugings& g, const Scales& s, unsig
   const std::string radius = Px(marker.radius);
   // A white rim parts neighbours while there are few; with many it would
   // whiten the cloud.
-  const std::string style = std::string("fill=\"") + kPointColour + "\" fill-opacity=\"" + marker.opacity + "\"" +
-                            (marker.rim ? " stroke=\"#ffffff\" stroke-width=\"0.8\"" : "");
+  const std::string finish = std::string("\" fill-opacity=\"") + marker.opacity + "\"" +
+                             (marker.rim ? " stroke=\"#ffffff\" stroke-width=\"0.8\"" : "");
+  const std::string style = std::string("fill=\"") + kPointColour + finish;
   for (std::size_t i = 0; i < n; ++i) {
     const PagePoint p = s.At(g.h[i], g.q[i]);
     if (!std::isfinite(p.x) || !std::isfinite(p.y)) continue;
@@ -59,8 +60,8 @@ DrawnGaugings DrawGaugings(Page& page, const Gaugings& g, const Scales& s, unsig
       page.Raw("<circle class=\"gauging nonpositive\" cx=\"" + Px(p.x) + "\" cy=\"" + Px(p.y) +
                "\" r=\"4\" fill=\"#ffffff\" stroke=\"" + kNonPositiveColour + "\" stroke-width=\"2\"/>");
     } else {
-      page.Raw("<circle class=\"gauging\" cx=\"" + Px(p.x) + "\" cy=\"" + Px(p.y) + "\" r=\"" + radius + "\" " + style +
-               "/>");
+      page.Raw("<circle class=\"gauging\" cx=\"" + Px(p.x) + "\" cy=\"" + Px(p.y) + "\" r=\"" + radius + "\" " +
+               (i < colours.size() && !colours[i].empty() ? "fill=\"" + colours[i] + finish : style) + "/>");
     }
   }
   return drawn;
