@@ -22,9 +22,9 @@ struct Rgb {
   double r, g, b;
 };
 
-// Light yellow-green to the darkest green: even the oldest stands out on
+// Mid green to the darkest green: even the oldest stands out on white
 // white, and none is near the curves' colours.
-constexpr std::array<Rgb, 3> kStops = {{{173, 221, 142}, {49, 163, 84}, {0, 68, 27}}};
+constexpr std::array<Rgb, 3> kStops = {{{120, 180, 90}, {35, 139, 69}, {0, 68, 27}}};
 
 std::string Hex(long v) {
   const char* digits = "0123456789abcdef";
@@ -155,8 +155,7 @@ void DrawTimeResiduals(Page& page, const TimePanel& panel, const DateScale& scal
   std::size_t beyond = 0;
   const bool shaded = Shaded(n);
   const MarkerStyle marker = MarkerStyleFor(n);
-  const std::string style = std::string("fill-opacity=\"") + marker.opacity + "\"" +
-                            (marker.rim ? " stroke=\"#ffffff\" stroke-width=\"0.8\"" : "");
+  const std::string style = std::string("fill-opacity=\"") + marker.opacity + "\"";
   auto inside = [&](PagePoint p) { return p.y >= r.top && p.y <= bottom; };
   std::size_t defined = 0;
   for (std::size_t c = 0; c < curves.size(); ++c) {

@@ -23,7 +23,7 @@ class Page;
 
 // The colour of a moment `share` of the way from the oldest gauging (0) to
 // the newest (1): light to dark green, apart from the curves' blue and
-// orange and the red of Q <= 0.  0 -> "#addd8e";  1 -> "#00441b"
+// orange and the red of Q <= 0.  0 -> "#78b45a";  1 -> "#00441b"
 std::string DateColour(double share);
 
 // The span of the dates of the gaugings fitted and left out (kNoDate left

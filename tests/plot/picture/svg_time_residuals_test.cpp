@@ -23,7 +23,7 @@ int Lightness(const std::string& hex) {
 }
 
 TEST(DateScaleTest, ColoursDarkenFromTheOldestToTheNewest) {
-  EXPECT_EQ(DateColour(0), "#addd8e");
+  EXPECT_EQ(DateColour(0), "#78b45a");
   EXPECT_EQ(DateColour(1), "#00441b");
   EXPECT_EQ(DateColour(-1), DateColour(0));
   for (int k = 0; k < 20; ++k) EXPECT_GT(Lightness(DateColour(k / 20.0)), Lightness(DateColour((k + 1) / 20.0))) << k;
