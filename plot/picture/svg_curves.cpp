@@ -143,7 +143,8 @@ Curve MakeCurve(std::string name, const char* colour, std::string equation, Mark
   for (double r : curve.residuals) curve.undefined_residuals += !std::isfinite(r);
   if (results.left_out && results.left_out_dates) {
     const Gaugings& out = *results.left_out;
-    for (std::size_t i = 0; i < out.h.size(); ++i) curve.left_out_residuals.push_back(Residual(kind, out.q[i], fitted(out.h[i])));
+    for (std::size_t i = 0; i < out.h.size(); ++i)
+      curve.left_out_residuals.push_back(Residual(kind, out.q[i], fitted(out.h[i])));
   }
   for (const Point& p : curve.samples) curve.defined = curve.defined && std::isfinite(p.q);
   // Beyond the gaugings, samples as dense as within them.

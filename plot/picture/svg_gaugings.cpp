@@ -41,8 +41,8 @@ DrawnGaugings DrawGaugings(Page& page, const Gaugings& g, const Scales& s, unsig
   // whiten the cloud. Coloured by date the colours part them, where a rim
   // would pale a lighter neighbour's centre.
   const std::string finish = std::string("\" fill-opacity=\"") + marker.opacity + "\"";
-  const std::string style = std::string("fill=\"") + kPointColour + finish +
-                            (marker.rim ? " stroke=\"#ffffff\" stroke-width=\"0.8\"" : "");
+  const std::string style =
+      std::string("fill=\"") + kPointColour + finish + (marker.rim ? " stroke=\"#ffffff\" stroke-width=\"0.8\"" : "");
   for (std::size_t i = 0; i < n; ++i) {
     const PagePoint p = s.At(g.h[i], g.q[i]);
     if (!std::isfinite(p.x) || !std::isfinite(p.y)) continue;

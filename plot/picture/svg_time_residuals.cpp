@@ -47,12 +47,12 @@ void Mark(Page& page, const char* kind, Marker marker, PagePoint p, double radiu
           const std::string& style) {
   if (marker == Marker::kSquare) {
     const double half = radius * 0.85;
-    page.Raw(std::string("<rect class=\"") + kind + "\" x=\"" + Px(p.x - half) + "\" y=\"" + Px(p.y - half) + "\" width=\"" +
-             Px(2 * half) + "\" height=\"" + Px(2 * half) + "\" fill=\"" + fill + "\" " + style + "/>");
+    page.Raw(std::string("<rect class=\"") + kind + "\" x=\"" + Px(p.x - half) + "\" y=\"" + Px(p.y - half) +
+             "\" width=\"" + Px(2 * half) + "\" height=\"" + Px(2 * half) + "\" fill=\"" + fill + "\" " + style + "/>");
     return;
   }
-  page.Raw(std::string("<circle class=\"") + kind + "\" cx=\"" + Px(p.x) + "\" cy=\"" + Px(p.y) + "\" r=\"" + Px(radius) +
-           "\" fill=\"" + fill + "\" " + style + "/>");
+  page.Raw(std::string("<circle class=\"") + kind + "\" cx=\"" + Px(p.x) + "\" cy=\"" + Px(p.y) + "\" r=\"" +
+           Px(radius) + "\" fill=\"" + fill + "\" " + style + "/>");
 }
 
 // Short enough to stand beside the low panel; the stage panel above gives
@@ -82,7 +82,8 @@ std::string DateColour(double share) {
   return "#" + channel(a.r, b.r) + channel(a.g, b.g) + channel(a.b, b.b);
 }
 
-std::optional<DateScale> DateScaleOf(std::span<const std::int64_t> dates, std::span<const std::int64_t> left_out_dates) {
+std::optional<DateScale> DateScaleOf(std::span<const std::int64_t> dates,
+                                     std::span<const std::int64_t> left_out_dates) {
   std::optional<DateScale> scale;
   for (const std::span<const std::int64_t> list : {dates, left_out_dates}) {
     for (const std::int64_t date : list) {
@@ -104,8 +105,7 @@ PagePoint TimePanel::At(std::int64_t minutes, double residual_value) const {
 std::optional<TimePanel> TimePanelOf(const DateScale& scale, double top, double extent) {
   const PageBox box{kLeft, top + 30, kPanelWidth, 130};
   const std::optional<TimeAxis> time = TimeAxisFor(scale.first, scale.last);
-  const std::optional<PageAxis> residual =
-      PageAxis::Linear(-extent, extent, 4, box.top + box.height, box.top);
+  const std::optional<PageAxis> residual = PageAxis::Linear(-extent, extent, 4, box.top + box.height, box.top);
   if (!time || !residual) return std::nullopt;
   return TimePanel{box, *time, *residual};
 }
@@ -135,25 +135,28 @@ void DrawTimeResiduals(Page& page, const TimePanel& panel, const DateScale& scal
   DrawYTitle(page, 30, r.top, bottom, ShortTitle(kind, g.q_unit));
   page.Text((r.left + right) / 2, bottom + 40, "date of the gauging", "text-anchor=\"middle\" font-size=\"14\"");
 
-  // The colour scale's legend, right above the panel.
-  constexpr int kCells = 12;
-  constexpr double kCell = 10;
-  const double scale_left = right - 40 - kCells * kCell;
-  const std::string first_year = DateText(scale.first, false).substr(0, 4);
-  const std::string last_year = DateText(scale.last, false).substr(0, 4);
-  page.Text(scale_left - 6, r.top - 8, "gaugings by date: " + first_year, "class=\"date-scale\" text-anchor=\"end\" fill=\"#333\"");
-  for (int k = 0; k < kCells; ++k) {
-    page.Rect({scale_left + k * kCell, r.top - 18, kCell, 12},
-              "class=\"date-scale\" fill=\"" + DateColour(static_cast<double>(k) / (kCells - 1)) + "\"");
-  }
-  page.Text(right - 34, r.top - 8, last_year, "class=\"date-scale\" fill=\"#333\"");
-
   const std::size_t n = g.h.size();
   std::size_t undated = static_cast<std::size_t>(std::count(dates.begin(), dates.end(), kNoDate)) +
                         static_cast<std::size_t>(std::count(left_out_dates.begin(), left_out_dates.end(), kNoDate));
   std::string caption;
   std::size_t beyond = 0;
   const bool shaded = Shaded(n);
+  // The colour scale's legend, right above the panel; a density is not
+  // coloured by date.
+  if (!shaded) {
+    constexpr int kCells = 12;
+    constexpr double kCell = 10;
+    const double scale_left = right - 40 - kCells * kCell;
+    const std::string first_year = DateText(scale.first, false).substr(0, 4);
+    const std::string last_year = DateText(scale.last, false).substr(0, 4);
+    page.Text(scale_left - 6, r.top - 8, "gaugings by date: " + first_year,
+              "class=\"date-scale\" text-anchor=\"end\" fill=\"#333\"");
+    for (int k = 0; k < kCells; ++k) {
+      page.Rect({scale_left + k * kCell, r.top - 18, kCell, 12},
+                "class=\"date-scale\" fill=\"" + DateColour(static_cast<double>(k) / (kCells - 1)) + "\"");
+    }
+    page.Text(right - 34, r.top - 8, last_year, "class=\"date-scale\" fill=\"#333\"");
+  }
   const MarkerStyle marker = MarkerStyleFor(n);
   const std::string style = std::string("fill-opacity=\"") + marker.opacity + "\"";
   auto inside = [&](PagePoint p) { return p.y >= r.top && p.y <= bottom; };
@@ -162,9 +165,14 @@ void DrawTimeResiduals(Page& page, const TimePanel& panel, const DateScale& scal
     const Curve& curve = curves[c];
     if (!curve.defined) continue;
     ++defined;
-    caption += std::string(caption.empty() ? "" : "\u2003") + (curve.marker == Marker::kSquare ? "\u25a0" : "\u25cf") +
-               " " + curve.name;
+    caption += std::string(caption.empty() ? "" : "\u2003") +
+               (shaded ? "<tspan fill=\"" + std::string(curve.colour) + "\">" : std::string("<tspan>")) +
+               (curve.marker == Marker::kSquare ? "\u25a0" : "\u25cf") + "</tspan> " + curve.name;
     if (shaded) {
+      for (std::size_t i = 0; i < n && i < dates.size(); ++i) {
+        if (dates[i] != kNoDate && std::isfinite(curve.residuals[i]))
+          beyond += !inside(panel.At(dates[i], curve.residuals[i]));
+      }
       DensityGrid grid(r.left, r.top, right, bottom);
       grid.AddEach(n, 1, [&](std::size_t i) -> std::optional<PagePoint> {
         if (i >= dates.size() || dates[i] == kNoDate || !std::isfinite(curve.residuals[i])) return std::nullopt;
@@ -204,7 +212,9 @@ void DrawTimeResiduals(Page& page, const TimePanel& panel, const DateScale& scal
             (beyond == 1 ? " residual" : " residuals") + " off the scale";
   }
   if (defined < 2) caption.clear();
-  if (!note.empty()) caption += std::string(caption.empty() ? "" : "\u2003") + "<tspan class=\"time-note\" fill=\"#8a2b00\">" + note + "</tspan>";
+  if (!note.empty())
+    caption += std::string(caption.empty() ? "" : "\u2003") + "<tspan class=\"time-note\" fill=\"#8a2b00\">" + note +
+               "</tspan>";
   if (!caption.empty()) page.Text(r.left, r.top - 8, caption, "fill=\"#333\"");
 }
 

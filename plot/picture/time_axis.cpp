@@ -4,7 +4,6 @@
 #include <chrono>
 #include <string>
 
-
 namespace plot {
 
 namespace {
@@ -43,7 +42,8 @@ std::int64_t StartOf(Unit unit, std::int64_t index) {
     case Unit::kDay:
       return index * kMinutesPerDay;
     case Unit::kMonth:
-      return MinutesOf(year{static_cast<int>(FloorDiv(index, 12))} / month{static_cast<unsigned>(index - FloorDiv(index, 12) * 12 + 1)} / 1);
+      return MinutesOf(year{static_cast<int>(FloorDiv(index, 12))} /
+                       month{static_cast<unsigned>(index - FloorDiv(index, 12) * 12 + 1)} / 1);
     case Unit::kYear:
       break;
   }

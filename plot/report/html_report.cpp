@@ -168,7 +168,8 @@ std::string HtmlReport(const std::string& heading, const std::vector<ReportStati
       out += "</ul>\n";
     }
     if (!s.svg.empty()) {
-      out += (s.dated ? NarrowedFigure(s.svg) : std::string("<figure>")) + "\n" + InlineSvg(s.svg, id + "-") + "</figure>\n";
+      out += (s.dated ? NarrowedFigure(s.svg) : std::string("<figure>")) + "\n" + InlineSvg(s.svg, id + "-") +
+             "</figure>\n";
     }
     out += "<div class=\"models\">\n";
     for (const ReportModel& m : s.models) {

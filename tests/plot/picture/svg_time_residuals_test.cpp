@@ -8,6 +8,7 @@
 
 #include "plot/input/table_dates.h"
 #include "plot/input/table_file.h"
+#include "plot/picture/svg_density.h"
 #include "plot/picture/svg_page.h"
 
 namespace plot::svg {
@@ -92,6 +93,32 @@ TEST(TimeResidualsTest, EachResidualAtItsDateTheLeftOutHollowTheUndatedCounted) 
   EXPECT_NE(svg.find("1 residual off the scale"), std::string::npos);
   EXPECT_NE(svg.find(">2000</text>"), std::string::npos);
   EXPECT_NE(svg.find(">2020</text>"), std::string::npos);
+}
+
+// Above the markers' count the panel is a density in the curve's colour,
+// with no scale of dates, whose colours it does not use.
+TEST(TimeResidualsTest, ManyGaugingsAreADensityWithoutTheScaleOfDates) {
+  for (const std::size_t n : {kMarkersUpTo, kMarkersUpTo + 1}) {
+    Gaugings g;
+    std::vector<std::int64_t> dates;
+    Curve curve{};
+    curve.name = "power";
+    curve.colour = kPowerColour;
+    for (std::size_t i = 0; i < n; ++i) {
+      g.h.push_back(1);
+      g.q.push_back(1);
+      dates.push_back(At("2000-01-01") + static_cast<std::int64_t>(i) * 1440);
+      curve.residuals.push_back(static_cast<double>(i % 9) - 4);
+    }
+    const DateScale scale = DateScaleOf(dates, {}).value();
+    Page page;
+    DrawTimeResiduals(page, TimePanelOf(scale, 700, 5).value(), scale, g, dates, {}, {curve}, {}, Residuals::kLog);
+    const std::string svg = page.Finish(1000);
+    const bool shaded = n > kMarkersUpTo;
+    EXPECT_EQ(svg.find("class=\"time-residual\"") == std::string::npos, shaded) << n;
+    EXPECT_EQ(svg.find("class=\"date-scale\"") == std::string::npos, shaded) << n;
+    EXPECT_EQ(svg.find(std::string("fill=\"") + kPowerColour) != std::string::npos, shaded) << n;
+  }
 }
 
 }  // namespace
