@@ -135,12 +135,9 @@ Expected<std::string> DrawRatingCurve(const RunResults& results, const PictureOp
   if (dated) {
     const std::optional<TimePanel> panel = TimePanelOf(*dated, below, scales.residual_extent);
     if (!panel) return Unplaceable();
-    std::vector<std::vector<double>> left_out;
-    for (const Curve& curve : curves) left_out.push_back(curve.left_out_residuals);
     const std::span<const std::int64_t> none;
     DrawTimeResiduals(page, *panel, *dated, g, *results.dates,
-                      results.left_out_dates ? std::span(*results.left_out_dates) : none, curves, left_out,
-                      options.residuals);
+                      results.left_out_dates ? std::span(*results.left_out_dates) : none, curves, options.residuals);
     below += kTimePanelRoom;
   }
   std::vector<LegendEntry> entries =

@@ -112,8 +112,7 @@ std::optional<TimePanel> TimePanelOf(const DateScale& scale, double top, double 
 
 void DrawTimeResiduals(Page& page, const TimePanel& panel, const DateScale& scale, const Gaugings& g,
                        std::span<const std::int64_t> dates, std::span<const std::int64_t> left_out_dates,
-                       const std::vector<Curve>& curves, const std::vector<std::vector<double>>& left_out,
-                       Residuals kind) {
+                       const std::vector<Curve>& curves, Residuals kind) {
   const PageBox& r = panel.box;
   const double right = r.left + r.width;
   const double bottom = r.top + r.height;
@@ -190,10 +189,11 @@ void DrawTimeResiduals(Page& page, const TimePanel& panel, const DateScale& scal
       }
       Mark(page, "time-residual", curve.marker, p, marker.radius * 0.9, scale.colours[i], style);
     }
-    if (c < left_out.size() && !Shaded(left_out_dates.size())) {
-      for (std::size_t i = 0; i < left_out[c].size() && i < left_out_dates.size(); ++i) {
-        if (left_out_dates[i] == kNoDate || !std::isfinite(left_out[c][i])) continue;
-        const PagePoint p = panel.At(left_out_dates[i], left_out[c][i]);
+    // As on the rating panel, the gaugings left out are not drawn above kMarkersUpTo of them.
+    if (!Shaded(left_out_dates.size())) {
+      for (std::size_t i = 0; i < curve.left_out_residuals.size() && i < left_out_dates.size(); ++i) {
+        if (left_out_dates[i] == kNoDate || !std::isfinite(curve.left_out_residuals[i])) continue;
+        const PagePoint p = panel.At(left_out_dates[i], curve.left_out_residuals[i]);
         if (!inside(p)) {
           ++beyond;
           continue;

@@ -50,14 +50,15 @@ std::optional<TimePanel> TimePanelOf(const DateScale& scale, double top, double 
 // the panel, its labels and title.
 inline constexpr double kTimePanelRoom = 210;
 
-// Each defined curve's residuals (`curves`' of `gaugings`, `left_out` those of
-// the gaugings left out, one list a curve) at their dates, in their date's
-// colour, the left-out ones hollow, beyond the scale counted, the undated
-// counted in a note; with the colour scale's legend above the panel.
-// Nothing drawn above kMarkersUpTo gaugings but the note that says so.
+// Each defined curve's residuals of `gaugings` at their `dates`, in their
+// date's colour, and those of the gaugings left out (the curve's
+// left_out_residuals) hollow at theirs; residuals beyond the scale and the
+// gaugings without a date counted in a note above the panel, beside the
+// colour scale's legend. Above kMarkersUpTo gaugings the residuals are a
+// density in each curve's colour, without the scale of dates and without
+// the gaugings left out.
 void DrawTimeResiduals(Page& page, const TimePanel& panel, const DateScale& scale, const Gaugings& gaugings,
                        std::span<const std::int64_t> dates, std::span<const std::int64_t> left_out_dates,
-                       const std::vector<Curve>& curves, const std::vector<std::vector<double>>& left_out,
-                       Residuals kind);
+                       const std::vector<Curve>& curves, Residuals kind);
 
 }  // namespace plot::svg

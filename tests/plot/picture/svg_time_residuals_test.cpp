@@ -69,6 +69,7 @@ TEST(TimeResidualsTest, EachResidualAtItsDateTheLeftOutHollowTheUndatedCounted) 
   curve.colour = kPowerColour;
   curve.marker = Marker::kDot;
   curve.residuals = {10.0, -5.0, 1.0, 40.0};  // the last beyond the scale
+  curve.left_out_residuals = {-10.0};
   const DateScale scale = DateScaleOf(dates, left_out_dates).value();
   const TimePanel panel = TimePanelOf(scale, 700, 20).value();
   EXPECT_DOUBLE_EQ(panel.At(At("2000-01-01"), 0).x, panel.box.left);  // the axis runs 2000 .. 2020
@@ -77,7 +78,7 @@ TEST(TimeResidualsTest, EachResidualAtItsDateTheLeftOutHollowTheUndatedCounted) 
   EXPECT_DOUBLE_EQ(panel.At(At("2000-01-01"), 0).y, panel.box.top + panel.box.height / 2);
 
   Page page;
-  DrawTimeResiduals(page, panel, scale, g, dates, left_out_dates, {curve}, {{-10.0}}, Residuals::kRelative);
+  DrawTimeResiduals(page, panel, scale, g, dates, left_out_dates, {curve}, Residuals::kRelative);
   const std::string svg = page.Finish(1000);
   auto centre = [&](std::int64_t date, double residual) {
     const PagePoint p = panel.At(date, residual);
@@ -112,7 +113,7 @@ TEST(TimeResidualsTest, ManyGaugingsAreADensityWithoutTheScaleOfDates) {
     }
     const DateScale scale = DateScaleOf(dates, {}).value();
     Page page;
-    DrawTimeResiduals(page, TimePanelOf(scale, 700, 5).value(), scale, g, dates, {}, {curve}, {}, Residuals::kLog);
+    DrawTimeResiduals(page, TimePanelOf(scale, 700, 5).value(), scale, g, dates, {}, {curve}, Residuals::kLog);
     const std::string svg = page.Finish(1000);
     const bool shaded = n > kMarkersUpTo;
     EXPECT_EQ(svg.find("class=\"time-residual\"") == std::string::npos, shaded) << n;
