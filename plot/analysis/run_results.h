@@ -3,6 +3,7 @@
 // writes.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -30,6 +31,10 @@ struct RunResults {
   // The gaugings left out of the fit (--exclude, an on/off column): drawn
   // hollow, counted, in no fit nor range; none when there are none.
   const Gaugings* left_out = nullptr;
+  // A table's dates of `gaugings` and of `left_out`, minutes since 1970
+  // (kNoDate: none): the picture puts time in view; none without a date column.
+  const std::vector<std::int64_t>* dates = nullptr;
+  const std::vector<std::int64_t>* left_out_dates = nullptr;
   Range stages, discharges;              // the smallest and largest H and Q of the gaugings (RangeOf's)
   std::optional<OffsetEstimate> offset;  // --b auto
   ModelResult<PowerModel> power;         // not fitted: --b auto found no b^ (the offset's state says why)

@@ -128,6 +128,10 @@ CommandResult AnalyseAndOutput(const Options& options, const RunFiles& run_files
   results.gaugings = &gaugings;
   results.read = &station.read;
   if (!station.left_out.h.empty()) results.left_out = &station.left_out;
+  if (station.read.date_column && station.dates.size() == gaugings.h.size()) {
+    results.dates = &station.dates;
+    if (station.left_out_dates.size() == station.left_out.h.size()) results.left_out_dates = &station.left_out_dates;
+  }
   RunProblem unfit;
   const bool analysed = AnalyseRun(AnalysisOptionsOf(options), gaugings, results, unfit);
   if (!analysed && (unfit.usage || unfit.unfit_models.empty())) {

@@ -165,7 +165,7 @@ Expected<void> LeaveOut(Station& station, const std::vector<LineRange>& exclude)
     to.q.push_back(g.q[i]);
     if (i < g.u.size()) to.u.push_back(g.u[i]);
     (off[i] ? station.left_out_lines : kept_lines).push_back(lines[i]);
-    if (!off[i] && i < station.dates.size()) kept_dates.push_back(station.dates[i]);
+    if (i < station.dates.size()) (off[i] ? station.left_out_dates : kept_dates).push_back(station.dates[i]);
     if (!off[i] && read.period && station.dates[i] != kNoDate) {
       if (!read.period_first || station.dates[i] < *read.period_first) read.period_first = station.dates[i];
       if (!read.period_last || station.dates[i] > *read.period_last) read.period_last = station.dates[i];

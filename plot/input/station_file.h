@@ -42,6 +42,7 @@ struct Station {
   std::vector<char> outside_period;
   Gaugings left_out;                // what LeaveOut took out of `gaugings`, drawn hollow
   std::vector<int> left_out_lines;  // their lines
+  std::vector<std::int64_t> left_out_dates;  // their dates, when `dates` has them
 };
 
 // The line of the file that gauging `i` of `station` came from (of those

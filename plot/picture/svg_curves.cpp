@@ -134,13 +134,18 @@ Curve MakeCurve(std::string name, const char* colour, std::string equation, Mark
   const unsigned threads = options.threads;
   const double h_min = results.stages.min;
   const double h_max = results.stages.max;
-  Curve curve{std::move(name), colour, std::move(equation), marker, {}, band, {}, 0, true, {}, {}, {}, {}, {}};
+  Curve curve{std::move(name), colour, std::move(equation), marker, {}, band, {}, 0, true, {}, {}, {}, {}, {}, {}};
   for (const double h : EvenStages(h_min, h_max, kSamples)) curve.samples.push_back({h, fitted(h)});
   curve.residuals.resize(g.h.size());
   ParallelFor(g.h.size(), threads, [&](std::size_t from, std::size_t to) {
     for (std::size_t i = from; i < to; ++i) curve.residuals[i] = Residual(kind, g.q[i], fitted(g.h[i]));
   });
   for (double r : curve.residuals) curve.undefined_residuals += !std::isfinite(r);
+  if (results.left_out && results.left_out_dates) {
+    const Gaugings& out = *results.left_out;
+    for (std::size_t i = 0; i < out.h.size(); ++i)
+      curve.left_out_residuals.push_back(Residual(kind, out.q[i], fitted(out.h[i])));
+  }
   for (const Point& p : curve.samples) curve.defined = curve.defined && std::isfinite(p.q);
   // Beyond the gaugings, samples as dense as within them.
   const StageSpan span = StagesDrawn(results.stages, options);

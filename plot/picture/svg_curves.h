@@ -43,6 +43,8 @@ struct Curve {
   // legend line each (XML); empty for a curve in one piece.
   std::vector<std::string> segment_equations;
   PictureOptions::Beyond band_beyond;  // --range: the band beyond the gauged stages, shaded lighter
+  // Of the gaugings left out, when the picture has dates to show them at.
+  std::vector<double> left_out_residuals;
 };
 
 // The power curve, then the quadratic, for those fitted, with their

@@ -18,7 +18,7 @@ MarkerStyle MarkerStyleFor(std::size_t count) {
 }
 
 DrawnGaugings DrawGaugings(Page& page, const Gaugings& g, const Scales& s, unsigned threads,
-                           std::span<const double> spread) {
+                           std::span<const double> spread, std::span<const std::string> colours) {
   const std::size_t n = g.h.size();
   DrawnGaugings drawn;
   if (s.q_log()) {
@@ -38,9 +38,11 @@ DrawnGaugings DrawGaugings(Page& page, const Gaugings& g, const Scales& s, unsig
   drawn.reach = marker.radius;
   const std::string radius = Px(marker.radius);
   // A white rim parts neighbours while there are few; with many it would
-  // whiten the cloud.
-  const std::string style = std::string("fill=\"") + kPointColour + "\" fill-opacity=\"" + marker.opacity + "\"" +
-                            (marker.rim ? " stroke=\"#ffffff\" stroke-width=\"0.8\"" : "");
+  // whiten the cloud. Coloured by date the colours part them, where a rim
+  // would pale a lighter neighbour's centre.
+  const std::string finish = std::string("\" fill-opacity=\"") + marker.opacity + "\"";
+  const std::string style =
+      std::string("fill=\"") + kPointColour + finish + (marker.rim ? " stroke=\"#ffffff\" stroke-width=\"0.8\"" : "");
   for (std::size_t i = 0; i < n; ++i) {
     const PagePoint p = s.At(g.h[i], g.q[i]);
     if (!std::isfinite(p.x) || !std::isfinite(p.y)) continue;
@@ -59,8 +61,8 @@ DrawnGaugings DrawGaugings(Page& page, const Gaugings& g, const Scales& s, unsig
       page.Raw("<circle class=\"gauging nonpositive\" cx=\"" + Px(p.x) + "\" cy=\"" + Px(p.y) +
                "\" r=\"4\" fill=\"#ffffff\" stroke=\"" + kNonPositiveColour + "\" stroke-width=\"2\"/>");
     } else {
-      page.Raw("<circle class=\"gauging\" cx=\"" + Px(p.x) + "\" cy=\"" + Px(p.y) + "\" r=\"" + radius + "\" " + style +
-               "/>");
+      page.Raw("<circle class=\"gauging\" cx=\"" + Px(p.x) + "\" cy=\"" + Px(p.y) + "\" r=\"" + radius + "\" " +
+               (i < colours.size() && !colours[i].empty() ? "fill=\"" + colours[i] + finish : style) + "/>");
     }
   }
   return drawn;

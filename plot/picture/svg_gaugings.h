@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "plot/input/observation_file.h"
@@ -42,8 +43,9 @@ struct DrawnGaugings {
 // standard uncertainty (the weighted fit's s_i), a marker stands on a bar
 // of class "gauging-uncertainty" from Q e^(-1.96 s_i) to Q e^(1.96 s_i),
 // the 95 % interval the fit weighs it by.
+// With `colours`, each marker is filled in its own ("" keeps the usual).
 DrawnGaugings DrawGaugings(Page& page, const Gaugings& gaugings, const Scales& scales, unsigned threads = 1,
-                           std::span<const double> spread = {});
+                           std::span<const double> spread = {}, std::span<const std::string> colours = {});
 
 // The gaugings left out of the fit as hollow rings of class "gauging
 // left-out", those within the main panel (the strip of a log axis is the

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "plot/picture/svg_page.h"
 #include "plot/picture/svg_residuals.h"
 #include "plot/picture/svg_scales.h"
+#include "plot/picture/svg_time_residuals.h"
 
 namespace plot {
 
@@ -110,23 +112,40 @@ Expected<std::string> DrawRatingCurve(const RunResults& results, const PictureOp
   if (results.weighted_power && g.u.size() == g.h.size()) {
     spread = RelativeStandardUncertainties(g.u, g.q, results.weighted_power->kind);
   }
+  // A table's dates colour the gaugings, and give their residuals a panel
+  // against time beneath the others.
+  std::optional<DateScale> dated;
+  if (results.dates && results.dates->size() == g.h.size()) {
+    const std::span<const std::int64_t> none;
+    dated = DateScaleOf(*results.dates, results.left_out_dates ? std::span(*results.left_out_dates) : none);
+  }
   if (Shaded(g.h.size())) {
     gaugings = DrawGaugings(page, g, scales, options.threads);
     cut = DrawCurves(page, curves, scales);
   } else {
     cut = DrawCurves(page, curves, scales);
-    gaugings = DrawGaugings(page, g, scales, options.threads, spread);
+    gaugings = DrawGaugings(page, g, scales, options.threads, spread,
+                            dated ? std::span<const std::string>(dated->colours) : std::span<const std::string>());
   }
   if (results.left_out) DrawLeftOut(page, *results.left_out, scales, gaugings);
   std::vector<std::string> missing;
   if (!options.power_missing.empty()) missing.push_back("power: not drawn, " + options.power_missing);
   const double notes = DrawResidualPanel(page, g, curves, scales, options.residuals, options.threads);
-  const double below = std::max(scales.layout.height, notes + 16);
+  double below = std::max(scales.layout.height, notes + 16);
+  if (dated) {
+    const std::optional<TimePanel> panel = TimePanelOf(*dated, below, scales.residual_extent);
+    if (!panel) return Unplaceable();
+    const std::span<const std::int64_t> none;
+    DrawTimeResiduals(page, *panel, *dated, g, *results.dates,
+                      results.left_out_dates ? std::span(*results.left_out_dates) : none, curves, options.residuals);
+    below += kTimePanelRoom;
+  }
   std::vector<LegendEntry> entries =
       LegendEntries(g.h.size(), gaugings.nonpositive, curves, NegativeNotes(curves), cut, missing, options.bands_beyond);
   if (!spread.empty() && !Shaded(g.h.size())) {
     entries.front().xml.insert(entries.front().xml.size() - 1, ", bars their own 95 % intervals");
   }
+  if (dated && !Shaded(g.h.size())) entries.front().xml.insert(entries.front().xml.size() - 1, ", coloured by date");
   if (results.left_out) {
     const std::size_t n = results.left_out->h.size();
     entries.insert(entries.begin() + 1, {LegendKey::kLeftOut, kPointColour,

@@ -163,6 +163,7 @@ std::optional<Scales> ScalesFor(const Gaugings& g, const Range& stages, const Ra
   s.view = options.view;
   s.layout = LayoutOf(options.view);
   s.offset = offset;
+  s.residual_extent = residual_extent;
   const PageBox& m = s.layout.main;
   const PageBox& r = s.layout.residual;
   const double m_right = m.left + m.width;

@@ -25,6 +25,7 @@ struct Scales {
   double offset = 0.0;  // b of the log-log view
   PageAxis x, y;        // the main panel
   PageAxis rx, ry;      // the residual panel
+  double residual_extent = 0.0;  // the residual axis spans -extent .. extent
 
   bool q_log() const { return view != View::kLinear; }
   // A gauging or curve sample on the main panel; a residual on its panel.

@@ -112,6 +112,22 @@ std::string InlineSvg(std::string svg, const std::string& prefix) {
   return svg;
 }
 
+// The figure of a picture taller than the page lets a picture print: as
+// wide as keeps it 150 mm high at its proportions (960 px across), in
+// whole tenths of a millimetre. The height is the picture's own, written
+// with one decimal.
+std::string NarrowedFigure(const std::string& svg) {
+  const std::size_t at = svg.find(" height=\"");
+  long height = 0;
+  for (std::size_t i = at == std::string::npos ? svg.size() : at + 9; i < svg.size() && svg[i] >= '0' && svg[i] <= '9';
+       ++i) {
+    height = height * 10 + (svg[i] - '0');
+  }
+  if (height <= 0) return "<figure>";
+  const long tenths = 150L * 960L * 10L / height;
+  return "<figure style=\"max-width: " + std::to_string(tenths / 10) + "." + std::to_string(tenths % 10) + "mm\">";
+}
+
 std::string StationTitle(const ReportStation& station) { return station.title.empty() ? station.file : station.title; }
 
 }  // namespace
@@ -151,7 +167,10 @@ std::string HtmlReport(const std::string& heading, const std::vector<ReportStati
       for (const std::string& w : s.warnings) out += "<li>" + Escaped(w) + "</li>\n";
       out += "</ul>\n";
     }
-    if (!s.svg.empty()) out += "<figure>\n" + InlineSvg(s.svg, id + "-") + "</figure>\n";
+    if (!s.svg.empty()) {
+      out += (s.dated ? NarrowedFigure(s.svg) : std::string("<figure>")) + "\n" + InlineSvg(s.svg, id + "-") +
+             "</figure>\n";
+    }
     out += "<div class=\"models\">\n";
     for (const ReportModel& m : s.models) {
       out += "<div class=\"model\">\n<h3>" + Escaped(m.name) + "</h3>\n<p class=\"equation\">" + m.equation_html +

@@ -25,6 +25,9 @@ struct ReportStation {
   std::string summary;  // one line: gaugings, ranges of H and Q
   std::vector<std::string> read;  // what the file gave: reader, columns, rows, encoding, dates
   std::string svg;      // the picture, an SVG document; its XML declaration is left out
+  // The picture holds a panel against date, which makes it taller than the
+  // others: the page narrows it so that it prints no higher than they may.
+  bool dated = false;
   std::vector<ReportModel> models;
   ReportTable measures;  // the agreement measures of every model: measure, then a column per fit
   std::vector<std::string> warnings;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "plot/analysis/model_views.h"
 #include "plot/base/figure_text.h"
 #include "plot/base/output_text.h"
+#include "plot/input/table_file.h"
 #include "plot/views/summary_uncertainty.h"
 #include "plot/views/uncertainty_text.h"
 
@@ -243,6 +245,11 @@ ReportStation ReportStationOf(const RunResults& results, const PictureOptions& o
   station.title = g.title;
   station.file = results.file;
   station.svg = svg;
+  auto any_date = [](const std::vector<std::int64_t>* dates) {
+    return dates && std::any_of(dates->begin(), dates->end(), [](std::int64_t d) { return d != kNoDate; });
+  };
+  station.dated = results.dates && results.dates->size() == g.h.size() &&
+                  (any_date(results.dates) || any_date(results.left_out_dates));
   const Range& h = results.stages;
   const Range& q = results.discharges;
   // Stages to a thousandth of their spread, discharges to a thousandth of

@@ -383,6 +383,32 @@ class Checks:
             expect(status == 0 and a.read() == b.read(),
                    "examples/warta.svg is not what the README's command draws: copy its build/warta.svg there")
 
+        # A table with dates: the gaugings coloured by date, their residuals
+        # against date beneath, the gaugings left out hollow there too; the
+        # same table without its dates draws the picture it always did.
+        dated = os.path.join(self.o.examples, "gaugings.csv")
+        with open(dated, encoding="utf-8") as f:
+            rows = f.read().splitlines()
+        with open(os.path.join(self.folder, "undated.csv"), "w", encoding="utf-8") as f:
+            f.write("".join(line.partition(";")[2] + "\n" for line in rows))
+        for view in ("hydrometric", "loglog", "linear"):
+            name = "dated-" + view
+            text, png = self.render(name, dated, "--view", view, "--model", "both", "--exclude", "5-9")
+            self.check_picture(name, text, png)
+            fills = re.findall(r'<circle class="gauging" [^>]*fill="(#[0-9a-f]{6})"', text)
+            expect(len(fills) == len(rows) - 6 and len(set(fills)) > 20, f"{name}: gaugings not coloured by date")
+            off = re.search(r">(\d+) residuals? off the scale<", text)
+            expect(text.count('class="time-residual"') + text.count('class="time-residual left-out"') +
+                   (int(off.group(1)) if off else 0) == 2 * (len(rows) - 1), f"{name}: the residuals against date")
+            expect(all(f">{year}</text>" in text for year in ("1995", "2010", "2025")) and
+                   "gaugings by date: 1995" in text and ">2023</text>" in text, f"{name}: the years of the time axis")
+            plain, _ = self.render("undated-" + view, "undated.csv", "--view", view, "--model", "both",
+                                   "--exclude", "5-9")
+            expect("time-residual" not in plain and "date-scale" not in plain and
+                   'fill="#1b1b1b" fill-opacity' in plain, f"undated-{view}: time drawn without dates")
+            height = lambda svg: float(re.search(r'<svg [^>]*height="([0-9.]+)"', svg).group(1))
+            expect(height(text) > height(plain), f"{name}: no room made for the panel against date")
+
         # The default is the hydrometric view: stage up the page, Q on a log
         # axis with decade labels.
         text, _ = self.render("big-default", "big.txt", "--b", "0.3")
@@ -575,6 +601,13 @@ class Checks:
             width, height, pixels = read_png(png)
             ink = sum(1 for p in pixels if max(p) < 200)
             expect(ink > width * height // 100, f"the page is nearly blank: {ink} dark pixels")
+
+        # A table with dates: the taller picture still fits its page.
+        status, _, err = self.plot(os.path.join(self.o.examples, "gaugings.csv"), "--model", "both", "--table", "0.5",
+                                   "--html", "dated.html")
+        expect(status == 0, f"gaugings.csv --html: {err}")
+        pages = self.printed_pages("dated.html")
+        expect(pages == 1, f"dated.html: one station printed on {pages} A4 pages")
 
         # b not determined: the power model's part says so in the text's words.
         with open(os.path.join(self.folder, "exponential.txt"), "w") as f:
