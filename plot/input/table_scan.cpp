@@ -90,9 +90,38 @@ Outcome Scan::Run(Pass pass, Table* table, Failure* problem) {
     *problem = {0, reason + "); " + kColumnsHint};
     return Outcome::kProblem;
   }
+  if (CountsRows()) {
+    *problem = {table_->lines.front(),
+                std::string("without a header H and Q are the first two fields, but the first counts the rows (") +
+                    (first_count_ == 0.0 ? "0, 1, 2" : "1, 2, 3") +
+                    ", ...) and a third follows: a running number is no stage; --columns 2,3 takes H and Q after it"};
+    return Outcome::kProblem;
+  }
   Finish();
   return Outcome::kTable;
 }
+
+// A running number read as H fits a curve to the row order: plausible
+// numbers, a wrong rating at status 0. Only a headerless table read without
+// --columns is asked; three rows at least, as a count needs.
+void Scan::NoteRunningNumber(double h) {
+  if (!counts_rows_) return;
+  if (!header_.empty() || typed_ || records_.count() < 3 || !FieldValue(records_, 2, "", delimiter_)) {
+    counts_rows_ = false;
+    return;
+  }
+  // The row's place among the rows, left-out ones counted: 1 for the first.
+  const double place = static_cast<double>(rows_seen_);
+  if (!counting_started_) {
+    counting_started_ = true;
+    first_count_ = h - (place - 1.0);
+    counts_rows_ = first_count_ == 0.0 || first_count_ == 1.0;
+    return;
+  }
+  counts_rows_ = h == first_count_ + (place - 1.0);
+}
+
+bool Scan::CountsRows() const { return counts_rows_ && rows_seen_ >= 3 && !table_->gaugings.h.empty(); }
 
 // The U column once the header is known: the one typed with --columns, or
 // without --columns the first other column whose name means U. kProblem
@@ -203,6 +232,7 @@ Outcome Scan::Step() {
       u = *u_value;
     }
   }
+  if (values) NoteRunningNumber(h);
   if (values) {
     ++rows_;
     table_->gaugings.h.push_back(h);

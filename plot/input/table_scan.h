@@ -83,6 +83,8 @@ class Scan {
   std::string_view HeaderField(const std::vector<std::string>& row, std::size_t column) const;
   std::string_view UnitOf(std::string_view field) const;
   void Finish();
+  void NoteRunningNumber(double h);
+  bool CountsRows() const;
 
   Records records_;
   char delimiter_;
@@ -117,6 +119,12 @@ class Scan {
   std::optional<std::size_t> date_column_;
   DateForm date_form_ = DateForm::kNone;
   std::vector<std::int64_t> day_first_;
+  // Without a header and without --columns: whether every row so far holds
+  // its own number (from 0 or 1) in the first field and a number in the
+  // third, as a running number before H and Q does.
+  bool counts_rows_ = true;
+  bool counting_started_ = false;
+  double first_count_ = 0.0;
   Failure problem_;
 };
 

@@ -198,6 +198,27 @@ TEST(ParseTableTest, ReadsEveryRowAsWrittenAndNamesEveryRowLeftOut) {
        "",
        "",
        ','},
+      // Numbers in the first field that count nothing, a count of two rows,
+      // or a count chosen with --columns: H as written.
+      {"no header, a third field, no count",
+       "1;0,65;4,46\n2;0,7;5,1\n4;0,8;6\n",
+       nullptr,
+       {"1:1:0.65", "2:2:0.7", "3:4:0.8"},
+       {},
+       "",
+       "",
+       "",
+       ';'},
+      {"no header, two rows", "1;0,65;4,46\n2;0,7;5,1\n", nullptr, {"1:1:0.65", "2:2:0.7"}, {}, "", "", "", ';'},
+      {"a count read as H on request",
+       "1;0,65;4,46\n2;0,7;5,1\n3;0,8;6\n",
+       "1,2",
+       {"1:1:0.65", "2:2:0.7", "3:3:0.8"},
+       {},
+       "",
+       "",
+       "",
+       ';'},
       {"the first row lacks Q",
        "W,Q\n0.5,\n0.6,1\n",
        nullptr,
@@ -320,6 +341,13 @@ TEST(ParseTableTest, FailsWhenNoGaugingCanBeRead) {
        "d eau for H; q/discharge, przeplyw/natezenie przeplywu, vattenforing/flode, vannforing, "
        "vandforing/afstromning, rennsli, abfluss/durchfluss, debit for Q); --columns H,Q chooses the columns by "
        "header name or number"},
+      // A running number before H and Q, from 1 or 0, a left-out row counted.
+      {"1;0,65;4,46\n2;0,7;5,1\n3;0,8;6\n", nullptr, 1,
+       "without a header H and Q are the first two fields, but the first counts the rows (1, 2, 3, ...) and a "
+       "third follows: a running number is no stage; --columns 2,3 takes H and Q after it"},
+      {"0,0.65,4.46,x\n1,,5.1,x\n2,0.8,6,x\n", nullptr, 1,
+       "without a header H and Q are the first two fields, but the first counts the rows (0, 1, 2, ...) and a "
+       "third follows: a running number is no stage; --columns 2,3 takes H and Q after it"},
       {"H,Q\nm,m3/s\n", nullptr, 1, "no row of numbers below the header row"},
       {"uwagi\nbrak\n", nullptr, 0, "no line holds fields separated by tabs, semicolons or commas"},
       {"H,Q\n1,\n,2\n", nullptr, 0,
