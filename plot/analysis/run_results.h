@@ -64,6 +64,7 @@ struct RunResults {
   std::optional<PowerEquation> power_equation;
   std::optional<QuadraticEquation> quadratic_equation;
   std::optional<SegmentedEquation> segmented_equation;  // two or three segments
+  std::optional<StageErrorEquation> stage_error_equation;  // --error stage, fitted
 };
 
 }  // namespace plot

@@ -7,7 +7,7 @@
 
 namespace plot {
 
-// Fills options.power_band and options.quadratic_band from the models and
+// Fills options.power_band, options.quadratic_band and the others from the models and
 // their uncertainty in `results`; a model without uncertainty gets no band,
 // and stages without bounds (none at or below b, none without degrees of
 // freedom) are left out. Cannot fail.
