@@ -1,7 +1,7 @@
 #include "plot/report/report_stage_error.h"
 
 #include <string>
-#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "plot/analysis/equation_text.h"
@@ -28,20 +28,16 @@ ReportModel StageErrorModel(const StagePower& fit, const StageErrorEquation& pri
   } else {
     model.parameters.push_back({"b (given)", ShortestText(fit.b), "", ""});
   }
-  for (const auto& [name, e, note] : {std::tuple<const char*, const Estimate&, const char*>{"a", fit.a, " (from ln a)"},
-                                      {"m", fit.m, ""},
-                                      {"eta0", fit.eta0, ""},
-                                      {"eta1", fit.eta1, ""}}) {
-    model.parameters.push_back({name, ShortestText(e.value), FourDigits(e.se), Interval(e) + note});
+  // As the text summary gives them: no interval of ln a, the normal's of a.
+  for (const auto& [name, e] :
+       {std::pair<const char*, const Estimate&>{"a", fit.a}, {"m", fit.m}, {"eta0", fit.eta0}, {"eta1", fit.eta1}}) {
+    model.parameters.push_back({name, ShortestText(e.value), FourDigits(e.se), Interval(e)});
   }
-  model.notes.push_back(
-      "eta0, eta1: \u03c3(H) = exp(eta0 + eta1\u00b7(H \u2212 Hc)), the sd of ln Q; Hc the mean stage");
-  model.notes.push_back("\u03c3 " + SigmaText(fit.sigma_low) + " at the smallest H, " + SigmaText(fit.sigma_high) +
-                        " at the largest");
-  model.notes.push_back(
-      "log-likelihood " + ShortestText(fit.log_likelihood) + " of ln Q, " + std::to_string(fit.parameters) +
-      " parameters; BIC " +
-      ShortestText(BayesInformationCriterion(fit.log_likelihood, fit.parameters, static_cast<double>(fit.n))));
+  model.notes.push_back("\u03c3(H) in ln Q, Hc the mean stage: " + SigmaText(fit.sigma_low) + " at the smallest H, " +
+                        SigmaText(fit.sigma_high) + " at the largest");
+  const double bic = BayesInformationCriterion(fit.log_likelihood, fit.parameters, static_cast<double>(fit.n));
+  model.notes.push_back("log-likelihood " + ShortestText(fit.log_likelihood) + " of ln Q, " +
+                        std::to_string(fit.parameters) + " parameters; BIC " + ShortestText(bic));
   model.notes.push_back("95 % intervals: normal, from the observed information");
   return model;
 }
