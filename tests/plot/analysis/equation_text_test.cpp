@@ -147,7 +147,8 @@ TEST(EquationTextTest, StageSigmaWithinItsTolerance) {
       EXPECT_NE(printed.centre, "396.9");
     }
     for (double h : stages) {
-      const double sigma = std::exp(std::stod(printed.eta0) + std::stod(printed.eta1) * (h - std::stod(printed.centre)));
+      const double sigma =
+          std::exp(std::stod(printed.eta0) + std::stod(printed.eta1) * (h - std::stod(printed.centre)));
       EXPECT_NEAR(sigma, StageSigma(fit, h), kEquationTolerance * StageSigma(fit, h)) << c.centre << " " << h;
     }
     EXPECT_EQ(printed.curve.a, "12");

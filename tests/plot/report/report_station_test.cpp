@@ -267,8 +267,8 @@ TEST(ReportStationTest, TheStageErrorInTheTextSummarysWords) {
       const std::vector<std::string>& cells = model.parameters[row];
       names.push_back(cells[0]);
       if (row == 1) continue;
-      const std::string line = "    " + cells[0] + std::string(24 - cells[0].size(), ' ') + Plain(cells[3]) +
-                               ", se " + cells[2] + "\n";
+      const std::string line =
+          "    " + cells[0] + std::string(24 - cells[0].size(), ' ') + Plain(cells[3]) + ", se " + cells[2] + "\n";
       EXPECT_NE(run.text.find(line), std::string::npos) << line;
     }
     EXPECT_EQ(names, (std::vector<std::string>{b_auto ? "b (estimated)" : "b (given)", "a", "m", "eta0", "eta1"}));
