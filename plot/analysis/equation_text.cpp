@@ -12,6 +12,7 @@
 #include "plot/base/figure_text.h"
 #include "plot/base/output_text.h"
 #include "plot/base/parallel_for.h"
+#include "plot/base/portable_math.h"
 #include "textio/numbers.h"
 
 namespace plot {
@@ -248,6 +249,33 @@ std::string QuadraticEquationText(const QuadraticEquation& equation) {
   const std::string x = equation.centred ? "(H \u2212 " + DisplayNumber(equation.h0) + ")" : "H";
   return "Q = " + Signed(equation.c0, true) + Signed(equation.c1, false) + "\u00b7" + x + Signed(equation.c2, false) +
          "\u00b7" + x + "\u00b2";
+}
+
+StageErrorEquation PrintStageError(const StagePower& fit, std::span<const double> stages, const Range& ends,
+                                   unsigned threads) {
+  PowerModel curve;
+  curve.a = fit.a.value;
+  curve.b = fit.b;
+  curve.m = fit.m.value;
+  StageErrorEquation equation{PrintPower(curve, stages, ends, !fit.b_estimated, threads), {}, {}, {}};
+  for (int digits = kFewestDigits; digits <= kAllDigits; ++digits) {
+    equation.eta0 = Digits(fit.eta0.value, digits);
+    equation.eta1 = Digits(fit.eta1.value, digits);
+    equation.centre = Digits(fit.centre, digits);
+    const double eta0 = Read(equation.eta0), eta1 = Read(equation.eta1), centre = Read(equation.centre);
+    const auto within = [&](double h) {
+      const double fitted = StageSigma(fit, h);
+      return std::fabs(Exp(eta0 + eta1 * (h - centre)) - fitted) <= kEquationTolerance * fitted;
+    };
+    if (within(ends.min) && within(ends.max)) break;
+  }
+  return equation;
+}
+
+std::string StageSigmaText(const StageErrorEquation& equation) {
+  const std::string& c = equation.centre;
+  return "\u03c3(H) = exp(" + Signed(equation.eta0, true) + Signed(equation.eta1, false) + "\u00b7(H" +
+         Signed(c.starts_with('-') ? c.substr(1) : "-" + c, false) + "))";
 }
 
 }  // namespace plot

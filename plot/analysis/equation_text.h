@@ -13,6 +13,7 @@
 
 #include "plot/analysis/models.h"
 #include "plot/analysis/segmented_power.h"
+#include "plot/analysis/stage_error.h"
 #include "plot/base/value_range.h"
 
 namespace plot {
@@ -103,5 +104,22 @@ std::string QuadraticEquationText(const QuadraticEquation& equation);
 // An ASCII number text as a reader writes it: U+2212 for the minus, "·10ⁿ"
 // for an exponent.  "-3.11e+04" -> "−3.11·10⁴";  "0.5" -> "0.5"
 std::string DisplayNumber(const std::string& ascii);
+
+// The power law with a stage error as printed: its curve as PrintPower
+// prints a power model's, and sigma(H) = exp(eta0 + eta1 (H - Hc)) with the
+// fewest significant digits (4 at least, one count for the three) that keep
+// the printed sigma within kEquationTolerance of the fitted at both `ends`;
+// the error of the exponent is a line in H, so within there at both ends is
+// within there at every stage between them.
+//   eta0 -3.0183, eta1 0.8991, Hc 1.8753 over 0.55 .. 3.2 -> "-3.018", "0.8991", "1.875"
+struct StageErrorEquation {
+  PowerEquation curve;
+  std::string eta0, eta1, centre;
+};
+StageErrorEquation PrintStageError(const StagePower& fit, std::span<const double> stages, const Range& ends,
+                                   unsigned threads = 1);
+
+// "σ(H) = exp(−3.018 + 0.8991·(H − 1.875))", a centre below 0 "(H + 2.5)".
+std::string StageSigmaText(const StageErrorEquation& equation);
 
 }  // namespace plot

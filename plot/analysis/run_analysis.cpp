@@ -453,6 +453,7 @@ void PrintEquations(RunResults& r, unsigned threads) {
     if (r.segmented && r.segmented->segments > 1) {
       r.segmented_equation = PrintSegmented(*r.segmented, stages, ends, !r.segmented->b_estimated);
     }
+    if (r.stage_power) r.stage_error_equation = PrintStageError(*r.stage_power, stages, ends, threads);
   }
   if (r.quadratic) r.quadratic_equation = PrintQuadratic(*r.quadratic, g.h, r.stages, threads);
 }

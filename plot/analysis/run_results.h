@@ -64,6 +64,8 @@ struct RunResults {
   std::optional<PowerEquation> power_equation;
   std::optional<QuadraticEquation> quadratic_equation;
   std::optional<SegmentedEquation> segmented_equation;  // two or three segments
+  // --error stage, when it has a fit.
+  std::optional<StageErrorEquation> stage_error_equation;
 };
 
 }  // namespace plot

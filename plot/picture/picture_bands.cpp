@@ -7,6 +7,7 @@
 #include "plot/analysis/models.h"
 #include "plot/analysis/prediction_band.h"
 #include "plot/analysis/segmented_power.h"
+#include "plot/analysis/stage_error.h"
 #include "plot/base/even_stages.h"
 #include "plot/base/value_range.h"
 
@@ -68,6 +69,11 @@ void AddPredictionBands(const RunResults& results, PictureOptions& options) {
     const auto band_at = [&](double h) { return SegmentedBand(fit, h, SegmentedQ(fit, h)); };
     options.segmented_band = Sampled(stages, band_at);
     if (options.bands_beyond) options.segmented_beyond = SampledBeyond(stages, options, band_at);
+  }
+  if (results.stage_power) {
+    const auto band_at = [&](double h) { return StagePowerBand(*results.stage_power, h); };
+    options.stage_error_band = Sampled(stages, band_at);
+    if (options.bands_beyond) options.stage_error_beyond = SampledBeyond(stages, options, band_at);
   }
 }
 

@@ -7,10 +7,10 @@
 
 namespace plot {
 
-// Fills options.power_band and options.quadratic_band from the models and
-// their uncertainty in `results`; a model without uncertainty gets no band,
-// and stages without bounds (none at or below b, none without degrees of
-// freedom) are left out. Cannot fail.
+// Fills the options' bands (power_band, quadratic_band, segmented_band,
+// stage_error_band) from the models and their uncertainty in `results`; a
+// model without uncertainty gets no band, and stages without bounds (none
+// at or below b, none without degrees of freedom) are left out. Cannot fail.
 void AddPredictionBands(const RunResults& results, PictureOptions& options);
 
 }  // namespace plot

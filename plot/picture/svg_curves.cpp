@@ -17,6 +17,7 @@
 #include "plot/picture/svg_equations.h"
 #include "plot/picture/svg_page.h"
 #include "plot/picture/svg_scales.h"
+#include "plot/picture/svg_stage_error.h"
 
 namespace plot::svg {
 
@@ -196,6 +197,14 @@ std::vector<Curve> CurvesOf(const RunResults& results, const PictureOptions& opt
     curves.back().equation = curves.back().segment_equations.front();
     curves.back().band_beyond = options.segmented_beyond;
     curves.back().b = printed.segments.front().b;
+  } else if (StageErrorDrawn(results)) {
+    const StagePower& fit = *results.stage_power;
+    const plot::PowerEquation& printed = results.stage_error_equation->curve;
+    curves.push_back(MakeCurve(CandidateName(CandidateModel::kPowerStageError), kPowerColour,
+                               PowerEquationMarkup(printed), Marker::kDot, results, options.stage_error_band, options,
+                               [&](double h) { return h > fit.b ? StagePowerQ(fit, h) : 0.0; }));
+    curves.back().b = printed.b;
+    curves.back().band_beyond = options.stage_error_beyond;
   } else if (results.power) {
     const PowerModel& power = *results.power;
     const plot::PowerEquation& printed = results.power_equation.value();

@@ -50,6 +50,8 @@ struct Curve {
 // The power curve, then the quadratic, for those fitted, with their
 // printed equations (PrintEquations). With the power law in two or three
 // segments its curve stands for the power model's, across the segments.
+// With a stage error fitted (and no segments drawn) the curve is that fit's
+// (plot/picture/svg_stage_error.h).
 std::vector<Curve> CurvesOf(const RunResults& results, const PictureOptions& options);
 
 // The residual of one gauging: percent of the fitted value, the log of their

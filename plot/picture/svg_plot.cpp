@@ -16,6 +16,7 @@
 #include "plot/picture/svg_page.h"
 #include "plot/picture/svg_residuals.h"
 #include "plot/picture/svg_scales.h"
+#include "plot/picture/svg_stage_error.h"
 #include "plot/picture/svg_time_residuals.h"
 
 namespace plot {
@@ -51,7 +52,9 @@ Expected<std::string> DrawRatingCurve(const RunResults& results, const PictureOp
   // The axes hold the gaugings left out too, where a log axis can; the
   // curves keep to the stages fitted.
   const bool segmented = power && results.segmented && results.segmented->segments > 1;
-  const double offset = segmented ? results.segmented->b.value : (power ? results.power->b : 0.0);
+  const double offset = segmented                  ? results.segmented->b.value
+                        : StageErrorDrawn(results) ? results.stage_power->b
+                                                   : (power ? results.power->b : 0.0);
   Range stages = results.stages;
   Range discharges = results.discharges;
   if (results.left_out && !Shaded(results.left_out->h.size())) {
@@ -130,6 +133,7 @@ Expected<std::string> DrawRatingCurve(const RunResults& results, const PictureOp
   if (results.left_out) DrawLeftOut(page, *results.left_out, scales, gaugings);
   std::vector<std::string> missing;
   if (!options.power_missing.empty()) missing.push_back("power: not drawn, " + options.power_missing);
+  if (const auto stage = StageErrorNotDrawn(results)) missing.push_back(*stage);
   const double notes = DrawResidualPanel(page, g, curves, scales, options.residuals, options.threads);
   double below = std::max(scales.layout.height, notes + 16);
   if (dated) {
@@ -146,6 +150,7 @@ Expected<std::string> DrawRatingCurve(const RunResults& results, const PictureOp
     entries.front().xml.insert(entries.front().xml.size() - 1, ", bars their own 95 % intervals");
   }
   if (dated && !Shaded(g.h.size())) entries.front().xml.insert(entries.front().xml.size() - 1, ", coloured by date");
+  AddStageSigmaLine(entries, results);
   if (results.left_out) {
     const std::size_t n = results.left_out->h.size();
     entries.insert(entries.begin() + 1, {LegendKey::kLeftOut, kPointColour,

@@ -13,6 +13,7 @@
 #include "plot/base/figure_text.h"
 #include "plot/base/output_text.h"
 #include "plot/input/table_file.h"
+#include "plot/report/report_stage_error.h"
 #include "plot/views/summary_uncertainty.h"
 #include "plot/views/uncertainty_text.h"
 
@@ -226,12 +227,16 @@ void AddRatingTable(const RunResults& r, ReportStation& station) {
   if (!r.table.empty() && r.table[0].segmented) {
     header.insert(header.end(), {"Q segmented" + Unit(g.q_unit), "lower", "upper"});
   }
+  if (!r.table.empty() && r.table[0].stage_error) {
+    header.insert(header.end(), {"Q stage error" + Unit(g.q_unit), "lower", "upper"});
+  }
   station.rating_table.push_back(header);
   for (const TableRow& row : r.table) {
     std::vector<std::string> cells{RatingStageText(row, decimals)};
     AddRatingQ(cells, row.power);
     AddRatingQ(cells, row.quadratic);
     AddRatingQ(cells, row.segmented);
+    AddRatingQ(cells, row.stage_error);
     station.rating_table.push_back(std::move(cells));
   }
   station.rating_notes = RatingFootnotes(r, observed);
@@ -268,6 +273,9 @@ ReportStation ReportStationOf(const RunResults& results, const PictureOptions& o
   if (results.power.asked()) AddPowerModel(results, options, station);
   if (results.quadratic) AddQuadraticModel(results, station);
   if (results.segmented && results.segmented->segments > 1) AddSegmentedModel(results, station);
+  if (results.stage_power && results.stage_error_equation) {
+    station.models.push_back(StageErrorModel(*results.stage_power, *results.stage_error_equation));
+  }
   if (results.model_choice) {
     AddCandidates(*results.model_choice, -1, station);
   } else if (results.segment_candidates && results.segmented) {

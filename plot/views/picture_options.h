@@ -41,6 +41,9 @@ struct PictureOptions {
     std::vector<BandSample> below, above;
   };
   Beyond power_beyond, quadratic_beyond, segmented_beyond;
+  // --error stage: the band of the power law with sigma(H), as wide as sigma at each stage.
+  std::vector<BandSample> stage_error_band;
+  Beyond stage_error_beyond;
 };
 
 }  // namespace plot

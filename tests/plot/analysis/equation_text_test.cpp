@@ -120,5 +120,40 @@ TEST(EquationTextTest, DisplayNumbers) {
   for (const auto& c : cases) EXPECT_EQ(DisplayNumber(c.ascii), c.display) << c.ascii;
 }
 
+// sigma(H) as printed stays within the tolerance of the fitted at the
+// stages' ends: at a high datum Hc takes more than four digits.
+TEST(EquationTextTest, StageSigmaWithinItsTolerance) {
+  const struct {
+    double centre, low, high, eta1;
+    const char* text;  // empty: the digits are not checked
+  } cases[] = {
+      {1.8753, 0.55, 3.2, 0.8991, "\u03c3(H) = exp(\u22123.018 + 0.8991\u00b7(H \u2212 1.875))"},
+      {-2.5, -3.0, -2.0, 0.8991, "\u03c3(H) = exp(\u22123.018 + 0.8991\u00b7(H + 2.5))"},
+      {396.8733, 396.1, 397.6, 2.4, ""},
+  };
+  for (const auto& c : cases) {
+    StagePower fit;
+    fit.centre = c.centre;
+    fit.eta0.value = -3.0183;
+    fit.eta1.value = c.eta1;
+    fit.a.value = 12.0;
+    fit.m.value = 1.8;
+    fit.b = c.low - 0.5;
+    const std::vector<double> stages{c.low, c.high};
+    const StageErrorEquation printed = PrintStageError(fit, stages, RangeOf(stages));
+    if (*c.text) {
+      EXPECT_EQ(StageSigmaText(printed), c.text);
+    } else {
+      EXPECT_NE(printed.centre, "396.9");
+    }
+    for (double h : stages) {
+      const double sigma =
+          std::exp(std::stod(printed.eta0) + std::stod(printed.eta1) * (h - std::stod(printed.centre)));
+      EXPECT_NEAR(sigma, StageSigma(fit, h), kEquationTolerance * StageSigma(fit, h)) << c.centre << " " << h;
+    }
+    EXPECT_EQ(printed.curve.a, "12");
+  }
+}
+
 }  // namespace
 }  // namespace plot

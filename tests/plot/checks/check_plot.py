@@ -497,6 +497,57 @@ class Checks:
             page = f.read()
         expect("<h3>Model choice</h3>" in page and ">asked" in page and ">Q segmented [m3/s]<" in page
                and ">14 *<" in page and "H &lt; " in page, "broken.html: the segments, their criteria and the table")
+        self.check_stage_error_picture()
+
+    def write_growing_noise(self):
+        """Q = 12 (H - 0.4)^1.8, its scatter in ln Q from 0.006 at the lowest stage to 0.08 at the highest."""
+        self.write_station("growing.txt", "Stacja rozrzut", [
+            (0.6 + 0.045 * k, 12 * (0.045 * k + 0.2) ** 1.8 * math.exp(
+                1.4 * math.exp(-4 + 0.9 * (0.6 + 0.045 * k - 1.93)) * math.sin(7 * k))) for k in range(60)])
+
+    def check_stage_error_picture(self):
+        """--error stage: the stage error's band, in every view, narrow where the
+        scatter is and wide where it is; the same bytes on any number of threads;
+        --error constant the picture and page without the option."""
+        self.write_growing_noise()
+        heights = {}
+        for error in ("stage", "constant"):
+            for view in ("hydrometric", "loglog", "linear"):
+                name = f"growing-{error}-{view}"
+                text, png = self.render(name, "growing.txt", "--b", "0.4", "--model", "power", "--error", error,
+                                        "--view", view)
+                self.check_picture(name, text, png)
+                expect(("power, stage error: Q = " in text and "σ(H) = exp(" in text) == (error == "stage"),
+                       f"{name}: the stage error's curve and sigma(H) in the legend")
+                if view == "loglog":
+                    # The band's outline, x -> its y's: the height in ln Q at the
+                    # lowest and the highest stage drawn.
+                    band = re.search(r'<path class="band" d="M([^"]*) Z" fill="#1f5fa8"', text)
+                    expect(band is not None, f"{name}: no band")
+                    ys = {}
+                    for x, y in re.findall(r"([-0-9.]+),([-0-9.]+)", band.group(1) if band else ""):
+                        ys.setdefault(float(x), []).append(float(y))
+                    ends = [max(ys[x]) - min(ys[x]) for x in (min(ys), max(ys))] if ys else [1, 1]
+                    heights[error] = ends[1] / ends[0]
+        expect(heights.get("stage", 0) > 4 and 0.67 < heights.get("constant", 0) < 1.5,
+               f"the bands' height at the highest stage over the lowest: {heights}")
+        drawn = {}
+        for error, threads in (("stage", "1"), ("stage", "16"), ("constant", "1"), (None, "1")):
+            folder = f"growing-{error}-{threads}"
+            arguments = ["growing.txt", "warta.txt", "--b", "auto", "--segments", "auto", "--table", "0.5",
+                         "--svg-dir", folder, "--html", folder + ".html", "--threads", threads]
+            status, out, err = self.plot(*arguments, *(["--error", error] if error else []))
+            expect(status == 0, f"{arguments}: {err}")
+            files = {}
+            for name in ["growing.svg", "warta.svg"]:
+                with open(os.path.join(self.folder, folder, name), "rb") as f:
+                    files[name] = f.read()
+            with open(os.path.join(self.folder, folder + ".html"), "rb") as f:
+                files["page"] = f.read()
+            drawn[(error, threads)] = (files, out, err)
+        expect(drawn[("stage", "1")] == drawn[("stage", "16")], "--error stage: the bytes differ on 1 and 16 threads")
+        expect(drawn[("constant", "1")] == drawn[(None, "1")], "--error constant: not the bytes without the option")
+        expect(drawn[("stage", "1")][0]["page"] != drawn[(None, "1")][0]["page"], "--error stage: the page unchanged")
 
     # ---- report page
 
@@ -608,6 +659,7 @@ class Checks:
         expect(status == 0, f"gaugings.csv --html: {err}")
         pages = self.printed_pages("dated.html")
         expect(pages == 1, f"dated.html: one station printed on {pages} A4 pages")
+        self.check_stage_error_page()
 
         # b not determined: the power model's part says so in the text's words.
         with open(os.path.join(self.folder, "exponential.txt"), "w") as f:
@@ -627,6 +679,32 @@ class Checks:
                page.count('<section class="station" id="station-') == 2, "several FILEs: index or sections")
         pages = self.printed_pages("all.html")
         expect(pages == 3, f"an index and two stations printed on {pages} A4 pages")
+
+    def check_stage_error_page(self):
+        """--error stage: its block beside the others, with the JSON's figures,
+        its criterion and its column in the table, and the station on one page."""
+        self.write_growing_noise()
+        status, _, err = self.plot("growing.txt", "--b", "auto", "--model", "both", "--segments", "auto",
+                                   "--error", "stage", "--table", "0.5", "--html", "growing.html")
+        expect(status == 0, f"growing.txt --error stage --html: {err}")
+        status, dom, _ = self.browser("growing.html", "--dump-dom")
+        fit = self.plot_json("growing.txt", "--b", "auto", "--error", "stage")["power_stage_error"]
+        block = dom[dom.find("<h3>power, stage error</h3>"):]
+        block = block[:block.find("</div>")]
+        rows = {cells[0]: cells[1:] for cells in
+                ([html.unescape(c).replace("\u00a0", " ") for c in re.findall(r"<td[^>]*>(.*?)</td>", row)]
+                 for row in re.findall(r"<tr>(.*?)</tr>", block)) if cells}
+        for parameter in ("a", "m", "eta0", "eta1"):
+            u = fit["uncertainty"][parameter]
+            row = rows.get(parameter, ["", "", "0 to 0"])
+            lower, upper = (float(v) for v in row[2].split(" (")[0].split(" to "))
+            expect(row[0] == repr(fit[parameter]) and math.isclose(lower, u["lower"], rel_tol=1e-3)
+                   and math.isclose(upper, u["upper"], rel_tol=1e-3), f"growing.html: {parameter} {row}, {u}")
+        expect(rows.get("b (estimated)", [""])[0] == repr(fit["b"]), f"growing.html: b {rows}")
+        expect("\u03c3(H) = exp(" in block and ">power, stage error<" in dom and ">Q stage error [m3/s]<" in dom,
+               "growing.html: sigma(H), the stage error's criterion or its column")
+        pages = self.printed_pages("growing.html")
+        expect(pages == 1, f"growing.html: one station printed on {pages} A4 pages")
 
     # ---- the rating file
 

@@ -7,9 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "plot/analysis/equation_text.h"
 #include "plot/analysis/offset_estimate.h"
 #include "plot/analysis/run_analysis.h"
+#include "plot/base/output_text.h"
 #include "plot/summary/summary.h"
+#include "plot/views/uncertainty_text.h"
 
 namespace plot {
 namespace {
@@ -233,6 +236,60 @@ TEST(ReportStationTest, SegmentsAndEveryCandidatesCriterion) {
     expected.push_back("b (given)");
     EXPECT_EQ(names, expected);
     EXPECT_NE(Plain(model.parameters[1][3]).find("(profile likelihood"), std::string::npos);
+  }
+}
+
+// --error stage: its block says what the text summary says, in its digits,
+// and the rating table has its column; b given and estimated.
+TEST(ReportStationTest, TheStageErrorInTheTextSummarysWords) {
+  for (const bool b_auto : {false, true}) {
+    Analysed run;
+    for (int k = 0; k < 40; ++k) {
+      const double h = 0.7 + 0.06 * k;
+      run.gaugings.h.push_back(h);
+      run.gaugings.q.push_back(9.0 * std::pow(h - 0.3, 1.6) * (1.0 + 0.01 * h * h * std::cos(5.0 * k)));
+    }
+    AnalysisOptions options;
+    options.b = b_auto ? std::nullopt : std::optional<double>(0.3);
+    options.b_auto = b_auto;
+    options.stage_error = true;
+    options.table_step = 0.5;
+    Analyse(run, options);
+    const RunResults& r = run.results;
+    ASSERT_TRUE(r.stage_power);
+    ASSERT_EQ(run.station.models.size(), 3u);
+    const ReportModel& model = run.station.models.back();
+    EXPECT_EQ(model.name, "power, stage error");
+    EXPECT_EQ(model.equation_html, PowerEquationText(r.stage_error_equation->curve, "<sup>", "</sup>") + "<br>" +
+                                       StageSigmaText(*r.stage_error_equation));
+    std::vector<std::string> names;
+    for (std::size_t row = 1; row < model.parameters.size(); ++row) {
+      const std::vector<std::string>& cells = model.parameters[row];
+      names.push_back(cells[0]);
+      if (row == 1) continue;
+      const std::string line =
+          "    " + cells[0] + std::string(24 - cells[0].size(), ' ') + Plain(cells[3]) + ", se " + cells[2] + "\n";
+      EXPECT_NE(run.text.find(line), std::string::npos) << line;
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{b_auto ? "b (estimated)" : "b (given)", "a", "m", "eta0", "eta1"}));
+    std::string notes;
+    for (const std::string& note : model.notes) notes += note + "\n";
+    const StagePower& fit = *r.stage_power;
+    for (const std::string& figure :
+         {SigmaText(fit.sigma_low), SigmaText(fit.sigma_high), ShortestText(fit.log_likelihood)}) {
+      EXPECT_NE(notes.find(figure), std::string::npos) << figure;
+      EXPECT_NE(run.text.find(figure), std::string::npos) << figure;
+    }
+
+    const ReportTable& table = run.station.rating_table;
+    ASSERT_GE(table.size(), 2u);
+    ASSERT_EQ(table.front().size(), 10u);
+    EXPECT_EQ(table.front()[7], "Q stage error");
+    for (std::size_t row = 1; row < table.size(); ++row) {
+      const RatingQ& q = *r.table[row - 1].stage_error;
+      EXPECT_EQ(table[row][7], FourDigits(q.q));
+      EXPECT_EQ(table[row][9], FourDigits(q.upper));
+    }
   }
 }
 
