@@ -37,6 +37,11 @@ struct ReportStation {
   // --segments: every candidate's criterion, the chosen one marked; empty: none.
   std::string candidates_caption;
   ReportTable candidates;
+  // --periods: on the summary of the periods, their table; then a page
+  // for each period ("station-1-period-1", ...) after this one.
+  std::string periods_caption;
+  ReportTable periods;
+  std::vector<ReportStation> period_pages;
 };
 
 // The page. Each station's section gets the anchor "station-1", "station-2",
