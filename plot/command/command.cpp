@@ -303,7 +303,7 @@ Expected<RatingPeriods> FindPeriods(const Options& options, Station station, std
 CommandResult OutputPeriods(const Options& options, const RunFiles& run_files, const std::string& file,
                             const std::vector<DatePeriod>& periods, const std::optional<RatingPeriods>& found,
                             const std::vector<PeriodRun>& runs, std::vector<std::vector<ReportStation>>& pages,
-                            std::vector<ReportStation>* report) {
+                            const ReadReport& read_all, std::vector<ReportStation>* report) {
   std::vector<PeriodView> views;
   for (std::size_t k = 0; k < runs.size(); ++k) {
     if (!runs[k].done) {
@@ -325,15 +325,26 @@ CommandResult OutputPeriods(const Options& options, const RunFiles& run_files, c
     }
   }
   if (report) {
+    // The criterion of every count of periods is the summary's; each page
+    // names its station short, so that its picture and tables keep the paper.
+    std::vector<std::string> read;
+    for (const ReadLine& line : ReadLines(read_all)) read.push_back(line.label + ": " + line.text);
     std::vector<ReportStation> each;
     for (std::size_t k = 0; k < pages.size(); ++k) {
       for (ReportStation& section : pages[k]) {
-        section.title = (section.title.empty() ? section.file : section.title) + " \u00b7 period " +
+        section.title = (section.title.empty() ? std::string() : section.title + " \u00b7 ") + "period " +
                         std::to_string(k + 1) + " of " + std::to_string(pages.size()) + ", " + views[k].Dates();
+        const auto bic = std::find_if(section.read.begin(), section.read.end(),
+                                      [](const std::string& line) { return line.starts_with("periods BIC: "); });
+        if (bic != section.read.end()) {
+          read.push_back(std::move(*bic));
+          section.read.erase(bic);
+        }
         each.push_back(std::move(section));
       }
     }
     report->push_back(ReportPeriodsOf(views, *svg, std::move(each)));
+    report->back().read = std::move(read);
   }
   return {};
 }
@@ -401,7 +412,7 @@ CommandResult RunPeriods(const Options& options, const RunFiles& run_files, cons
     }
   }
   if (together && all.status != kUsage) {
-    const CommandResult drawn = OutputPeriods(options, run_files, file, periods, found, runs, pages, report);
+    const CommandResult drawn = OutputPeriods(options, run_files, file, periods, found, runs, pages, station.read, report);
     all.status = std::max(all.status, drawn.status);
     all.err += drawn.err;
   }

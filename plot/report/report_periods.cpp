@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "plot/base/figure_text.h"
+#include "plot/analysis/equation_text.h"
 #include "plot/base/output_text.h"
 #include "plot/views/uncertainty_text.h"
 
@@ -30,13 +30,17 @@ ReportStation ReportPeriodsOf(const std::vector<PeriodView>& periods, const std:
     const PeriodView& p = periods[k];
     const RunResults& r = *p.results;
     std::vector<std::string> row{std::to_string(k + 1), p.first, p.last, std::to_string(r.gaugings->h.size())};
-    if (r.power) {
-      row.insert(row.end(), {ShortestText(r.power->a), ShortestText(r.power->m), ShortestText(r.power->b),
+    if (r.power && r.power_equation) {
+      // The equation's digits, which keep its curve within the picture's
+      // tolerance: the period's page gives every digit, and a table of
+      // seventeen would not fit a printed page.
+      const PowerEquation& printed = *r.power_equation;
+      row.insert(row.end(), {DisplayNumber(printed.a), DisplayNumber(printed.m), DisplayNumber(printed.b),
                              r.power_uncertainty ? SigmaText(r.power_uncertainty->sigma) : "\u2013"});
     } else {
       row.insert(row.end(), {r.power.asked() ? "not fitted" : "\u2013", "", "", ""});
     }
-    row.push_back(p.support ? ShortestText(*p.support) : "\u2013");
+    row.push_back(p.support ? FixedText(*p.support, 1) : "\u2013");
     station.periods.push_back(std::move(row));
   }
   station.periods_caption =
