@@ -74,6 +74,7 @@ Expected<std::string> DrawPeriods(const std::vector<PeriodView>& periods, const 
   for (std::size_t k = 0; k < periods.size(); ++k) {
     const RunResults& r = *periods[k].results;
     const Gaugings& g = *r.gaugings;
+    if (!r.dates || r.dates->size() != g.h.size()) return Failure{0, "a period's gaugings have no dates"};
     all.h.insert(all.h.end(), g.h.begin(), g.h.end());
     all.q.insert(all.q.end(), g.q.begin(), g.q.end());
     dates.insert(dates.end(), r.dates->begin(), r.dates->end());
@@ -116,9 +117,12 @@ Expected<std::string> DrawPeriods(const std::vector<PeriodView>& periods, const 
     // The period's first curve: the power law (in its segments) when it was
     // asked, else the quadratic; the other model is on the period's page.
     std::vector<Curve> curves = CurvesOf(r, own);
+    // A period whose power law has no fit is not drawn as its quadratic,
+    // which would read as its power law.
+    if (r.power.not_fitted()) curves.clear();
     if (curves.empty()) {
       const std::string why = r.power.not_fitted() ? r.power.reason().substr(0, r.power.reason().find(':')) : "";
-      look.missing.push_back(XmlText("period " + std::to_string(k + 1) + ": not drawn" + (why.empty() ? "" : ", " + why)));
+      look.missing.push_back("period " + std::to_string(k + 1) + ": not drawn" + (why.empty() ? "" : ", " + why));
     } else {
       look.curves.push_back(PeriodCurve(std::move(curves.front()), k, from, all.h.size(), left_out_at[k],
                                         left_out.h.size()));
@@ -128,13 +132,16 @@ Expected<std::string> DrawPeriods(const std::vector<PeriodView>& periods, const 
       if (b.empty()) b = curve.b;
       if (look.curves.size() > 1) curve.b.clear();
       if (r.power) look.offset = r.power->b;
+      if (r.segmented && r.segmented->segments > 1 && !curve.segment_equations.empty()) {
+        look.segmented.push_back(&*r.segmented);
+      }
     }
     from += r.gaugings->h.size();
   }
   if (!b.empty()) look.b_text = " \u00b7 b = " + DisplayNumber(b) + (options.b_given ? " (given)" : " (estimated)");
   if (!options.b_given) look.b_text = " \u00b7 b estimated in each period";
   const std::optional<DateScale> scale = DateScaleOf(dates, left_out_dates);
-  if (!scale) return Failure{0, "the periods' gaugings have no date"};
+  if (!scale) return Failure{0, "a period's gaugings have no dates"};
   look.dates = *scale;
   look.dates.colours = std::move(colours);
   for (std::size_t k = 1; k < periods.size(); ++k) {

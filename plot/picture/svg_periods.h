@@ -28,13 +28,15 @@ const char* PeriodColour(std::size_t k);
 // What the picture of periods draws in place of one run's own: a curve a
 // period (bands and stretches beyond the gauged stages left to each
 // period's own picture), the gaugings' colours and the boundaries in
-// `dates`, b in the subtitle, and what is not drawn.
+// `dates`, b in the subtitle, what is not drawn, and the breakpoints of
+// the periods fitted in segments.
 struct PeriodsLook {
   std::vector<Curve> curves;
   DateScale dates;
   double offset = 0.0;               // b of the log-log view
   std::string b_text;                // " · b = 0.2 (given)", as the subtitle ends
-  std::vector<std::string> missing;  // "period 2: not drawn, ..."
+  std::vector<std::string> missing;  // "period 2: not drawn, ..." (plain text)
+  std::vector<const SegmentedPower*> segmented;  // each period's law in segments, its breakpoints drawn
 };
 
 }  // namespace svg

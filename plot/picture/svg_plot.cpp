@@ -111,6 +111,9 @@ Expected<std::string> DrawRatingPicture(const RunResults& results, const Picture
       break;
   }
   if (segmented) DrawBreakpoints(page, *results.segmented, scales);
+  if (periods) {
+    for (const SegmentedPower* fit : periods->segmented) DrawBreakpoints(page, *fit, scales);
+  }
   // A density lies under the curves, so that they stay visible; markers
   // over them.
   DrawnGaugings gaugings;
