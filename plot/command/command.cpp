@@ -390,10 +390,10 @@ CommandResult RunPeriods(const Options& options, const RunFiles& run_files, cons
       }
     }
     if (kept) kept = LeaveOut(one, options.exclude);
-    CommandResult result = kept ? AnalyseAndOutput(options, run_files, file, one, together ? (report ? &pages[k] : nullptr) : report,
-                                                   &ratings, together ? &runs[k] : nullptr)
-                                : Problem(file, Failure{0, "period " + std::to_string(k + 1) + ": " +
-                                                               std::move(kept).failure().reason});
+    std::vector<ReportStation>* page = together ? (report ? &pages[k] : nullptr) : report;
+    CommandResult result =
+        kept ? AnalyseAndOutput(options, run_files, file, one, page, &ratings, together ? &runs[k] : nullptr)
+             : Problem(file, Failure{0, "period " + std::to_string(k + 1) + ": " + std::move(kept).failure().reason});
     if (result.status == kUsage) return result;
     all.status = std::max(all.status, result.status);
     all.err += result.err;
@@ -412,7 +412,8 @@ CommandResult RunPeriods(const Options& options, const RunFiles& run_files, cons
     }
   }
   if (together && all.status != kUsage) {
-    const CommandResult drawn = OutputPeriods(options, run_files, file, periods, found, runs, pages, station.read, report);
+    const CommandResult drawn =
+        OutputPeriods(options, run_files, file, periods, found, runs, pages, station.read, report);
     all.status = std::max(all.status, drawn.status);
     all.err += drawn.err;
   }

@@ -124,8 +124,8 @@ Expected<std::string> DrawPeriods(const std::vector<PeriodView>& periods, const 
       const std::string why = r.power.not_fitted() ? r.power.reason().substr(0, r.power.reason().find(':')) : "";
       look.missing.push_back("period " + std::to_string(k + 1) + ": not drawn" + (why.empty() ? "" : ", " + why));
     } else {
-      look.curves.push_back(PeriodCurve(std::move(curves.front()), k, from, all.h.size(), left_out_at[k],
-                                        left_out.h.size()));
+      look.curves.push_back(
+          PeriodCurve(std::move(curves.front()), k, from, all.h.size(), left_out_at[k], left_out.h.size()));
       Curve& curve = look.curves.back();
       curve.equation = XmlText(periods[k].Dates()) + ", " + curve.equation;
       // One b on the axis of the log-log view, which is drawn with a b typed alone.

@@ -33,9 +33,9 @@ const char* PeriodColour(std::size_t k);
 struct PeriodsLook {
   std::vector<Curve> curves;
   DateScale dates;
-  double offset = 0.0;               // b of the log-log view
-  std::string b_text;                // " · b = 0.2 (given)", as the subtitle ends
-  std::vector<std::string> missing;  // "period 2: not drawn, ..." (plain text)
+  double offset = 0.0;                           // b of the log-log view
+  std::string b_text;                            // " · b = 0.2 (given)", as the subtitle ends
+  std::vector<std::string> missing;              // "period 2: not drawn, ..." (plain text)
   std::vector<const SegmentedPower*> segmented;  // each period's law in segments, its breakpoints drawn
 };
 

@@ -57,7 +57,9 @@ Expected<std::string> DrawRatingPicture(const RunResults& results, const Picture
   // The axes hold the gaugings left out too, where a log axis can; the
   // curves keep to the stages fitted.
   const bool segmented = power && results.segmented && results.segmented->segments > 1;
-  const double offset = periods ? periods->offset : segmented ? results.segmented->b.value : (power ? results.power->b : 0.0);
+  const double offset = periods     ? periods->offset
+                        : segmented ? results.segmented->b.value
+                                    : (power ? results.power->b : 0.0);
   Range stages = results.stages;
   Range discharges = results.discharges;
   if (results.left_out && !Shaded(results.left_out->h.size())) {
@@ -159,7 +161,8 @@ Expected<std::string> DrawRatingPicture(const RunResults& results, const Picture
   if (!spread.empty() && !Shaded(g.h.size())) {
     entries.front().xml.insert(entries.front().xml.size() - 1, ", bars their own 95 % intervals");
   }
-  if (dated && !Shaded(g.h.size())) entries.front().xml.insert(entries.front().xml.size() - 1, periods ? ", coloured by period" : ", coloured by date");
+  if (dated && !Shaded(g.h.size()))
+    entries.front().xml.insert(entries.front().xml.size() - 1, periods ? ", coloured by period" : ", coloured by date");
   if (results.left_out) {
     const std::size_t n = results.left_out->h.size();
     entries.insert(entries.begin() + 1, {LegendKey::kLeftOut, kPointColour,

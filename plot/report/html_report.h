@@ -45,8 +45,9 @@ struct ReportStation {
 };
 
 // The page. Each station's section gets the anchor "station-1", "station-2",
-// ..., and the id attributes of its picture (and the references to them)
-// that prefix, so that pictures never take each other's patterns. Titles,
+// ... (its periods' pages "station-1-period-1", ...), and the id attributes
+// of its picture (and the references to them) that prefix, so that
+// pictures never take each other's patterns. Titles,
 // files and table texts are escaped (bytes that are not UTF-8 read as
 // Latin-1); the page title is the station's when there is one, else
 // `heading`. Cannot fail.
