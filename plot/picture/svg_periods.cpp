@@ -135,6 +135,8 @@ Expected<std::string> DrawPeriods(const std::vector<PeriodView>& periods, const 
       if (r.segmented && r.segmented->segments > 1 && !curve.segment_equations.empty()) {
         look.segmented.push_back(&*r.segmented);
       }
+      look.residual_curves.push_back(curve);
+      look.residual_curves.back().name = std::to_string(k + 1);
     }
     from += r.gaugings->h.size();
   }

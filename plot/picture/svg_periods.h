@@ -32,6 +32,10 @@ const char* PeriodColour(std::size_t k);
 // the periods fitted in segments.
 struct PeriodsLook {
   std::vector<Curve> curves;
+  // The same named by number alone, for the caption of the residuals
+  // against stage, which five periods' names would carry past the page
+  // beside the rating panel.
+  std::vector<Curve> residual_curves;
   DateScale dates;
   double offset = 0.0;                           // b of the log-log view
   std::string b_text;                            // " · b = 0.2 (given)", as the subtitle ends

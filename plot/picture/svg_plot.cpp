@@ -146,7 +146,8 @@ Expected<std::string> DrawRatingPicture(const RunResults& results, const Picture
   std::vector<std::string> missing;
   if (!options.power_missing.empty()) missing.push_back("power: not drawn, " + options.power_missing);
   if (periods) missing.insert(missing.end(), periods->missing.begin(), periods->missing.end());
-  const double notes = DrawResidualPanel(page, g, curves, scales, options.residuals, options.threads);
+  const double notes = DrawResidualPanel(page, g, periods ? periods->residual_curves : curves, scales,
+                                         options.residuals, options.threads);
   double below = std::max(scales.layout.height, notes + 16);
   if (dated) {
     const std::optional<TimePanel> panel = TimePanelOf(*dated, below, scales.residual_extent);

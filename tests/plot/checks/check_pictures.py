@@ -235,6 +235,21 @@ class Checks:
                     head = f.read(4)
                 expect(status == 0 and head == magic, f"rsvg-convert -f {kind}: {status} {err} {head!r}")
 
+        # Five periods, the most there are: five colours of their own, and
+        # every text on the page in each view.
+        for view in ("hydrometric", "linear"):
+            picture = self.draw(os.path.join(self.o.examples, "gaugings.csv"), "--b", "0.25", "--view", view,
+                                "--periods", "2000-01-01,2005-01-01,2010-01-01,2015-01-01")
+            if not picture:
+                continue
+            colours = {p.get("stroke") for p in picture.elements("path", "curve")}
+            expect(len(colours) == 5 and len(picture.elements("line", "period-boundary")) == 4,
+                   f"five periods in the {view} view: curves in {sorted(colours)}")
+            for text in picture.root.iter(NS + "text"):
+                extent = text_extent(text)
+                expect(not extent or (extent[0] >= 0 and extent[1] <= picture.width),
+                       f"five periods in the {view} view: {''.join(text.itertext())!r} reaches {extent}")
+
         # What is not drawn is said: a power model without b, values beyond a log axis.
         picture = pictures.get(("exponential.txt", "hydrometric", "relative"))
         if picture:
