@@ -201,7 +201,9 @@ CommandResult AnalyseAndOutput(const Options& options, const RunFiles& run_files
   if (picture || report || kept) {
     AddPredictionBands(results, picture_options);
     PrintEquations(results, options.threads);
-    const Expected<std::string> svg = DrawRatingCurve(results, picture_options);
+    // A period kept for the picture of all draws its own for its page alone.
+    const Expected<std::string> svg =
+        picture || report ? DrawRatingCurve(results, picture_options) : Expected<std::string>(std::string());
     if (!svg) return Problem(picture ? *picture : file, svg.failure());
     // A name typed with --svg may be a device or pipe to write into; a
     // name made inside --svg-dir is always a new file renamed into place.
