@@ -121,10 +121,9 @@ class Parser {
           "--segments divides the power model, which --model quadratic leaves out; use --model power or both";
     } else if (o.period && o.periods) {
       reading_.error = "--period and --periods: one or the other";
-    } else if (o.periods && (o.svg || o.svg_dir || o.html)) {
-      // The picture and the page show one fit; a picture of the whole
-      // archive beside periods fitted apart would show neither.
-      reading_.error = "--periods draws no picture or page; draw a period's with --period FROM,TO";
+    } else if (o.periods && o.b_auto && o.view == View::kLogLog && (o.svg || o.svg_dir || o.html)) {
+      // The log-log view measures H from b, and each period has a b^ of its own.
+      reading_.error = "--periods with --b auto has no log-log picture: each period has its own b; give --b B";
     } else if (reading_.options.svg && reading_.options.svg_dir) {
       reading_.error = "--svg and --svg-dir: one or the other";
     } else if (!reading_.options.exclude.empty() && files.size() > 1) {

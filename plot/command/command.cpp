@@ -27,11 +27,13 @@
 #include "plot/input/station_file.h"
 #include "plot/picture/picture_bands.h"
 #include "plot/picture/svg_hydrograph.h"
+#include "plot/picture/svg_periods.h"
 #include "plot/picture/svg_plot.h"
 #include "plot/rating/rating_file.h"
 #include "plot/rating/rating_files.h"
 #include "plot/rating/stage_record.h"
 #include "plot/report/html_report.h"
+#include "plot/report/report_periods.h"
 #include "plot/report/report_station.h"
 #include "plot/summary/summary.h"
 
@@ -113,14 +115,31 @@ AnalysisOptions AnalysisOptionsOf(const Options& options) {
   return analysis;
 }
 
+// What the command line asks of every picture.
+PictureOptions PictureOptionsOf(const Options& options) {
+  PictureOptions picture;
+  picture.view = options.view;
+  picture.residuals = options.residuals;
+  picture.b_given = !options.b_auto;
+  picture.threads = options.threads;
+  return picture;
+}
+
+// A period's run kept for the picture and the page of all periods.
+struct PeriodRun {
+  RunResults results;
+  bool done = false;
+};
+
 // One FILE's gaugings analysed, and every output of them: the warnings, the
 // picture drawn and written, the FILE's part of the report page when there
 // is one, and its summary.
 // With `ratings` (a run a period) the rating is kept there for the FILE's
-// file of every period rather than written.
+// file of every period rather than written; with `kept` the picture is not
+// written and the results are kept there, their equations printed.
 CommandResult AnalyseAndOutput(const Options& options, const RunFiles& run_files, const std::string& file,
                                const Station& station, std::vector<ReportStation>* report,
-                               std::vector<RatingFile>* ratings = nullptr) {
+                               std::vector<RatingFile>* ratings = nullptr, PeriodRun* kept = nullptr) {
   const Gaugings& gaugings = station.gaugings;
   CommandResult result;
   RunResults results;
@@ -163,11 +182,8 @@ CommandResult AnalyseAndOutput(const Options& options, const RunFiles& run_files
   results.warnings.insert(results.warnings.begin(), read_warnings.begin(), read_warnings.end());
   std::optional<std::string> picture = options.svg;
   if (options.svg_dir) picture = PicturePath(*options.svg_dir, file);
-  PictureOptions picture_options;
-  picture_options.view = options.view;
-  picture_options.residuals = options.residuals;
-  picture_options.b_given = !options.b_auto;
-  picture_options.threads = options.threads;
+  if (kept) picture.reset();
+  PictureOptions picture_options = PictureOptionsOf(options);
   if (options.table_step) {
     picture_options.stage_from = options.table_from.value_or(picture_options.stage_from);
     picture_options.stage_to = options.table_to.value_or(picture_options.stage_to);
@@ -182,10 +198,12 @@ CommandResult AnalyseAndOutput(const Options& options, const RunFiles& run_files
     const std::string& reason = results.power.reason();
     picture_options.power_missing = reason.substr(0, reason.find(':'));
   }
-  if (picture || report) {
+  if (picture || report || kept) {
     AddPredictionBands(results, picture_options);
     PrintEquations(results, options.threads);
-    const Expected<std::string> svg = DrawRatingCurve(results, picture_options);
+    // A period kept for the picture of all draws its own for its page alone.
+    const Expected<std::string> svg =
+        picture || report ? DrawRatingCurve(results, picture_options) : Expected<std::string>(std::string());
     if (!svg) return Problem(picture ? *picture : file, svg.failure());
     // A name typed with --svg may be a device or pipe to write into; a
     // name made inside --svg-dir is always a new file renamed into place.
@@ -218,6 +236,10 @@ CommandResult AnalyseAndOutput(const Options& options, const RunFiles& run_files
     }
   }
   result.out = FormatResults(results, options.format);
+  if (kept) {
+    kept->results = std::move(results);
+    kept->done = true;
+  }
   return result;
 }
 
@@ -277,11 +299,64 @@ Expected<RatingPeriods> FindPeriods(const Options& options, Station station, std
   return found;
 }
 
+// The picture of every period of a FILE's run, written, and its part of the
+// report page: the summary, then each period's page. Nothing when a period
+// has no fit, which its failure says.
+CommandResult OutputPeriods(const Options& options, const RunFiles& run_files, const std::string& file,
+                            const std::vector<DatePeriod>& periods, const std::optional<RatingPeriods>& found,
+                            const std::vector<PeriodRun>& runs, std::vector<std::vector<ReportStation>>& pages,
+                            const ReadReport& read_all, std::vector<ReportStation>* report) {
+  std::vector<PeriodView> views;
+  for (std::size_t k = 0; k < runs.size(); ++k) {
+    if (!runs[k].done) {
+      return Problem(file, "no picture or page of the periods: period " + std::to_string(k + 1) + " has no fit");
+    }
+    const ReadReport& read = *runs[k].results.read;
+    PeriodView view{&runs[k].results, periods[k], FittedFirstDateText(read), FittedLastDateText(read), std::nullopt};
+    if (found && k > 0) view.support = found->support[k - 1];
+    views.push_back(std::move(view));
+  }
+  const Expected<std::string> svg = DrawPeriods(views, PictureOptionsOf(options));
+  std::optional<std::string> picture = options.svg;
+  if (options.svg_dir) picture = PicturePath(*options.svg_dir, file);
+  if (!svg) return Problem(picture ? *picture : file, svg.failure());
+  if (picture) {
+    const AtAStream at_a_stream = options.svg_dir ? AtAStream::kReplace : AtAStream::kWriteInto;
+    if (const Expected<void> written = WriteOutput(*picture, file, run_files, *svg, at_a_stream); !written) {
+      return Problem(*picture, written.failure());
+    }
+  }
+  if (report) {
+    // The criterion of every count of periods is the summary's; each page
+    // names its station short, so that its picture and tables keep the paper.
+    std::vector<std::string> read;
+    for (const ReadLine& line : ReadLines(read_all)) read.push_back(line.label + ": " + line.text);
+    std::vector<ReportStation> each;
+    for (std::size_t k = 0; k < pages.size(); ++k) {
+      for (ReportStation& section : pages[k]) {
+        section.title = (section.title.empty() ? std::string() : section.title + " \u00b7 ") + "period " +
+                        std::to_string(k + 1) + " of " + std::to_string(pages.size()) + ", " + views[k].Dates();
+        const auto bic = std::find_if(section.read.begin(), section.read.end(),
+                                      [](const std::string& line) { return line.starts_with("periods BIC: "); });
+        if (bic != section.read.end()) {
+          read.push_back(std::move(*bic));
+          section.read.erase(bic);
+        }
+        each.push_back(std::move(section));
+      }
+    }
+    report->push_back(ReportPeriodsOf(views, *svg, std::move(each)));
+    report->back().read = std::move(read);
+  }
+  return {};
+}
+
 // --periods: each period of a FILE fitted and output as a run of its own
 // (its gaugings those --period would keep), one after the other, and one
-// rating file of every period.
+// rating file of every period. Two periods and more have one picture, and
+// a summary before their pages, of them all; one period is the run's own.
 CommandResult RunPeriods(const Options& options, const RunFiles& run_files, const std::string& file,
-                         const Station& station) {
+                         const Station& station, std::vector<ReportStation>* report) {
   if (!station.read.date_column || station.dates.size() != station.gaugings.h.size()) {
     return Problem(file, "--periods needs a date column, and this file has none");
   }
@@ -296,8 +371,14 @@ CommandResult RunPeriods(const Options& options, const RunFiles& run_files, cons
   CommandResult all;
   JoinedOutput out(options.format);
   std::vector<RatingFile> ratings;
+  const bool together = periods.size() > 1 && (options.svg || options.svg_dir || report);
+  // The periods' stations outlive their runs, whose results point into them.
+  std::vector<Station> stations(together ? periods.size() : 1);
+  std::vector<PeriodRun> runs(together ? periods.size() : 0);
+  std::vector<std::vector<ReportStation>> pages(periods.size());
   for (std::size_t k = 0; k < periods.size(); ++k) {
-    Station one = station;
+    Station& one = stations[together ? k : 0];
+    one = station;
     Expected<void> kept = MarkOutsidePeriod(one, periods[k]);
     ReadReport& read = one.read;
     read.period_number = k + 1;
@@ -311,9 +392,10 @@ CommandResult RunPeriods(const Options& options, const RunFiles& run_files, cons
       }
     }
     if (kept) kept = LeaveOut(one, options.exclude);
-    CommandResult result = kept ? AnalyseAndOutput(options, run_files, file, one, nullptr, &ratings)
-                                : Problem(file, Failure{0, "period " + std::to_string(k + 1) + ": " +
-                                                               std::move(kept).failure().reason});
+    std::vector<ReportStation>* page = together ? (report ? &pages[k] : nullptr) : report;
+    CommandResult result =
+        kept ? AnalyseAndOutput(options, run_files, file, one, page, &ratings, together ? &runs[k] : nullptr)
+             : Problem(file, Failure{0, "period " + std::to_string(k + 1) + ": " + std::move(kept).failure().reason});
     if (result.status == kUsage) return result;
     all.status = std::max(all.status, result.status);
     all.err += result.err;
@@ -330,6 +412,12 @@ CommandResult RunPeriods(const Options& options, const RunFiles& run_files, cons
       all.err += Problem(*options.rating_out, written.failure()).err;
       all.status = kProblem;
     }
+  }
+  if (together && all.status != kUsage) {
+    const CommandResult drawn =
+        OutputPeriods(options, run_files, file, periods, found, runs, pages, station.read, report);
+    all.status = std::max(all.status, drawn.status);
+    all.err += drawn.err;
   }
   all.out = out.Take();
   return all;
@@ -355,7 +443,7 @@ CommandResult RunFile(const Options& options, const RunFiles& run_files, const s
         AsUtf8("qhfit-plot: " + file + ":" + std::to_string(warning.line) + ": warning: " + warning.text) + "\n";
   }
   CommandResult result = !loaded           ? Problem(file, loaded.failure())
-                         : options.periods ? RunPeriods(options, run_files, file, station)
+                         : options.periods ? RunPeriods(options, run_files, file, station, report)
                                            : AnalyseAndOutput(options, run_files, file, station, report);
   result.err = warnings + result.err;
   return result;

@@ -359,7 +359,7 @@ constexpr OptionDefinition kOptions[] = {
                      "by BIC, the fewest within 6 of the least",
      .help = "a rating a period: period k from day D(k-1) to the day\n"
              "before Dk (the first and last open), each fitted and\n"
-             "reported on its own; no --svg, --svg-dir or --html",
+             "reported on its own; the picture and page show them all",
      .read = ReadParsed<ParsePeriodCuts, &Options::periods>},
     {.name = "--daily",
      .help = "with --apply: a row a calendar day, its steps, mean Q,\n"

@@ -14,6 +14,7 @@
 #include "plot/picture/svg_gaugings.h"
 #include "plot/picture/svg_legend.h"
 #include "plot/picture/svg_page.h"
+#include "plot/picture/svg_periods.h"
 #include "plot/picture/svg_residuals.h"
 #include "plot/picture/svg_scales.h"
 #include "plot/picture/svg_stage_error.h"
@@ -44,15 +45,21 @@ Failure Unplaceable() {
 }  // namespace
 
 Expected<std::string> DrawRatingCurve(const RunResults& results, const PictureOptions& options) {
+  return DrawRatingPicture(results, options, nullptr);
+}
+
+Expected<std::string> DrawRatingPicture(const RunResults& results, const PictureOptions& options,
+                                        const svg::PeriodsLook* periods) {
   using namespace svg;
   const Gaugings& g = *results.gaugings;
   const std::string& file = results.file;
-  const std::vector<Curve> curves = CurvesOf(results, options);
+  const std::vector<Curve> curves = periods ? periods->curves : CurvesOf(results, options);
   const bool power = results.power.fitted();
   // The axes hold the gaugings left out too, where a log axis can; the
   // curves keep to the stages fitted.
   const bool segmented = power && results.segmented && results.segmented->segments > 1;
-  const double offset = segmented                  ? results.segmented->b.value
+  const double offset = periods                    ? periods->offset
+                        : segmented                  ? results.segmented->b.value
                         : StageErrorDrawn(results) ? results.stage_power->b
                                                    : (power ? results.power->b : 0.0);
   Range stages = results.stages;
@@ -80,7 +87,9 @@ Expected<std::string> DrawRatingCurve(const RunResults& results, const PictureOp
   if (results.left_out) subtitle += ", " + std::to_string(results.left_out->h.size()) + " left out (hollow)";
   // b as the equation prints it: the digits that keep the curve within its
   // tolerance, not the seventeen of the estimate.
-  if (power) {
+  if (periods) {
+    subtitle += periods->b_text;
+  } else if (power) {
     subtitle += " \u00b7 b = " + DisplayNumber(curves.front().b) + (options.b_given ? " (given)" : " (estimated)");
   }
   page.Text(kWidth / 2, 58, XmlText(subtitle), "text-anchor=\"middle\" fill=\"#555\"");
@@ -106,6 +115,9 @@ Expected<std::string> DrawRatingCurve(const RunResults& results, const PictureOp
       break;
   }
   if (segmented) DrawBreakpoints(page, *results.segmented, scales);
+  if (periods) {
+    for (const SegmentedPower* fit : periods->segmented) DrawBreakpoints(page, *fit, scales);
+  }
   // A density lies under the curves, so that they stay visible; markers
   // over them.
   DrawnGaugings gaugings;
@@ -118,7 +130,9 @@ Expected<std::string> DrawRatingCurve(const RunResults& results, const PictureOp
   // A table's dates colour the gaugings, and give their residuals a panel
   // against time beneath the others.
   std::optional<DateScale> dated;
-  if (results.dates && results.dates->size() == g.h.size()) {
+  if (periods) {
+    dated = periods->dates;
+  } else if (results.dates && results.dates->size() == g.h.size()) {
     const std::span<const std::int64_t> none;
     dated = DateScaleOf(*results.dates, results.left_out_dates ? std::span(*results.left_out_dates) : none);
   }
@@ -133,8 +147,10 @@ Expected<std::string> DrawRatingCurve(const RunResults& results, const PictureOp
   if (results.left_out) DrawLeftOut(page, *results.left_out, scales, gaugings);
   std::vector<std::string> missing;
   if (!options.power_missing.empty()) missing.push_back("power: not drawn, " + options.power_missing);
+  if (periods) missing.insert(missing.end(), periods->missing.begin(), periods->missing.end());
   if (const auto stage = StageErrorNotDrawn(results)) missing.push_back(*stage);
-  const double notes = DrawResidualPanel(page, g, curves, scales, options.residuals, options.threads);
+  const double notes = DrawResidualPanel(page, g, periods ? periods->residual_curves : curves, scales,
+                                         options.residuals, options.threads);
   double below = std::max(scales.layout.height, notes + 16);
   if (dated) {
     const std::optional<TimePanel> panel = TimePanelOf(*dated, below, scales.residual_extent);
@@ -149,7 +165,8 @@ Expected<std::string> DrawRatingCurve(const RunResults& results, const PictureOp
   if (!spread.empty() && !Shaded(g.h.size())) {
     entries.front().xml.insert(entries.front().xml.size() - 1, ", bars their own 95 % intervals");
   }
-  if (dated && !Shaded(g.h.size())) entries.front().xml.insert(entries.front().xml.size() - 1, ", coloured by date");
+  if (dated && !Shaded(g.h.size()))
+    entries.front().xml.insert(entries.front().xml.size() - 1, periods ? ", coloured by period" : ", coloured by date");
   AddStageSigmaLine(entries, results);
   if (results.left_out) {
     const std::size_t n = results.left_out->h.size();

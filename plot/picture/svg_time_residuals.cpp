@@ -88,7 +88,7 @@ std::optional<DateScale> DateScaleOf(std::span<const std::int64_t> dates,
   for (const std::span<const std::int64_t> list : {dates, left_out_dates}) {
     for (const std::int64_t date : list) {
       if (date == kNoDate) continue;
-      if (!scale) scale = DateScale{date, date, {}};
+      if (!scale) scale = DateScale{date, date, {}, {}};
       scale->first = std::min(scale->first, date);
       scale->last = std::max(scale->last, date);
     }
@@ -140,9 +140,14 @@ void DrawTimeResiduals(Page& page, const TimePanel& panel, const DateScale& scal
   std::string caption;
   std::size_t beyond = 0;
   const bool shaded = Shaded(n);
+  const bool periods = !scale.boundaries.empty();
+  for (const std::int64_t start : scale.boundaries) {
+    const double x = panel.time.Page(start, r.left, right);
+    page.Line(x, r.top, x, bottom, "class=\"period-boundary\" stroke=\"#555555\" stroke-width=\"1\"");
+  }
   // The colour scale's legend, right above the panel; a density is not
   // coloured by date.
-  if (!shaded) {
+  if (!shaded && !periods) {
     constexpr int kCells = 12;
     constexpr double kCell = 10;
     const double scale_left = right - 40 - kCells * kCell;
@@ -165,7 +170,7 @@ void DrawTimeResiduals(Page& page, const TimePanel& panel, const DateScale& scal
     if (!curve.defined) continue;
     ++defined;
     caption += std::string(caption.empty() ? "" : "\u2003") +
-               (shaded ? "<tspan fill=\"" + std::string(curve.colour) + "\">" : std::string("<tspan>")) +
+               (shaded || periods ? "<tspan fill=\"" + std::string(curve.colour) + "\">" : std::string("<tspan>")) +
                (curve.marker == Marker::kSquare ? "\u25a0" : "\u25cf") + "</tspan> " + curve.name;
     if (shaded) {
       for (std::size_t i = 0; i < n && i < dates.size(); ++i) {

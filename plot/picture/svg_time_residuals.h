@@ -32,6 +32,10 @@ std::string DateColour(double share);
 struct DateScale {
   std::int64_t first = 0, last = 0;
   std::vector<std::string> colours;  // of `dates`
+  // --periods: the moments where a period starts after the first, drawn as
+  // thin lines across the panel; `colours` are then the periods', which the
+  // caption keys in place of the scale of dates.
+  std::vector<std::int64_t> boundaries;
 };
 std::optional<DateScale> DateScaleOf(std::span<const std::int64_t> dates, std::span<const std::int64_t> left_out_dates);
 

@@ -1,7 +1,9 @@
 #include "plot/report/html_report.h"
 
 #include <cstddef>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "plot/base/output_text.h"
 
@@ -130,6 +132,25 @@ std::string NarrowedFigure(const std::string& svg) {
 
 std::string StationTitle(const ReportStation& station) { return station.title.empty() ? station.file : station.title; }
 
+// A section of the page: a station, or a period of one after its summary.
+struct Section {
+  const ReportStation* station;
+  std::string id;
+  bool only;  // the one station's summary, which starts no page of its own
+};
+
+std::vector<Section> SectionsOf(const std::vector<ReportStation>& stations) {
+  std::vector<Section> sections;
+  for (std::size_t i = 0; i < stations.size(); ++i) {
+    const std::string id = "station-" + std::to_string(i + 1);
+    sections.push_back({&stations[i], id, stations.size() == 1});
+    for (std::size_t k = 0; k < stations[i].period_pages.size(); ++k) {
+      sections.push_back({&stations[i].period_pages[k], id + "-period-" + std::to_string(k + 1), false});
+    }
+  }
+  return sections;
+}
+
 }  // namespace
 
 std::string HtmlReport(const std::string& heading, const std::vector<ReportStation>& stations) {
@@ -149,10 +170,10 @@ std::string HtmlReport(const std::string& heading, const std::vector<ReportStati
     }
     out += "</tbody>\n</table>\n</nav>\n";
   }
-  for (std::size_t i = 0; i < stations.size(); ++i) {
-    const ReportStation& s = stations[i];
-    const std::string id = "station-" + std::to_string(i + 1);
-    out += "<section class=\"station" + std::string(several ? "" : " only") + "\" id=\"" + id + "\">\n<h2>" +
+  for (const Section& section : SectionsOf(stations)) {
+    const ReportStation& s = *section.station;
+    const std::string& id = section.id;
+    out += "<section class=\"station" + std::string(section.only ? " only" : "") + "\" id=\"" + id + "\">\n<h2>" +
            Escaped(StationTitle(s)) + "</h2>\n<p class=\"file\">" + Escaped(s.file) +
            (s.summary.empty() ? "" : " \u00b7 " + Escaped(s.summary)) + "</p>\n";
     if (!s.read.empty()) {
@@ -166,6 +187,10 @@ std::string HtmlReport(const std::string& heading, const std::vector<ReportStati
       out += "<ul class=\"warnings\">\n";
       for (const std::string& w : s.warnings) out += "<li>" + Escaped(w) + "</li>\n";
       out += "</ul>\n";
+    }
+    if (!s.periods.empty()) {
+      Notes(out, {s.periods_caption}, "note caption");
+      Table(out, s.periods, "periods");
     }
     if (!s.svg.empty()) {
       out += (s.dated ? NarrowedFigure(s.svg) : std::string("<figure>")) + "\n" + InlineSvg(s.svg, id + "-") +

@@ -37,11 +37,17 @@ struct ReportStation {
   // --segments: every candidate's criterion, the chosen one marked; empty: none.
   std::string candidates_caption;
   ReportTable candidates;
+  // --periods: on the summary of the periods, their table; then a page
+  // for each period ("station-1-period-1", ...) after this one.
+  std::string periods_caption;
+  ReportTable periods;
+  std::vector<ReportStation> period_pages;
 };
 
 // The page. Each station's section gets the anchor "station-1", "station-2",
-// ..., and the id attributes of its picture (and the references to them)
-// that prefix, so that pictures never take each other's patterns. Titles,
+// ... (its periods' pages "station-1-period-1", ...), and the id attributes
+// of its picture (and the references to them) that prefix, so that
+// pictures never take each other's patterns. Titles,
 // files and table texts are escaped (bytes that are not UTF-8 read as
 // Latin-1); the page title is the station's when there is one, else
 // `heading`. Cannot fail.

@@ -235,6 +235,21 @@ class Checks:
                     head = f.read(4)
                 expect(status == 0 and head == magic, f"rsvg-convert -f {kind}: {status} {err} {head!r}")
 
+        # Five periods, the most there are: five colours of their own, and
+        # every text on the page in each view.
+        for view in ("hydrometric", "linear"):
+            picture = self.draw(os.path.join(self.o.examples, "gaugings.csv"), "--b", "0.25", "--view", view,
+                                "--periods", "2000-01-01,2005-01-01,2010-01-01,2015-01-01")
+            if not picture:
+                continue
+            colours = {p.get("stroke") for p in picture.elements("path", "curve")}
+            expect(len(colours) == 5 and len(picture.elements("line", "period-boundary")) == 4,
+                   f"five periods in the {view} view: curves in {sorted(colours)}")
+            for text in picture.root.iter(NS + "text"):
+                extent = text_extent(text)
+                expect(not extent or (extent[0] >= 0 and extent[1] <= picture.width),
+                       f"five periods in the {view} view: {''.join(text.itertext())!r} reaches {extent}")
+
         # What is not drawn is said: a power model without b, values beyond a log axis.
         picture = pictures.get(("exponential.txt", "hydrometric", "relative"))
         if picture:
@@ -292,7 +307,7 @@ def printed_text_sizes(pdf):
             continue
         ctm, saved, operands, size, tm = [1, 0, 0, 1, 0, 0], [], [], 0.0, [1, 0, 0, 1, 0, 0]
         for token in re.findall(r"\((?:\\.|[^\\)])*\)|<[0-9A-Fa-f\s]*>|\[|\]|/?[^\s\[\]()<>/]+", content):
-            if re.fullmatch(r"-?[0-9.]+", token):
+            if re.fullmatch(r"-?(?:[0-9]+\.?[0-9]*|\.[0-9]+)", token):
                 operands.append(float(token))
                 continue
             if token in ("[", "]") or token[0] in "(</":
@@ -405,6 +420,40 @@ class Report:
             expect(len(sizes) > 100 and min(sizes) >= 6.95, f"--b {b}: printed text down to {min(sizes or [0]):.2f} pt")
             expect(pages == 1, f"--b {b}: one station printed on {pages} pages")
             os.remove(pdf)
+        # --periods: the summary (the periods' table, the picture of them all)
+        # on a page of its own, then each period's on one page.
+        page = os.path.join(self.folder, "periods.html")
+        pdf = os.path.join(self.folder, "periods.pdf")
+        status, _, err = run([self.o.plot, os.path.join(self.o.examples, "gaugings.csv"), "--periods", "auto",
+                              "--table", "0.5", "--html", page], cwd=self.folder)
+        expect(status == 0, f"--periods --html: status {status}: {err}")
+        with open(page, encoding="utf-8") as f:
+            text = f.read()
+        sections = re.findall(r'<section class="station( only)?" id="([^"]+)"', text)
+        expect(sections == [(" only", "station-1"), ("", "station-1-period-1"), ("", "station-1-period-2")],
+               f"--periods: the page's sections {sections}")
+        summary = text[:text.find('id="station-1-period-1"')]
+        rows = re.findall(r'<tr><td class="number">([12])</td><td class="number">([0-9-]{10})</td>', summary)
+        expect([r[0] for r in rows] == ["1", "2"] and summary.count('class="curve"') == 2 and
+               "period-boundary" in summary, f"--periods: the summary's table {rows} and picture")
+        # Printed no smaller than the page of the whole archive: nothing on
+        # them is too wide for the paper.
+        smallest = {}
+        for name, periods in (("periods", ["--periods", "auto"]), ("whole", [])):
+            page = os.path.join(self.folder, name + ".html")
+            pdf = os.path.join(self.folder, name + ".pdf")
+            run([self.o.plot, os.path.join(self.o.examples, "gaugings.csv"), *periods, "--table", "0.5", "--html",
+                 page], cwd=self.folder)
+            status, _, err = run(self.command("--print-to-pdf=" + pdf, "--no-pdf-header-footer") +
+                                 ["file://" + page], timeout=120)
+            expect(status == 0 and os.path.exists(pdf), f"chromium --print-to-pdf of {name}: {status} {err[-300:]}")
+            if not os.path.exists(pdf):
+                return
+            with open(pdf, "rb") as f:
+                pages = len(re.findall(rb"/Type\s*/Page[^s]", f.read()))
+            expect(pages == (3 if periods else 1), f"{name}: printed on {pages} pages")
+            smallest[name] = min(printed_text_sizes(pdf) or [0])
+        expect(smallest["periods"] >= smallest["whole"] - 0.01, f"--periods: printed smaller, {smallest}")
 
 
 def main():

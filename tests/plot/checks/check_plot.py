@@ -72,6 +72,12 @@ def number(text):
     return float(text)
 
 
+def numbers_of(d):
+    """The points of an SVG path's data."""
+    values = [float(v) for v in re.findall(r"-?[0-9]+(?:\.[0-9]+)?", d)]
+    return list(zip(values[0::2], values[1::2]))
+
+
 def bits(value):
     return struct.pack(">d", value).hex().upper()
 
@@ -408,6 +414,51 @@ class Checks:
                    'fill="#1b1b1b" fill-opacity' in plain, f"undated-{view}: time drawn without dates")
             height = lambda svg: float(re.search(r'<svg [^>]*height="([0-9.]+)"', svg).group(1))
             expect(height(text) > height(plain), f"{name}: no room made for the panel against date")
+
+        # --periods: a curve a period in a colour of its own over the stages
+        # of its own gaugings, the gaugings and their residuals against date in
+        # their period's colour, each against its own period's curve, and a
+        # line where the second period starts; the same bytes on 1 and 16
+        # threads. One period draws the run's own picture, byte for byte.
+        for view in ("hydrometric", "linear"):
+            name = "periods-" + view
+            text, png = self.render(name, dated, "--periods", "auto", "--view", view, "--exclude", "5-9",
+                                    "--threads", "16")
+            self.check_picture(name, text, png)
+            status, _, err = self.plot(dated, "--periods", "auto", "--view", view, "--exclude", "5-9",
+                                       "--threads", "1", "--svg", "periods-one-thread.svg")
+            with open(os.path.join(self.folder, "periods-one-thread.svg"), encoding="utf-8") as f:
+                expect(status == 0 and f.read() == text, f"{name}: other bytes on 1 thread than on 16: {err}")
+            curves = re.findall(r'<path class="curve" d="([^"]+)" fill="none" stroke="(#[0-9a-f]{6})"', text)
+            colours = [colour for _, colour in curves]
+            expect(len(curves) == 2 and len(set(colours)) == 2 and
+                   not set(colours) & {"#1f5fa8", "#d9600c", "#c0262d", "#1b1b1b"}, f"{name}: the curves {colours}")
+            along = 1 if view == "hydrometric" else 0
+            for d, colour in curves:
+                ends = sorted(p[along] for p in (numbers_of(d)[0], numbers_of(d)[-1]))
+                own = sorted(float(v) for v in re.findall(
+                    r'<circle class="gauging" cx="([-0-9.]+)" cy="([-0-9.]+)" r="[0-9.]+" fill="' + colour, text)
+                    for v in [v[along]])
+                expect(own and abs(ends[0] - own[0]) <= 0.11 and abs(ends[1] - own[-1]) <= 0.11,
+                       f"{name}: the {colour} curve spans {ends}, its gaugings {own[:1]} .. {own[-1:]}")
+            fills = re.findall(r'<circle class="gauging" [^>]*fill="(#[0-9a-f]{6})"', text)
+            expect(sorted(set(fills)) == sorted(colours) and len(fills) == len(rows) - 6,
+                   f"{name}: the gaugings not coloured by period: {sorted(set(fills))}")
+            residuals = re.findall(r'<circle class="time-residual" [^>]*fill="(#[0-9a-f]{6})"', text)
+            off = re.search(r">(\d+) residuals? off the scale<", text)
+            expect(len(residuals) + (int(off.group(1)) if off else 0) + text.count('class="time-residual left-out"')
+                   == len(rows) - 1 and set(residuals) <= set(colours), f"{name}: a residual a gauging, by period")
+            expect(text.count('class="period-boundary"') == 1 and ">2010</text>" in text and
+                   "gaugings by date" not in text and "coloured by period" in text, f"{name}: the boundary, the key")
+        with open(os.path.join(self.folder, "one-rating.csv"), "w", newline="") as f:
+            f.write("Date;H;Q\n")
+            for i in range(30):
+                h = 0.5 + (i * 7 % 30) / 12
+                f.write(f"{2000 + i}-06-01;{h!r};{3.0 * (h - 0.2) ** 1.6 * (1 + (i % 5 - 2) / 200)!r}\n")
+        for view in ("hydrometric", "loglog"):
+            one, _ = self.render("one-period-" + view, "one-rating.csv", "--b", "0.2", "--view", view, "--periods", "auto")
+            alone, _ = self.render("no-periods-" + view, "one-rating.csv", "--b", "0.2", "--view", view)
+            expect(one == alone, f"one period in the {view} view: not the run's own picture")
 
         # The default is the hydrometric view: stage up the page, Q on a log
         # axis with decade labels.

@@ -212,8 +212,8 @@ TEST_F(PeriodRunTest, RefusesPeriodsItCannotFit) {
        "qhfit-plot: --periods needs its days in increasing order, not \"2005-01-01,2004-01-01\"\n"},
       {{dated, "--periods", "2005-01-01,"}, 2, "qhfit-plot: --periods needs auto or the days D1,D2,..."},
       {{dated, "--periods", "auto", "--period", ","}, 2, "qhfit-plot: --period and --periods: one or the other\n"},
-      {{dated, "--periods", "auto", "--svg", "x.svg"}, 2,
-       "qhfit-plot: --periods draws no picture or page; draw a period's with --period FROM,TO\n"},
+      {{dated, "--periods", "auto", "--b", "auto", "--view", "loglog", "--svg", "x.svg"}, 2,
+       "qhfit-plot: --periods with --b auto has no log-log picture: each period has its own b; give --b B\n"},
       {{undated, "--periods", "auto"}, 1,
        "qhfit-plot: " + undated + ": --periods needs a date column, and this file has none\n"},
       {{dated, "--periods", "1990-01-01"}, 1,
@@ -224,6 +224,15 @@ TEST_F(PeriodRunTest, RefusesPeriodsItCannotFit) {
   const std::string path = PathOf("none.json");
   EXPECT_EQ(RunCommand({dated, "--periods", "1990-01-01", "--rating-out", path}, "0").status, 1);
   EXPECT_FALSE(std::filesystem::exists(path));
+  // Nor a picture or a page of the periods, which would show one less than asked.
+  const std::string picture = PathOf("none.svg");
+  const std::string page = PathOf("none.html");
+  const CommandResult drawn = RunCommand({dated, "--periods", "1990-01-01", "--svg", picture, "--html", page}, "0");
+  EXPECT_EQ(drawn.status, 1);
+  EXPECT_NE(drawn.err.find(": no picture or page of the periods: period 1 has no fit\n"), std::string::npos)
+      << drawn.err;
+  EXPECT_FALSE(std::filesystem::exists(picture));
+  EXPECT_FALSE(std::filesystem::exists(page));
 }
 
 }  // namespace
