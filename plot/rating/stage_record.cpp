@@ -336,7 +336,10 @@ class Rows {
   const RatingByDate& rating_;
   bool daily_;
   bool keep_rows_;
-  static constexpr int kKnownBits = 14;
+  // A logger's few thousand stages in a table of 2^14 places took each
+  // other's place in a quarter of the rows, each time a Q and four numbers'
+  // text made anew; in 2^16 (5 MiB a thread), in one row in twenty.
+  static constexpr int kKnownBits = 16;
   std::vector<std::string_view> fields_;
   std::string text_;
   std::vector<Known> known_;  // made on the first stage
