@@ -1,5 +1,6 @@
 #include "plot/rating/stage_record.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cmath>
@@ -9,8 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "plot/base/ordered_pieces.h"
 #include "plot/base/output_text.h"
-#include "plot/base/parallel_for.h"
 #include "plot/base/plain_number.h"
 #include "plot/input/column_names.h"
 #include "plot/input/table_dates.h"
@@ -335,7 +336,10 @@ class Rows {
   const RatingByDate& rating_;
   bool daily_;
   bool keep_rows_;
-  static constexpr int kKnownBits = 14;
+  // A logger's few thousand stages in a table of 2^14 places took each
+  // other's place in a quarter of the rows, each time a Q and four numbers'
+  // text made anew; in 2^16 (5 MiB a thread), in one row in twenty.
+  static constexpr int kKnownBits = 16;
   std::vector<std::string_view> fields_;
   std::string text_;
   std::vector<Known> known_;  // made on the first stage
@@ -480,34 +484,23 @@ Expected<RecordColumns> ColumnsOf(std::string_view line, const RatingByDate& rat
 }
 
 
-// A batch of pieces: their text, then what each gave.
-struct Batch {
-  std::vector<std::string> texts;
-  std::vector<PieceResult> results;
-  std::size_t filled = 0;
-};
-
 }  // namespace
 
 Expected<void> ApplyToStageRecord(ByteSource& source, const RatingByDate& rating, const StageRecordOptions& options,
                                   const OutputSink& sink) {
   Pieces pieces(source);
-  const std::size_t batch = std::max<std::size_t>(1, options.threads);
-  // One batch is read while the one before is computed and the one before
-  // that written, each on its own thread.
-  std::array<Batch, 3> batches;
-  for (Batch& each : batches) {
-    each.texts.resize(batch);
-    each.results.resize(batch);
-  }
-  Batch* computing = &batches[0];
-  Batch* writing = &batches[1];
-  Batch* reading = &batches[2];
-  Expected<bool> more = pieces.Next(computing->texts[0]);
+  const unsigned threads = std::max(1u, options.threads);
+  // Pieces read and not yet written: enough that every thread has one to
+  // compute while the ones before wait for the writer, and no more, so that
+  // the memory is the same for a record of any length.
+  const std::size_t slots = threads == 1 ? 1 : 2 * std::size_t{threads} + 2;
+  std::vector<std::string> texts(slots);
+  std::vector<PieceResult> results(slots);
+  Expected<bool> more = pieces.Next(texts[0]);
   if (!more) return std::move(more).failure();
   if (!*more) return Failure{1, "the stage record is empty: it needs a header row"};
   // The header off the first piece, whose rows tell the dates' forms.
-  std::string& first = computing->texts[0];
+  std::string& first = texts[0];
   const std::size_t header_end = first.find('\n');
   std::string_view header = std::string_view(first).substr(0, header_end);
   if (!header.empty() && header.back() == '\r') header.remove_suffix(1);
@@ -516,36 +509,28 @@ Expected<void> ApplyToStageRecord(ByteSource& source, const RatingByDate& rating
   RecordColumns columns = *read_columns;
   first.erase(0, header_end == std::string::npos ? first.size() : header_end + 1);
   if (columns.date != kNone) columns.LearnDates(first);
-  computing->filled = 1;
 
   // A failure of the reader comes after the rows read before it, as one
   // of a row does: the first in the record's order is the one reported.
-  bool at_end = false;
+  bool first_read = false;
   std::optional<Failure> read_failed;
-  const auto read = [&](Batch& into) {
-    while (!at_end && into.filled < batch) {
-      Expected<bool> next = pieces.Next(into.texts[into.filled]);
-      if (!next) {
-        read_failed = std::move(next).failure();
-        at_end = true;
-        return;
-      }
-      at_end = !*next;
-      if (*next) ++into.filled;
+  const auto read = [&](std::size_t slot) {
+    if (!first_read) {
+      first_read = true;  // the first piece is in slot 0 already
+      return true;
     }
+    Expected<bool> next = pieces.Next(texts[slot]);
+    if (!next) {
+      read_failed = std::move(next).failure();
+      return false;
+    }
+    return *next;
   };
-  // A piece's place in its batch has its own rows, on one thread at a time.
+  // Each thread has its own rows, for the stages it has seen.
   std::vector<Rows> rows;
-  rows.reserve(batch);
-  for (std::size_t k = 0; k < batch; ++k) rows.emplace_back(columns, rating, options.daily, static_cast<bool>(options.rows));
-  const auto compute = [&](Batch& of) {
-    const auto piece = [&](std::size_t k) { rows[k].Piece(of.texts[k], of.results[k]); };
-    if (of.filled <= 1 || options.threads <= 1) {
-      for (std::size_t k = 0; k < of.filled; ++k) piece(k);
-    } else {
-      RunParts(of.filled, piece);
-    }
-  };
+  rows.reserve(threads);
+  for (unsigned k = 0; k < threads; ++k) rows.emplace_back(columns, rating, options.daily, static_cast<bool>(options.rows));
+  const auto compute = [&](std::size_t slot, std::size_t worker) { rows[worker].Piece(texts[slot], results[slot]); };
   std::string out;
   std::optional<Days> days;
   if (options.daily) {
@@ -554,44 +539,32 @@ Expected<void> ApplyToStageRecord(ByteSource& source, const RatingByDate& rating
     out = "date,h,q,q_lower,q_upper,flag\n";
   }
   int line = 1;  // the lines before the piece in hand
-  const auto write = [&](Batch& of) -> std::optional<Failure> {
-    for (std::size_t k = 0; k < of.filled; ++k) {
-      PieceResult& result = of.results[k];
-      if (result.failure) return Failure{line + result.failure->line, result.failure->reason};
-      for (const RecordRow& row : result.rows) options.rows(row);
-      if (days) {
-        for (const DayPart& part : result.days) {
-          const std::int64_t before = days->Current();
-          if (!days->Add(part)) return Failure{line + part.line, GoesBack(part.day, before)};
-          if (days->Failed()) return std::move(*days->Failed());
-        }
-      }
-      line += result.lines;
-      if (out.size() >= kPiece || (!days && !out.empty())) {
-        if (Expected<void> written = sink(out); !written) return std::move(written).failure();
-        out.clear();
-      }
-      if (!days && !result.out.empty()) {
-        if (Expected<void> written = sink(result.out); !written) return std::move(written).failure();
+  const auto write = [&](PieceResult& result) -> std::optional<Failure> {
+    if (result.failure) return Failure{line + result.failure->line, result.failure->reason};
+    for (const RecordRow& row : result.rows) options.rows(row);
+    if (days) {
+      for (const DayPart& part : result.days) {
+        const std::int64_t before = days->Current();
+        if (!days->Add(part)) return Failure{line + part.line, GoesBack(part.day, before)};
+        if (days->Failed()) return std::move(*days->Failed());
       }
     }
-    of.filled = 0;
+    line += result.lines;
+    if (out.size() >= kPiece || (!days && !out.empty())) {
+      if (Expected<void> written = sink(out); !written) return std::move(written).failure();
+      out.clear();
+    }
+    if (!days && !result.out.empty()) {
+      if (Expected<void> written = sink(result.out); !written) return std::move(written).failure();
+    }
     return std::nullopt;
   };
-
-  read(*computing);
   std::optional<Failure> failed;
-  while (computing->filled > 0 && !failed) {
-    RunSteps(
-        options.threads > 1, [&] { compute(*computing); },
-        [&] {
-          failed = write(*writing);
-          if (!failed) read(*reading);
-        });
-    std::swap(writing, computing);  // what was computed is written next
-    std::swap(computing, reading);  // what was read is computed next
-  }
-  if (!failed) failed = write(*writing);
+  RunOrderedPieces(slots, threads,
+                   {read, compute, [&](std::size_t slot) {
+                      failed = write(results[slot]);
+                      return !failed;
+                    }});
   if (!failed) failed = std::move(read_failed);
   if (failed) return std::move(*failed);
   if (days) days->Finish();

@@ -759,6 +759,53 @@ class Checks:
 
     # ---- the rating file
 
+    def check_apply_output(self):
+        """A record of many pieces gives the same bytes on any threads into a pipe and into a file, and a
+        write that fails ends the run with one line and status 1, the file holding what went before."""
+        with open(os.path.join(self.folder, "long_stages.csv"), "w", newline="") as f:
+            f.write("Date;H [m]\n")
+            for i in range(400000):
+                stage = "" if i % 997 == 0 else f"{1 + (i * 7919 % 3000) / 1000:.3f}".replace(".", ",")
+                f.write(time.strftime("%Y-%m-%d %H:%M", time.gmtime(1704067200 + 60 * i)) + f";{stage}\n")
+        command = [self.o.plot, "--rating", "r.json", "--apply", "long_stages.csv"]
+        into_file = os.path.join(self.folder, "applied.csv")
+        expected = None
+        for threads in ("1", "2", "16"):
+            piped = subprocess.run([*command, "--threads", threads], capture_output=True, cwd=self.folder,
+                                   timeout=120)
+            expect(piped.returncode == 0 and piped.stderr == b"", f"--apply --threads {threads}: {piped.stderr!r}")
+            with open(into_file, "wb") as out:
+                status = subprocess.run([*command, "--threads", threads], stdout=out, cwd=self.folder,
+                                        timeout=120).returncode
+            with open(into_file, "rb") as f:
+                written = f.read()
+            expected = expected or piped.stdout
+            expect(status == 0 and piped.stdout == expected and written == expected,
+                   f"--apply --threads {threads}: not the bytes of one thread, into a pipe or a file")
+        expect(expected.count(b"\n") == 400001, "--apply: a row a stage")
+        full_disk = "qhfit-plot: cannot write to standard output: There is not enough space on the disk.\n"
+        for threads in ("1", "16"):
+            with open("/dev/full", "wb") as full:
+                result = subprocess.run([*command, "--threads", threads], stdout=full, stderr=subprocess.PIPE,
+                                        cwd=self.folder, timeout=120)
+            expect((result.returncode, result.stderr.decode("utf-8")) == (1, full_disk),
+                   f"--apply --threads {threads} >/dev/full: {result.returncode} {result.stderr!r}")
+
+            def small_files():
+                resource.setrlimit(resource.RLIMIT_FSIZE, (3 << 20, 3 << 20))
+
+            with open(into_file, "wb") as out:
+                result = subprocess.run([*command, "--threads", threads], stdout=out, stderr=subprocess.PIPE,
+                                        cwd=self.folder, timeout=120, preexec_fn=small_files)
+            with open(into_file, "rb") as f:
+                written = f.read()
+            expect((result.returncode, result.stderr.decode("utf-8")) == (1, full_disk) and
+                   0 < len(written) < len(expected) and expected.startswith(written),
+                   f"--apply --threads {threads} past the file size limit: {result.returncode} {result.stderr!r}, "
+                   f"{len(written)} bytes")
+        os.remove(into_file)
+        os.remove(os.path.join(self.folder, "long_stages.csv"))
+
     def check_rating(self):
         """The rating file against the schema, the JSON summary of the same run and a digest of our own."""
         import hashlib
@@ -831,6 +878,7 @@ class Checks:
                    abs(float(volume) - mean * 86400) <= 1e-9 * mean * 86400, f"--daily day 1: {days[0]}")
             expect([days[1][key] for key in ("n", "q_n", "q_mean", "missing", "unreadable")] == ["2", "0", "", "1", "1"],
                    f"--daily day 2: {days[1]}")
+        self.check_apply_output()
         # The hydrograph of the example record: valid SVG, the CSV on standard output as without it, and
         # never drawn over a file it reads.
         status, out, err = self.plot(os.path.abspath(os.path.join(self.o.examples, "gaugings.csv")), "--periods",
