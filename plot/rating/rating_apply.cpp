@@ -28,6 +28,17 @@ const char* StageFlagName(StageFlag flag) {
 
 namespace {
 
+// The file's design into the analysis's least squares of either size.
+template <typename Fit>
+void DesignInto(const RatingDesign& from, Fit& design) {
+  design.n = from.n;
+  design.regressors = static_cast<int>(from.mean.size());
+  for (std::size_t i = 0; i < from.mean.size(); ++i) {
+    design.mean[i] = from.mean[i];
+    for (std::size_t j = 0; j < from.mean.size(); ++j) design.inverse[i][j] = from.inverse[i][j];
+  }
+}
+
 PowerUncertainty UncertaintyOf(const RatingSegment& segment) {
   // The band reads b, m, t, sigma and the design; the rest of the
   // uncertainty is the intervals of the parameters, which a stage needs not.
@@ -37,13 +48,7 @@ PowerUncertainty UncertaintyOf(const RatingSegment& segment) {
   u.sigma = segment.sigma;
   u.m.value = segment.m;
   u.b.value = segment.b;
-  LinearLeastSquares& design = u.design;
-  design.n = segment.design.n;
-  design.regressors = static_cast<int>(segment.design.mean.size());
-  for (std::size_t i = 0; i < segment.design.mean.size(); ++i) {
-    design.mean[i] = segment.design.mean[i];
-    for (std::size_t j = 0; j < segment.design.mean.size(); ++j) design.inverse[i][j] = segment.design.inverse[i][j];
-  }
+  DesignInto(segment.design, u.design);
   return u;
 }
 
@@ -72,15 +77,7 @@ SegmentedPower SegmentedPowerOf(const RatingPeriod& period) {
     fit.breakpoint[j] = {x.value, x.lower, x.upper, x.lower_open, x.upper_open};
     fit.change[j] = joint.changes[j];
   }
-  if (joint.has_design) {
-    Regression& design = fit.design.emplace();
-    design.n = joint.design.n;
-    design.regressors = static_cast<int>(joint.design.mean.size());
-    for (std::size_t i = 0; i < joint.design.mean.size(); ++i) {
-      design.mean[i] = joint.design.mean[i];
-      for (std::size_t j = 0; j < joint.design.mean.size(); ++j) design.inverse[i][j] = joint.design.inverse[i][j];
-    }
-  }
+  if (joint.has_design) DesignInto(joint.design, fit.design.emplace());
   return fit;
 }
 

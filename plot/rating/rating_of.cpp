@@ -68,14 +68,21 @@ double CovarianceOf(const Regression& fit, double variance, const Weights& u, co
   return variance * ((u.intercept * v.intercept) / static_cast<double>(fit.n) + form);
 }
 
-RatingSegment OnePower(const RunResults& results, const PowerModel& power, const PowerUncertainty& u) {
+// A segment's range and its Q = a (H - b)^m.
+RatingSegment PowerSegment(double from, double to, double a, double b, double m, bool b_estimated) {
   RatingSegment segment;
-  segment.stage_from = results.stages.min;
-  segment.stage_to = results.stages.max;
-  segment.a = power.a;
-  segment.b = power.b;
-  segment.m = power.m;
-  segment.b_estimated = u.b_estimated;
+  segment.stage_from = from;
+  segment.stage_to = to;
+  segment.a = a;
+  segment.b = b;
+  segment.m = m;
+  segment.b_estimated = b_estimated;
+  return segment;
+}
+
+RatingSegment OnePower(const RunResults& results, const PowerModel& power, const PowerUncertainty& u) {
+  RatingSegment segment =
+      PowerSegment(results.stages.min, results.stages.max, power.a, power.b, power.m, u.b_estimated);
   segment.sigma = u.sigma;
   segment.degrees_of_freedom = u.degrees_of_freedom;
   segment.t95 = u.t95;
@@ -89,13 +96,8 @@ RatingSegment OnePower(const RunResults& results, const PowerModel& power, const
 // The band reads the covariance of ln a, m and b; b's row and column are
 // left out without b estimated, where the fit holds them 0.
 RatingSegment StageErrorPower(const RunResults& results, const StagePower& fit) {
-  RatingSegment segment;
-  segment.stage_from = results.stages.min;
-  segment.stage_to = results.stages.max;
-  segment.a = fit.a.value;
-  segment.b = fit.b;
-  segment.m = fit.m.value;
-  segment.b_estimated = fit.b_estimated;
+  RatingSegment segment =
+      PowerSegment(results.stages.min, results.stages.max, fit.a.value, fit.b, fit.m.value, fit.b_estimated);
   segment.error_model = "log_normal_stage";
   segment.sigma = kNaN;
   segment.centre = fit.centre;
@@ -128,13 +130,8 @@ void SegmentedPeriod(const RunResults& results, const SegmentedPower& fit, Ratin
   const double variance = fit.sigma * fit.sigma;
   for (int i = 0; i < fit.segments; ++i) {
     const Segment& s = fit.segment[i];
-    RatingSegment segment;
-    segment.stage_from = i > 0 ? s.from : results.stages.min;
-    segment.stage_to = i < breaks ? s.to : results.stages.max;
-    segment.a = s.a.value;
-    segment.b = fit.b.value;
-    segment.m = s.m.value;
-    segment.b_estimated = fit.b_estimated;
+    RatingSegment segment = PowerSegment(i > 0 ? s.from : results.stages.min, i < breaks ? s.to : results.stages.max,
+                                         s.a.value, fit.b.value, s.m.value, fit.b_estimated);
     segment.sigma = fit.sigma;
     segment.degrees_of_freedom = fit.degrees_of_freedom;
     segment.t95 = fit.t95;
