@@ -61,8 +61,8 @@ class AppliedRating {
 // day's end), null open. The periods in order of time and apart.
 class RatingByDate {
  public:
-  // Fails, one line, on a from or to
-  // that is no ISO 8601 date, and on periods out of order or overlapping.
+  // Fails, one line, on a from or to that is no ISO 8601 date, and on
+  // periods out of order or overlapping.
   static Expected<RatingByDate> Of(const RatingFile& file);
 
   // One rating at every moment: no moment needed to choose it.

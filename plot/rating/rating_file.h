@@ -127,8 +127,9 @@ Expected<RatingFile> RatingOf(const RunResults& results, const std::string& sour
 std::string RatingJson(const RatingFile& rating);
 
 // The rating in `text`, strictly as RatingJson writes it: no member left
-// out or unknown, each of its type. Fails with the line and one line saying
-// what is wrong and where:
+// out or unknown, each of its type, the members of segments agreeing with
+// one another. Fails with the line and one line saying what is wrong and
+// where:
 //   line 7: periods[0].segments[0].model.kind is "quadratic"; version 1 knows "power"
 Expected<RatingFile> ReadRating(std::string_view text);
 
