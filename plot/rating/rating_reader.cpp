@@ -389,10 +389,9 @@ Expected<RatingPeriod> PeriodOf(const Value& object, const std::string& path) {
     const RatingSegment& s = period.segments.front();
     const bool stage = s.error_model == "log_normal_stage";
     const std::string where = reading.Path("segments") + "[0]";
-    if (stage && s.has_design) {
-      return Failure{segments->line, where + ".design is not a member of a segment with the stage error"};
-    }
-    if (!stage && !s.has_design) return Failure{segments->line, where + " has no member \"design\""};
+    const int line = segments->elements.front().line;
+    if (stage && s.has_design) return Failure{line, where + ".design is not a member of a segment with the stage error"};
+    if (!stage && !s.has_design) return Failure{line, where + " has no member \"design\""};
   }
   QHFIT_CHECK(reading.Done());
   return period;
