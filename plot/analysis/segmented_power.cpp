@@ -143,6 +143,8 @@ Expected<SegmentedPower> FinalFit(std::span<const double> h, std::span<const dou
     s.ln_a = EstimateFrom(ln_a, spread(1.0, w_a), sigma, fit.t95);
     s.a = {Exp(ln_a), Exp(ln_a) * s.ln_a.se, Exp(s.ln_a.lower), Exp(s.ln_a.upper)};
     s.m = EstimateFrom(m, spread(0.0, w_m), sigma, fit.t95);
+    s.ln_a_weights = w_a;
+    s.m_weights = w_m;
   }
   return fit;
 }

@@ -74,6 +74,11 @@ struct Segment {
   Estimate ln_a;
   Estimate a;
   Estimate m;
+  // ln a's and m's weights on the Jacobian's coefficients (ln a's with the
+  // intercept's 1 beside them): what their covariance with any other value
+  // of the fit is made of. Zero with one segment.
+  std::array<double, kMostRegressors> ln_a_weights{};
+  std::array<double, kMostRegressors> m_weights{};
 };
 
 struct SegmentedPower {

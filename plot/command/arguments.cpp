@@ -135,15 +135,11 @@ class Parser {
           "--svg draws the picture of one FILE; for " + std::to_string(files.size()) + " use --svg-dir DIR";
     } else if (reading_.options.rating_out && !reading_.options.power) {
       reading_.error = "--rating-out keeps the power model, which --model quadratic leaves out";
-    } else if (reading_.options.rating_out && (reading_.options.segments > 1 || reading_.options.segments_auto)) {
-      // The file has room for segments, but this version writes the one
-      // segment it can apply: a rating in segments written as one would
-      // give other discharges than the fit the user asked for.
-      reading_.error = "--rating-out writes the power model in one segment; leave out --segments";
-    } else if (reading_.options.rating_out && reading_.options.stage_error) {
-      // A rating file's error is one sigma, which its reader applies: sigma(H)
-      // written as one would give other bands than the fit asked for.
-      reading_.error = "--rating-out keeps the power model with its constant error; leave out --error stage";
+    } else if (reading_.options.rating_out && reading_.options.segments > 1 && reading_.options.stage_error) {
+      // The stage error is a power law of one segment: the file would keep
+      // one of the two fits asked for and drop the other.
+      reading_.error = "--rating-out keeps one model: --segments N or --error stage, not both "
+                       "(--segments auto chooses between them)";
     } else if (reading_.options.stage_error && !reading_.options.power) {
       reading_.error = "--error stage is the power model's, which --model quadratic leaves out";
     } else if (reading_.options.rating_out && files.size() > 1) {

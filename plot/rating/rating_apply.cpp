@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <vector>
 
 #include "plot/analysis/prediction_band.h"
 #include "plot/base/output_text.h"
@@ -25,35 +26,126 @@ const char* StageFlagName(StageFlag flag) {
   return "";
 }
 
-AppliedRating::AppliedRating(const RatingSegment& segment)
-    : stage_from_(segment.stage_from), stage_to_(segment.stage_to) {
-  model_.a = segment.a;
-  model_.b = segment.b;
-  model_.m = segment.m;
+namespace {
+
+// The file's design into the analysis's least squares of either size.
+template <typename Fit>
+void DesignInto(const RatingDesign& from, Fit& design) {
+  design.n = from.n;
+  design.regressors = static_cast<int>(from.mean.size());
+  for (std::size_t i = 0; i < from.mean.size(); ++i) {
+    design.mean[i] = from.mean[i];
+    for (std::size_t j = 0; j < from.mean.size(); ++j) design.inverse[i][j] = from.inverse[i][j];
+  }
+}
+
+PowerUncertainty UncertaintyOf(const RatingSegment& segment) {
   // The band reads b, m, t, sigma and the design; the rest of the
   // uncertainty is the intervals of the parameters, which a stage needs not.
-  uncertainty_.b_estimated = segment.b_estimated;
-  uncertainty_.t95 = segment.t95;
-  uncertainty_.sigma = segment.sigma;
-  uncertainty_.m.value = segment.m;
-  uncertainty_.b.value = segment.b;
-  LinearLeastSquares& design = uncertainty_.design;
-  design.n = segment.design.n;
-  design.regressors = static_cast<int>(segment.design.mean.size());
-  for (std::size_t i = 0; i < segment.design.mean.size(); ++i) {
-    design.mean[i] = segment.design.mean[i];
-    for (std::size_t j = 0; j < segment.design.mean.size(); ++j) design.inverse[i][j] = segment.design.inverse[i][j];
+  PowerUncertainty u;
+  u.b_estimated = segment.b_estimated;
+  u.t95 = segment.t95;
+  u.sigma = segment.sigma;
+  u.m.value = segment.m;
+  u.b.value = segment.b;
+  DesignInto(segment.design, u.design);
+  return u;
+}
+
+// What SegmentedQ and SegmentedBand read: the segments' ranges, a and m,
+// b, the breakpoints and changes, t, sigma and the Jacobian's design.
+SegmentedPower SegmentedPowerOf(const RatingPeriod& period) {
+  const RatingSegmentedFit& joint = *period.segmented;
+  SegmentedPower fit;
+  fit.segments = static_cast<int>(period.segments.size());
+  const RatingSegment& first = period.segments.front();
+  fit.b_estimated = first.b_estimated;
+  fit.b.value = first.b;
+  fit.t95 = first.t95;
+  fit.sigma = first.sigma;
+  fit.degrees_of_freedom = first.degrees_of_freedom;
+  for (int i = 0; i < fit.segments; ++i) {
+    const RatingSegment& s = period.segments[static_cast<std::size_t>(i)];
+    Segment& segment = fit.segment[i];
+    segment.from = i > 0 ? s.stage_from : -std::numeric_limits<double>::infinity();
+    segment.to = i + 1 < fit.segments ? s.stage_to : std::numeric_limits<double>::infinity();
+    segment.a.value = s.a;
+    segment.m.value = s.m;
+  }
+  for (std::size_t j = 0; j < joint.breakpoints.size(); ++j) {
+    const RatingBreakpoint& x = joint.breakpoints[j];
+    fit.breakpoint[j] = {x.value, x.lower, x.upper, x.lower_open, x.upper_open};
+    fit.change[j] = joint.changes[j];
+  }
+  if (joint.has_design) DesignInto(joint.design, fit.design.emplace());
+  return fit;
+}
+
+// What StagePowerQ and StagePowerBand read; b's row and column of the
+// covariance, left out of the file without b estimated, are the fit's 0.
+StagePower StagePowerOf(const RatingSegment& segment) {
+  StagePower fit;
+  fit.b = segment.b;
+  fit.b_estimated = segment.b_estimated;
+  fit.centre = segment.centre;
+  fit.a.value = segment.a;
+  fit.m.value = segment.m;
+  fit.eta0.value = segment.eta0;
+  fit.eta1.value = segment.eta1;
+  fit.degrees_of_freedom = segment.degrees_of_freedom;
+  fit.t95 = segment.t95;
+  std::vector<std::size_t> place = {0, 1};
+  if (segment.b_estimated) place.push_back(2);
+  place.insert(place.end(), {3, 4});
+  for (std::size_t p = 0; p < place.size(); ++p) {
+    for (std::size_t c = 0; c < place.size(); ++c) fit.covariance[place[p]][place[c]] = segment.covariance[p][c];
+  }
+  return fit;
+}
+
+}  // namespace
+
+AppliedRating::AppliedRating(const RatingPeriod& period)
+    : stage_from_(period.segments.front().stage_from),
+      stage_to_(period.segments.back().stage_to),
+      b_(period.segments.front().b) {
+  const RatingSegment& first = period.segments.front();
+  if (period.segmented) {
+    kind_ = Kind::kSegmented;
+    segmented_ = SegmentedPowerOf(period);
+  } else if (first.error_model == "log_normal_stage") {
+    kind_ = Kind::kStageError;
+    stage_ = StagePowerOf(first);
+  } else {
+    model_.a = first.a;
+    model_.b = first.b;
+    model_.m = first.m;
+    uncertainty_ = UncertaintyOf(first);
   }
 }
 
 AppliedQ AppliedRating::At(double h) const {
   constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
   if (std::isnan(h)) return {kNaN, kNaN, kNaN, StageFlag::kNoStage};
-  if (!(h > model_.b)) return {kNaN, kNaN, kNaN, StageFlag::kAtOrBelowB};
-  AppliedQ applied{PowerQ(model_, h), kNaN, kNaN, StageFlag::kNone};
+  if (!(h > b_)) return {kNaN, kNaN, kNaN, StageFlag::kAtOrBelowB};
+  AppliedQ applied{kNaN, kNaN, kNaN, StageFlag::kNone};
+  Band band;
+  switch (kind_) {
+    case Kind::kPower:
+      applied.q = PowerQ(model_, h);
+      band = PowerBand(uncertainty_, h, applied.q);
+      break;
+    case Kind::kSegmented:
+      applied.q = SegmentedQ(segmented_, h);
+      band = SegmentedBand(segmented_, h, applied.q);
+      break;
+    case Kind::kStageError:
+      applied.q = StagePowerQ(stage_, h);
+      band = StagePowerBand(stage_, h);
+      break;
+  }
   if (h < stage_from_) applied.flag = StageFlag::kBelowRange;
   if (h > stage_to_) applied.flag = StageFlag::kAboveRange;
-  const Band band = PowerBand(uncertainty_, h, applied.q);
   applied.lower = band.lower;
   applied.upper = band.upper;
   return applied;
@@ -79,10 +171,7 @@ Expected<RatingByDate> RatingByDate::Of(const RatingFile& file) {
   for (std::size_t i = 0; i < file.periods.size(); ++i) {
     const RatingPeriod& period = file.periods[i];
     const std::string where = "periods[" + std::to_string(i) + "]";
-    if (period.segments.size() != 1) {
-      return Failure{0, where + " holds several segments, which this qhfit-plot cannot apply yet"};
-    }
-    Period read{std::nullopt, std::nullopt, AppliedRating(period.segments[0])};
+    Period read{std::nullopt, std::nullopt, AppliedRating(period)};
     if (file.periods.size() > 1 || period.has_validity) {
       const bool stated = period.has_validity;
       Expected<std::optional<std::int64_t>> from =

@@ -9,6 +9,8 @@
 
 #include "plot/analysis/models.h"
 #include "plot/analysis/parameter_uncertainty.h"
+#include "plot/analysis/segmented_power.h"
+#include "plot/analysis/stage_error.h"
 #include "plot/base/expected.h"
 #include "plot/rating/rating_file.h"
 
@@ -28,17 +30,25 @@ struct AppliedQ {
   StageFlag flag = StageFlag::kNone;
 };
 
+// A period's rating: the one power law, the power law in segments (the
+// segment whose range holds the stage) or the power law with its stage
+// error, each through the analysis's own Q and band.
 class AppliedRating {
  public:
-  // Cannot fail: ReadRating has checked the segment's shape.
-  explicit AppliedRating(const RatingSegment& segment);
+  // Cannot fail: ReadRating has checked the period's shape.
+  explicit AppliedRating(const RatingPeriod& period);
   AppliedQ At(double h) const;
 
  private:
-  double stage_from_;
-  double stage_to_;
+  enum class Kind { kPower, kSegmented, kStageError };
+  Kind kind_ = Kind::kPower;
+  double stage_from_;  // of the lowest segment
+  double stage_to_;    // of the highest
+  double b_;
   PowerModel model_;
   PowerUncertainty uncertainty_;
+  SegmentedPower segmented_;
+  StagePower stage_;
 };
 
 // The rating of each period of a rating file, found by a moment (minutes
@@ -51,8 +61,8 @@ class AppliedRating {
 // day's end), null open. The periods in order of time and apart.
 class RatingByDate {
  public:
-  // Fails, one line, on a period with several segments, on a from or to
-  // that is no ISO 8601 date, and on periods out of order or overlapping.
+  // Fails, one line, on a from or to that is no ISO 8601 date, and on
+  // periods out of order or overlapping.
   static Expected<RatingByDate> Of(const RatingFile& file);
 
   // One rating at every moment: no moment needed to choose it.

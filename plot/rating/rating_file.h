@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,11 +29,14 @@ struct RatingDesign {
   std::vector<std::vector<double>> inverse;  // of the centred cross-products
 };
 
-// One stage range of one period under one model. Version 1 writes the power
-// model Q = a (H - b)^m with a log-normal error: ln Q = ln(a (H - b)^m) + e,
-// e normal with mean 0 and standard deviation sigma.
+// One stage range of one period under one model, the power model
+// Q = a (H - b)^m with a log-normal error: ln Q = ln(a (H - b)^m) + e, e
+// normal with mean 0 and standard deviation sigma ("log_normal") or
+// sigma(H) = exp(eta0 + eta1 (H - centre)) ("log_normal_stage").
 struct RatingSegment {
-  double stage_from = 0.0;  // the gaugings' smallest and largest stage
+  // The gaugings' smallest and largest stage; in segments, a segment's
+  // inner ends are its breakpoints (it holds stage_from < H <= stage_to).
+  double stage_from = 0.0;
   double stage_to = 0.0;
   std::string model = "power";
   double a = 0.0;
@@ -40,13 +44,46 @@ struct RatingSegment {
   double m = 0.0;
   bool b_estimated = false;
   std::string error_model = "log_normal";
-  // NaN (null in the file) without degrees of freedom.
+  // NaN (null in the file) without degrees of freedom; log_normal alone.
   double sigma = 0.0;
+  // log_normal_stage alone.
+  double centre = 0.0;
+  double eta0 = 0.0;
+  double eta1 = 0.0;
   double degrees_of_freedom = 0.0;
   double t95 = 0.0;
-  // Of ln a, m and, with b estimated, b: sigma^2 times the design's.
+  // Of ln a, m, with b estimated b, and with the stage error eta0 and eta1:
+  // sigma^2 times the design's, or the inverse of the stage error's
+  // information.
   std::vector<std::string> covariance_of;
   std::vector<std::vector<double>> covariance;
+  // The one power law's with log_normal; none with the stage error (its
+  // covariance is what its band uses) nor in segments (the period's
+  // segmented fit has the design of them all).
+  bool has_design = true;
+  RatingDesign design;
+};
+
+// A breakpoint of segments with its 95 % profile-likelihood interval;
+// an open side's bound is where the search stopped.
+struct RatingBreakpoint {
+  double value = 0.0;
+  double lower = 0.0;
+  double upper = 0.0;
+  bool lower_open = false;
+  bool upper_open = false;
+};
+
+// The fit of a period's two or three segments together: their breakpoints,
+// the changes of exponent d_j = m_{j+1} - m_j as fitted, and the Jacobian's
+// least squares (ln(H - b), the hinges, d/db with b estimated, d/dx_j)
+// that the band is made of, with the covariance of every parameter.
+struct RatingSegmentedFit {
+  std::vector<RatingBreakpoint> breakpoints;
+  std::vector<double> changes;
+  std::vector<std::string> covariance_of;
+  std::vector<std::vector<double>> covariance;
+  bool has_design = true;  // false (null): the Jacobian left the least squares singular
   RatingDesign design;
 };
 
@@ -61,6 +98,8 @@ struct RatingPeriod {
   bool has_validity = false;
   std::string valid_from = {};
   std::string valid_to = {};
+  // With two or three segments: their fit together.
+  std::optional<RatingSegmentedFit> segmented = {};
 };
 
 struct RatingFile {
@@ -75,9 +114,12 @@ struct RatingFile {
   std::vector<RatingPeriod> periods;
 };
 
-// The rating of a run: the whole record one period, the power model one
-// segment. Fails, one line, when the run has no power model with its
-// uncertainty (--model quadratic, or no b found): there is no rating to keep.
+// The rating of a run, the whole record one period: the power model in one
+// segment, the power law in the segments of --segments, the model that
+// --segments auto chose, or with --error stage the power law with its
+// stage error. Fails, one line, when the run has no such model with its
+// uncertainty (--model quadratic, no b found, no fit with the stage error,
+// the quadratic chosen): there is no rating to keep.
 Expected<RatingFile> RatingOf(const RunResults& results, const std::string& source_sha256,
                               const std::string& program_version);
 
@@ -85,8 +127,9 @@ Expected<RatingFile> RatingOf(const RunResults& results, const std::string& sour
 std::string RatingJson(const RatingFile& rating);
 
 // The rating in `text`, strictly as RatingJson writes it: no member left
-// out or unknown, each of its type. Fails with the line and one line saying
-// what is wrong and where:
+// out or unknown, each of its type, the members of segments agreeing with
+// one another. Fails with the line and one line saying what is wrong and
+// where:
 //   line 7: periods[0].segments[0].model.kind is "quadratic"; version 1 knows "power"
 Expected<RatingFile> ReadRating(std::string_view text);
 

@@ -125,6 +125,56 @@ class Writer {
   bool keyed_ = false;
 };
 
+void CovarianceMember(Writer& w, const std::vector<std::string>& of, const std::vector<std::vector<double>>& matrix) {
+  w.Key("covariance");
+  w.Open('{');
+  w.Key("of");
+  w.Open('[');
+  for (const std::string& name : of) w.Text(name);
+  w.Close(']');
+  w.Key("matrix");
+  w.Matrix(matrix);
+  w.Close('}');
+}
+
+void DesignMember(Writer& w, const RatingDesign& design) {
+  w.Key("design");
+  w.Open('{');
+  w.Count("n", design.n);
+  w.Key("mean");
+  w.Numbers(design.mean);
+  w.Key("inverse");
+  w.Matrix(design.inverse);
+  w.Close('}');
+}
+
+void SegmentedMember(Writer& w, const RatingSegmentedFit& fit) {
+  w.Key("segmented");
+  w.Open('{');
+  w.Key("breakpoints");
+  w.Open('[');
+  for (const RatingBreakpoint& x : fit.breakpoints) {
+    w.Open('{');
+    w.Number("value", x.value);
+    w.Number("lower", x.lower);
+    w.Number("upper", x.upper);
+    w.Bool("lower_open", x.lower_open);
+    w.Bool("upper_open", x.upper_open);
+    w.Close('}');
+  }
+  w.Close(']');
+  w.Key("changes");
+  w.Numbers(fit.changes);
+  CovarianceMember(w, fit.covariance_of, fit.covariance);
+  if (fit.has_design) {
+    DesignMember(w, fit.design);
+  } else {
+    w.Key("design");
+    w.TextOrNull("");
+  }
+  w.Close('}');
+}
+
 void SegmentMember(Writer& w, const RatingSegment& s) {
   w.Open('{');
   w.Number("stage_from", s.stage_from);
@@ -140,27 +190,18 @@ void SegmentMember(Writer& w, const RatingSegment& s) {
   w.Key("error_model");
   w.Open('{');
   w.Text("kind", s.error_model);
-  w.Number("sigma", s.sigma);
+  if (s.error_model == "log_normal_stage") {
+    w.Number("centre", s.centre);
+    w.Number("eta0", s.eta0);
+    w.Number("eta1", s.eta1);
+  } else {
+    w.Number("sigma", s.sigma);
+  }
   w.Number("degrees_of_freedom", s.degrees_of_freedom);
   w.Number("t95", s.t95);
   w.Close('}');
-  w.Key("covariance");
-  w.Open('{');
-  w.Key("of");
-  w.Open('[');
-  for (const std::string& name : s.covariance_of) w.Text(name);
-  w.Close(']');
-  w.Key("matrix");
-  w.Matrix(s.covariance);
-  w.Close('}');
-  w.Key("design");
-  w.Open('{');
-  w.Count("n", s.design.n);
-  w.Key("mean");
-  w.Numbers(s.design.mean);
-  w.Key("inverse");
-  w.Matrix(s.design.inverse);
-  w.Close('}');
+  CovarianceMember(w, s.covariance_of, s.covariance);
+  if (s.has_design) DesignMember(w, s.design);
   w.Close('}');
 }
 
@@ -200,6 +241,7 @@ std::string RatingJson(const RatingFile& r) {
     w.Open('[');
     for (const RatingSegment& segment : period.segments) SegmentMember(w, segment);
     w.Close(']');
+    if (period.segmented) SegmentedMember(w, *period.segmented);
     w.Close('}');
   }
   w.Close(']');

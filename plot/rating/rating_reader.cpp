@@ -1,5 +1,7 @@
 #include <algorithm>
+#include <bit>
 #include <charconv>
+#include <cstdint>
 #include <cmath>
 #include <limits>
 #include <map>
@@ -10,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "plot/analysis/segmented_power.h"
 #include "plot/base/output_text.h"
 #include "plot/base/text_encoding.h"
 #include "plot/rating/json_document.h"
@@ -163,6 +166,36 @@ struct Schema {
     if (!checked) return std::move(checked).failure();  \
   } while (false)
 
+// The names "of" a covariance lists, in their order: `names` exactly.
+Expected<std::vector<std::string>> NamesOf(Reading& reading, const std::vector<std::string>& names,
+                                           const std::string& why) {
+  const Value* of = nullptr;
+  QHFIT_TAKE(of, reading.Member("of", Value::Type::kArray));
+  bool as_written = of->elements.size() == names.size();
+  for (std::size_t i = 0; as_written && i < names.size(); ++i) {
+    as_written = of->elements[i].type == Value::Type::kString && of->elements[i].text == names[i];
+  }
+  if (!as_written) {
+    std::string listed;
+    for (const std::string& name : names) listed += (listed.empty() ? "[" : ", ") + ("\"" + name + "\"");
+    return reading.Wrong(*of, "of", "needs " + listed + "] " + why);
+  }
+  return names;
+}
+
+Expected<RatingDesign> DesignOf(const Value& object, const std::string& path, std::size_t regressors) {
+  Schema schema;
+  Reading d(object, path);
+  RatingDesign design;
+  QHFIT_TAKE(design.n, schema.Count(d, "n"));
+  const Value* mean = nullptr;
+  QHFIT_TAKE(mean, d.Member("mean", Value::Type::kArray));
+  QHFIT_TAKE(design.mean, schema.Numbers(*mean, d.Path("mean"), regressors));
+  QHFIT_TAKE(design.inverse, schema.Matrix(d, "inverse", regressors));
+  QHFIT_CHECK(d.Done());
+  return design;
+}
+
 Expected<RatingSegment> SegmentOf(const Value& object, const std::string& path) {
   Schema schema;
   Reading reading(object, path);
@@ -184,10 +217,24 @@ Expected<RatingSegment> SegmentOf(const Value& object, const std::string& path) 
   }
   const Value* error = nullptr;
   QHFIT_TAKE(error, reading.Member("error_model", Value::Type::kObject));
+  bool stage = false;
   {
     Reading e(*error, reading.Path("error_model"));
-    QHFIT_CHECK(schema.Word(e, "kind", "log_normal", "version 1 knows"));
-    QHFIT_TAKE(s.sigma, schema.Number(e, "sigma", true));
+    QHFIT_TAKE(s.error_model, schema.Text(e, "kind"));
+    stage = s.error_model == "log_normal_stage";
+    if (stage) {
+      s.sigma = std::numeric_limits<double>::quiet_NaN();
+      QHFIT_TAKE(s.centre, schema.Number(e, "centre"));
+      QHFIT_TAKE(s.eta0, schema.Number(e, "eta0"));
+      QHFIT_TAKE(s.eta1, schema.Number(e, "eta1"));
+    } else if (s.error_model == "log_normal") {
+      QHFIT_TAKE(s.sigma, schema.Number(e, "sigma", true));
+    } else {
+      const Value* kind = nullptr;
+      QHFIT_TAKE(kind, e.Member("kind", Value::Type::kString));
+      return e.Wrong(*kind, "kind", "is " + Quoted(s.error_model) + "; version 1 knows \"log_normal\" and "
+                                    "\"log_normal_stage\"");
+    }
     QHFIT_TAKE(s.degrees_of_freedom, schema.Number(e, "degrees_of_freedom"));
     QHFIT_TAKE(s.t95, schema.Number(e, "t95", true));
     QHFIT_CHECK(e.Done());
@@ -197,34 +244,113 @@ Expected<RatingSegment> SegmentOf(const Value& object, const std::string& path) 
   QHFIT_TAKE(covariance, reading.Member("covariance", Value::Type::kObject));
   {
     Reading c(*covariance, reading.Path("covariance"));
-    const Value* of = nullptr;
-    QHFIT_TAKE(of, c.Member("of", Value::Type::kArray));
-    const std::vector<std::string> names = {"ln_a", "m", "b"};
-    bool as_written = of->elements.size() == parameters;
-    for (std::size_t i = 0; as_written && i < parameters; ++i) {
-      as_written = of->elements[i].type == Value::Type::kString && of->elements[i].text == names[i];
-    }
-    if (!as_written) {
-      return c.Wrong(*of, "of", std::string("needs ") + (s.b_estimated ? "[\"ln_a\", \"m\", \"b\"]" : "[\"ln_a\", \"m\"]") +
-                                    " with b_estimated " + (s.b_estimated ? "true" : "false"));
-    }
-    s.covariance_of.assign(names.begin(), names.begin() + static_cast<std::ptrdiff_t>(parameters));
-    QHFIT_TAKE(s.covariance, schema.Matrix(c, "matrix", parameters));
+    std::vector<std::string> names = {"ln_a", "m"};
+    if (s.b_estimated) names.emplace_back("b");
+    if (stage) names.insert(names.end(), {"eta0", "eta1"});
+    QHFIT_TAKE(s.covariance_of,
+               NamesOf(c, names,
+                       std::string("with b_estimated ") + (s.b_estimated ? "true" : "false") +
+                           (stage ? " and the stage error" : "")));
+    QHFIT_TAKE(s.covariance, schema.Matrix(c, "matrix", names.size()));
     QHFIT_CHECK(c.Done());
   }
-  const Value* design = nullptr;
-  QHFIT_TAKE(design, reading.Member("design", Value::Type::kObject));
-  {
-    Reading d(*design, reading.Path("design"));
-    QHFIT_TAKE(s.design.n, schema.Count(d, "n"));
-    const Value* mean = nullptr;
-    QHFIT_TAKE(mean, d.Member("mean", Value::Type::kArray));
-    QHFIT_TAKE(s.design.mean, schema.Numbers(*mean, d.Path("mean"), parameters - 1));
-    QHFIT_TAKE(s.design.inverse, schema.Matrix(d, "inverse", parameters - 1));
-    QHFIT_CHECK(d.Done());
+  // Whether a segment needs its design is the period's to say.
+  s.has_design = reading.Has("design");
+  if (s.has_design) {
+    const Value* design = nullptr;
+    QHFIT_TAKE(design, reading.Member("design", Value::Type::kObject));
+    QHFIT_TAKE(s.design, DesignOf(*design, reading.Path("design"), parameters - 1));
   }
   QHFIT_CHECK(reading.Done());
   return s;
+}
+
+bool SameBits(double x, double y) { return std::bit_cast<std::uint64_t>(x) == std::bit_cast<std::uint64_t>(y); }
+
+// The fit of several segments together, held to the segments it joins:
+// every value the band reads once in the file, so that no two can differ.
+Expected<RatingSegmentedFit> SegmentedOf(const Value& object, const std::string& path,
+                                         const std::vector<RatingSegment>& segments) {
+  Schema schema;
+  Reading reading(object, path);
+  RatingSegmentedFit fit;
+  const std::size_t breaks = segments.size() - 1;
+  const RatingSegment& first = segments.front();
+  for (std::size_t i = 0; i < segments.size(); ++i) {
+    const RatingSegment& s = segments[i];
+    const std::string where = "segments[" + std::to_string(i) + "]";
+    if (s.error_model != "log_normal") {
+      return Failure{object.line, where + ": version 1 has segments with the error \"log_normal\" alone"};
+    }
+    if (s.has_design) return Failure{object.line, where + ".design belongs to a period of one segment"};
+    if (!SameBits(s.b, first.b) || s.b_estimated != first.b_estimated || !SameBits(s.sigma, first.sigma) ||
+        !SameBits(s.degrees_of_freedom, first.degrees_of_freedom) || !SameBits(s.t95, first.t95)) {
+      return Failure{object.line, where + " has another b or error than segments[0]; the segments are one fit"};
+    }
+  }
+  const Value* breakpoints = nullptr;
+  QHFIT_TAKE(breakpoints, reading.Member("breakpoints", Value::Type::kArray));
+  if (breakpoints->elements.size() != breaks) {
+    return reading.Wrong(*breakpoints, "breakpoints", "needs " + std::to_string(breaks) + " for " +
+                                                          std::to_string(segments.size()) + " segments");
+  }
+  for (std::size_t j = 0; j < breaks; ++j) {
+    const Value& element = breakpoints->elements[j];
+    const std::string where = reading.Path("breakpoints") + "[" + std::to_string(j) + "]";
+    if (element.type != Value::Type::kObject) return Failure{element.line, where + " needs an object"};
+    Reading x(element, where);
+    RatingBreakpoint& read = fit.breakpoints.emplace_back();
+    QHFIT_TAKE(read.value, schema.Number(x, "value"));
+    QHFIT_TAKE(read.lower, schema.Number(x, "lower"));
+    QHFIT_TAKE(read.upper, schema.Number(x, "upper"));
+    const Value* open = nullptr;
+    QHFIT_TAKE(open, x.Member("lower_open", Value::Type::kBool));
+    read.lower_open = open->boolean;
+    QHFIT_TAKE(open, x.Member("upper_open", Value::Type::kBool));
+    read.upper_open = open->boolean;
+    QHFIT_CHECK(x.Done());
+    if (!SameBits(segments[j].stage_to, read.value) || !SameBits(segments[j + 1].stage_from, read.value)) {
+      return Failure{element.line, where + ".value is not the stage_to of segments[" + std::to_string(j) +
+                                       "] and the stage_from of segments[" + std::to_string(j + 1) + "]"};
+    }
+  }
+  for (std::size_t i = 0; i < segments.size(); ++i) {
+    if (!(segments[i].stage_from < segments[i].stage_to)) {
+      return Failure{object.line, "segments[" + std::to_string(i) + "] ends before it begins; the segments go "
+                                  "from the lowest stage up"};
+    }
+  }
+  const Value* changes = nullptr;
+  QHFIT_TAKE(changes, reading.Member("changes", Value::Type::kArray));
+  QHFIT_TAKE(fit.changes, schema.Numbers(*changes, reading.Path("changes"), breaks));
+  for (std::size_t j = 0; j < breaks; ++j) {
+    // m_{j+1} = m_j + d_j is how the fit forms each exponent.
+    if (!SameBits(segments[j + 1].m, segments[j].m + fit.changes[j])) {
+      return Failure{changes->line, reading.Path("changes") + "[" + std::to_string(j) + "] is not m of segments[" +
+                                        std::to_string(j + 1) + "] less m of segments[" + std::to_string(j) + "]"};
+    }
+  }
+  const Value* covariance = nullptr;
+  QHFIT_TAKE(covariance, reading.Member("covariance", Value::Type::kObject));
+  std::vector<std::string> names = {"ln_a_1", "m_1"};
+  for (std::size_t j = 0; j < breaks; ++j) names.push_back("d_" + std::to_string(j + 1));
+  if (first.b_estimated) names.emplace_back("b");
+  for (std::size_t j = 0; j < breaks; ++j) names.push_back("x_" + std::to_string(j + 1));
+  {
+    Reading c(*covariance, reading.Path("covariance"));
+    QHFIT_TAKE(fit.covariance_of,
+               NamesOf(c, names,
+                       "for " + std::to_string(segments.size()) + " segments with b_estimated " +
+                           (first.b_estimated ? "true" : "false")));
+    QHFIT_TAKE(fit.covariance, schema.Matrix(c, "matrix", names.size()));
+    QHFIT_CHECK(c.Done());
+  }
+  const Value* design = nullptr;
+  QHFIT_TAKE(design, reading.Member("design", Value::Type::kObject, true));
+  fit.has_design = design->type == Value::Type::kObject;
+  if (fit.has_design) QHFIT_TAKE(fit.design, DesignOf(*design, reading.Path("design"), names.size() - 1));
+  QHFIT_CHECK(reading.Done());
+  return fit;
 }
 
 Expected<RatingPeriod> PeriodOf(const Value& object, const std::string& path) {
@@ -242,6 +368,11 @@ Expected<RatingPeriod> PeriodOf(const Value& object, const std::string& path) {
   const Value* segments = nullptr;
   QHFIT_TAKE(segments, reading.Member("segments", Value::Type::kArray));
   if (segments->elements.empty()) return reading.Wrong(*segments, "segments", "holds no segment");
+  if (segments->elements.size() > static_cast<std::size_t>(kMostSegments)) {
+    return reading.Wrong(*segments, "segments", "holds " + std::to_string(segments->elements.size()) +
+                                                    " segments; version 1 has at most " +
+                                                    std::to_string(kMostSegments));
+  }
   for (std::size_t i = 0; i < segments->elements.size(); ++i) {
     const Value& segment = segments->elements[i];
     const std::string where = reading.Path("segments") + "[" + std::to_string(i) + "]";
@@ -249,6 +380,18 @@ Expected<RatingPeriod> PeriodOf(const Value& object, const std::string& path) {
     RatingSegment read;
     QHFIT_TAKE(read, SegmentOf(segment, where));
     period.segments.push_back(std::move(read));
+  }
+  if (period.segments.size() > 1) {
+    const Value* segmented = nullptr;
+    QHFIT_TAKE(segmented, reading.Member("segmented", Value::Type::kObject));
+    QHFIT_TAKE(period.segmented, SegmentedOf(*segmented, reading.Path("segmented"), period.segments));
+  } else {
+    const RatingSegment& s = period.segments.front();
+    const bool stage = s.error_model == "log_normal_stage";
+    const std::string where = reading.Path("segments") + "[0]";
+    const int line = segments->elements.front().line;
+    if (stage && s.has_design) return Failure{line, where + ".design is not a member of a segment with the stage error"};
+    if (!stage && !s.has_design) return Failure{line, where + " has no member \"design\""};
   }
   QHFIT_CHECK(reading.Done());
   return period;

@@ -840,28 +840,38 @@ class Checks:
             se_ln_a = power["uncertainty"]["ln_a"]["se"]
             expect(abs(covariance[0][0] - se_ln_a ** 2) <= 1e-12 * se_ln_a ** 2, f"{b}: var(ln a) {covariance[0][0]}")
         # Applied to a stage record of the table's stages, with a gap and a bad value among them: every
-        # row in order, with the table's Q and interval to the last digit, and the flags.
-        status, out, err = self.plot("warta.txt", "--b", "auto", "--table", "0.25", "--table-range", "0,4",
-                                     "--format", "csv", "--rating-out", "r.json")
-        expect(status == 0, f"--rating-out with --table: status {status}: {err}")
-        table = list(csv.DictReader(io.StringIO(out)))
-        with open(os.path.join(self.folder, "stages.csv"), "w", newline="") as f:
-            f.write("Data;Stan wody [m]\r\n")
-            for i, row in enumerate(table):
-                f.write(f"2024-01-01 {i:02d}:00;{row['h'].replace('.', ',')}\r\n")
-            f.write("2024-01-02 00:00;\r\n2024-01-02 01:00;n/a\r\n")
-        status, out, err = self.plot("--rating", "r.json", "--apply", "stages.csv")
-        expect(status == 0 and err == "", f"--apply: status {status}: {err}")
-        applied = list(csv.DictReader(io.StringIO(out)))
-        expect(len(applied) == len(table) + 2, f"--apply: {len(applied)} rows for {len(table) + 2}")
-        for i, (row, back) in enumerate(zip(table, applied)):
-            flag = {"at_or_below_b": "at_or_below_b"}.get(row["power_note"], "")
-            if not flag and row["extrapolated"] == "1":
-                flag = "extrapolated_below" if float(row["h"]) < 1 else "extrapolated_above"
-            numbers = [row[key] if row[key] != "NaN" else "" for key in ("q_power", "q_power_lower", "q_power_upper")]
-            expect([back["date"], back["q"], back["q_lower"], back["q_upper"], back["flag"]] ==
-                   [f"2024-01-01 {i:02d}:00", *numbers, flag], f"--apply row {i}: {back} for {row}")
-        expect([row["flag"] for row in applied[-2:]] == ["missing", "unreadable"], f"--apply: {applied[-2:]}")
+        # row in order, with the table's Q and interval to the last digit, and the flags; so for the
+        # law in segments (the segment each stage falls in) and for the error that changes with stage.
+        for args, model in ((["--b", "auto"], "power"), (["--segments", "2"], "segmented"),
+                            (["--segments", "3", "--b", "0.3", "--model", "power"], "segmented"),
+                            (["--error", "stage"], "stage_error"), (["--error", "stage", "--b", "0.3"], "stage_error")):
+            status, out, err = self.plot("warta.txt", *args, "--table", "0.25", "--table-range", "0,4",
+                                         "--format", "csv", "--rating-out", "r.json")
+            expect(status == 0, f"--rating-out {args} with --table: status {status}: {err}")
+            with open(os.path.join(self.folder, "r.json")) as f:
+                jsonschema.validate(json.load(f), schema)
+            table = list(csv.DictReader(io.StringIO(out)))
+            with open(os.path.join(self.folder, "stages.csv"), "w", newline="") as f:
+                f.write("Data;Stan wody [m]\r\n")
+                for i, row in enumerate(table):
+                    f.write(f"2024-01-01 {i:02d}:00;{row['h'].replace('.', ',')}\r\n")
+                f.write("2024-01-02 00:00;\r\n2024-01-02 01:00;n/a\r\n")
+            status, out, err = self.plot("--rating", "r.json", "--apply", "stages.csv")
+            expect(status == 0 and err == "", f"--apply {args}: status {status}: {err}")
+            applied = list(csv.DictReader(io.StringIO(out)))
+            expect(len(applied) == len(table) + 2, f"--apply {args}: {len(applied)} rows for {len(table) + 2}")
+            flags = set()
+            for i, (row, back) in enumerate(zip(table, applied)):
+                flag = {"at_or_below_b": "at_or_below_b"}.get(row[f"{model}_note"], "")
+                if not flag and row["extrapolated"] == "1":
+                    flag = "extrapolated_below" if float(row["h"]) < 1 else "extrapolated_above"
+                flags.add(flag)
+                numbers = [row[key] if row[key] != "NaN" else ""
+                           for key in (f"q_{model}", f"q_{model}_lower", f"q_{model}_upper")]
+                expect([back["date"], back["q"], back["q_lower"], back["q_upper"], back["flag"]] ==
+                       [f"2024-01-01 {i:02d}:00", *numbers, flag], f"--apply {args} row {i}: {back} for {row}")
+            expect(len(flags) == 4, f"--apply {args}: the flags {flags}, not all four")
+            expect([row["flag"] for row in applied[-2:]] == ["missing", "unreadable"], f"--apply: {applied[-2:]}")
         # A row a day: the mean of the steps with a Q and of their bounds, the steps without counted.
         status, out, err = self.plot("--rating", "r.json", "--apply", "stages.csv", "--daily", "--threads", "3")
         expect(status == 0 and err == "", f"--daily: status {status}: {err}")
@@ -978,8 +988,9 @@ class Checks:
             (["warta.txt", "--model", "quadratic", "--segments", "2"],
              "--segments divides the power model, which --model quadratic leaves out; use --model power or both"),
             (["warta.txt", "--segments", "many"], '--segments is 1, 2, 3 or auto, not "many"'),
-            (["warta.txt", "--error", "stage", "--rating-out", "r.json"],
-             "--rating-out keeps the power model with its constant error; leave out --error stage"),
+            (["warta.txt", "--segments", "2", "--error", "stage", "--rating-out", "r.json"],
+             "--rating-out keeps one model: --segments N or --error stage, not both "
+             "(--segments auto chooses between them)"),
             (["warta.txt", "--model", "quadratic", "--error", "stage"],
              "--error stage is the power model's, which --model quadratic leaves out"),
             (["warta.txt", "--error", "linear"], '--error is constant or stage, not "linear"'),

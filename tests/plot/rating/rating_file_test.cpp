@@ -116,26 +116,60 @@ TEST(RatingFileTest, ReadsBackEveryBitOfSeveralFits) {
   }
 }
 
+// Gaugings of two controls, Q ~ (H - 0.4)^1.6 bending to a steeper law
+// above 2.2 m, with a scatter that grows with stage: each model the file
+// keeps has a fit here.
+Gaugings TwoControls() {
+  std::vector<double> h, q;
+  for (int i = 0; i < 24; ++i) {
+    const double stage = 0.6 + 0.13 * i;
+    const double law = stage < 2.2 ? 9.0 * std::pow(stage - 0.4, 1.6)
+                                   : 9.0 * std::pow(1.8, 1.6) * std::pow((stage - 0.4) / 1.8, 2.3);
+    h.push_back(stage);
+    q.push_back(law * (1.0 + (0.01 + 0.01 * stage) * ((i * 7) % 5 - 2) / 2.0));
+  }
+  return GaugingsOf(h, q);
+}
+
 // Fit, write, read, apply: every stage of the run's rating table, from below
-// b to above the gaugings, gets the table's bits and its note.
+// b to above the gaugings, gets the bits and the note of the table's column
+// of the model the file keeps, and the file reads back to its own text.
 TEST(RatingFileTest, AppliedAfterReadingGivesTheRatingTablesBits) {
-  for (const std::optional<double> b : {std::optional<double>(0.3), std::optional<double>()}) {
-    SCOPED_TRACE(b ? "b given" : "b estimated");
+  struct Case {
+    const char* name;
+    std::optional<double> b;
+    int segments;
+    bool stage_error;
+  };
+  const Case cases[] = {
+      {"power, b given", 0.3, 1, false},         {"power, b estimated", std::nullopt, 1, false},
+      {"two segments, b estimated", std::nullopt, 2, false}, {"three segments, b given", 0.3, 3, false},
+      {"stage error, b given", 0.3, 1, true},    {"stage error, b estimated", std::nullopt, 1, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
     Analysed run;
-    run.gaugings = GaugingsOf({0.65, 0.8, 1.1, 1.5, 2.2, 3.0, 3.4}, {4.46, 6.1, 11.3, 19.7, 41.0, 74.9, 90.2});
+    run.gaugings = TwoControls();
     AnalysisOptions options;
     options.table_step = 0.05;
     options.table_from = -0.5;
     options.table_to = 5.0;
-    Analyse(run, b, false, options);
-    const Expected<RatingFile> read = ReadRating(RatingJson(*RatingOf(run.results, std::string(64, '0'), "1")));
-    ASSERT_TRUE(read) << read.failure().reason;
-    const AppliedRating rating(read->periods[0].segments[0]);
+    options.segments = c.segments;
+    options.stage_error = c.stage_error;
+    Analyse(run, c.b, false, options);
+    const Expected<RatingFile> made = RatingOf(run.results, std::string(64, '0'), "1");
+    ASSERT_TRUE(made) << made.failure().reason;
+    const std::string text = RatingJson(*made);
+    const Expected<RatingFile> read = ReadRating(text);
+    ASSERT_TRUE(read) << read.failure().line << ": " << read.failure().reason << "\n" << text;
+    EXPECT_EQ(RatingJson(*read), text);
+    ASSERT_EQ(read->periods[0].segments.size(), static_cast<std::size_t>(c.segments));
+    const AppliedRating rating(read->periods[0]);
     ASSERT_GT(run.results.table.size(), 90u);
     std::set<StageFlag> flags;
     for (const TableRow& row : run.results.table) {
       const AppliedQ applied = rating.At(row.h);
-      const RatingQ& table = *row.power;
+      const RatingQ& table = c.stage_error ? *row.stage_error : c.segments > 1 ? *row.segmented : *row.power;
       const std::string at = "H = " + std::to_string(row.h);
       ExpectSame(table.q, applied.q, at);
       ExpectSame(table.lower, applied.lower, at);
@@ -149,8 +183,81 @@ TEST(RatingFileTest, AppliedAfterReadingGivesTheRatingTablesBits) {
     }
     EXPECT_EQ(flags.size(), 4u) << "within, below, above and at or below b";
   }
-  const AppliedRating any(RatingSegment{});
+  const AppliedRating any(RatingPeriod{"", "", 0, {RatingSegment{}}});
   EXPECT_EQ(any.At(std::nan("")).flag, StageFlag::kNoStage);
+}
+
+// The segments' file holds each value the band reads once: a file whose
+// members disagree, or that lacks what its model needs, applies with no
+// band of its own and is refused where it is wrong.
+TEST(RatingFileTest, RefusesSegmentsAndStageErrorsThatDisagree) {
+  const auto written = [](int segments, bool stage_error) {
+    Analysed run;
+    run.gaugings = TwoControls();
+    AnalysisOptions options;
+    options.segments = segments;
+    options.stage_error = stage_error;
+    Analyse(run, 0.3, false, options);
+    return RatingJson(*RatingOf(run.results, std::string(64, '0'), "1"));
+  };
+  const std::string segmented = written(2, false);
+  const std::string stage = written(1, true);
+  const auto replaced = [](std::string text, const std::string& from, const std::string& to) {
+    const std::size_t at = text.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    return at == std::string::npos ? text : text.replace(at, from.size(), to);
+  };
+  const std::size_t second = segmented.find("\"stage_from\"", segmented.find("\"stage_from\"") + 1);
+  const std::string breakpoint = segmented.substr(second, segmented.find(',', second) - second);
+  struct Case {
+    std::string text;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {replaced(segmented, "\"segmented\": {", "\"joint\": {"), "periods[0] has no member \"segmented\""},
+      {replaced(segmented, breakpoint, "\"stage_from\": 2.5"),
+       "periods[0].segmented.breakpoints[0].value is not the stage_to of segments[0] and the stage_from of "
+       "segments[1]"},
+      {replaced(segmented, "\"changes\": [", "\"changes\": [-"),
+       "periods[0].segmented.changes[0] is not m of segments[1] less m of segments[0]"},
+      {replaced(segmented, "\"sigma\": ", "\"sigma\": 1, \"s\": "),
+       "periods[0].segments[0].error_model.s is not a member of version 1 of the rating file"},
+      {replaced(stage, "\"covariance\": {", "\"design\": {\"n\": 1, \"mean\": [1], \"inverse\": [[1]]}, "
+                                             "\"covariance\": {"),
+       "periods[0].segments[0].design is not a member of a segment with the stage error"},
+      {replaced(stage, "\"log_normal_stage\"", "\"log_linear\""),
+       "periods[0].segments[0].error_model.kind is \"log_linear\"; version 1 knows \"log_normal\" and "
+       "\"log_normal_stage\""},
+      {replaced(stage, "\"eta0\",", ""),
+       "periods[0].segments[0].covariance.of needs [\"ln_a\", \"m\", \"eta0\", \"eta1\"] with b_estimated false "
+       "and the stage error"},
+  };
+  for (const Case& c : cases) {
+    const Expected<RatingFile> read = ReadRating(c.text);
+    ASSERT_FALSE(read) << c.reason;
+    EXPECT_EQ(read.failure().reason.substr(0, std::string(c.reason).size()), c.reason);
+  }
+}
+
+// --segments auto keeps the model it chose, and no rating when it chose
+// the quadratic, which the file does not keep.
+TEST(RatingFileTest, SegmentsAutoKeepsTheChosenModel) {
+  Analysed run;
+  run.gaugings = TwoControls();
+  AnalysisOptions options;
+  options.segments_auto = true;
+  Analyse(run, 0.3, false, options);
+  ASSERT_TRUE(run.results.model_choice);
+  const Expected<RatingFile> made = RatingOf(run.results, "", "1");
+  ASSERT_TRUE(made) << made.failure().reason;
+  const int chosen = run.results.model_choice->chosen;
+  ASSERT_GE(chosen, 1) << "the two controls in segments";
+  EXPECT_EQ(made->periods[0].segments.size(), static_cast<std::size_t>(chosen + 1));
+  run.results.model_choice->candidates[chosen].model = CandidateModel::kQuadratic;
+  const Expected<RatingFile> none = RatingOf(run.results, "", "1");
+  ASSERT_FALSE(none);
+  EXPECT_EQ(none.failure().reason,
+            "no rating to write: --segments auto chose the quadratic, which the rating file does not keep");
 }
 
 TEST(RatingFileTest, NoPowerModelNoRating) {

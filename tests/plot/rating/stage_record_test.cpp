@@ -35,6 +35,8 @@ RatingSegment Segment() {
   return s;
 }
 
+RatingPeriod PeriodOf(const RatingSegment& segment) { return RatingPeriod{"", "", 10, {segment}}; }
+
 RatingFile OnePeriod() {
   RatingFile file;
   file.q_unit = "m3/s";
@@ -62,7 +64,7 @@ Expected<void> Applied(std::string_view record, Output& output, const RatingFile
 
 // The numbers of a row as the rating gives them at `h`.
 std::string Row(std::string date, double h, const char* flag) {
-  const AppliedQ q = AppliedRating(Segment()).At(h);
+  const AppliedQ q = AppliedRating(PeriodOf(Segment())).At(h);
   std::string row = CsvField(date) + "," + ShortestText(h);
   for (const double value : {q.q, q.lower, q.upper}) row += "," + (std::isfinite(value) ? ShortestText(value) : "");
   return row + "," + flag + "\n";
@@ -172,7 +174,7 @@ TEST(StageRecordTest, RowsReachTheirSinkInOrderAndDrawTheSameHydrographOnAnyThre
         EXPECT_EQ(rows[static_cast<std::size_t>(i)].minutes, 27000000 + i * 15);
       }
     }
-    EXPECT_EQ(rows[60000].q, AppliedRating(Segment()).At(4.5).q);
+    EXPECT_EQ(rows[60000].q, AppliedRating(PeriodOf(Segment())).At(4.5).q);
     const Expected<std::string> svg = svg::DrawHydrograph(hydrograph, {"t", "m3/s"});
     ASSERT_TRUE(svg);
     pictures.push_back(*svg);
@@ -188,7 +190,7 @@ TEST(StageRecordTest, EachRowTakesThePeriodOfItsDate) {
   ASSERT_TRUE(Applied("Date;H\n2024-01-31 23:59;2\n01.02.2024;2\nnone;2\n", output, *file));
   RatingSegment february = Segment();
   february.a = 3.0;
-  const AppliedQ q = AppliedRating(february).At(2.0);
+  const AppliedQ q = AppliedRating(PeriodOf(february)).At(2.0);
   EXPECT_EQ(output.text, "date,h,q,q_lower,q_upper,flag\n" + Row("2024-01-31 23:59", 2.0, "") + "01.02.2024,2," +
                              ShortestText(q.q) + "," + ShortestText(q.lower) + "," + ShortestText(q.upper) +
                              ",\nnone,2,,,,unreadable_date\n");
@@ -252,7 +254,7 @@ TEST(StageRecordTest, StatedDaysOutrankTheGaugingsSpan) {
 }
 
 TEST(StageRecordTest, DailyMeansCarryTheErrorOfTheDayWhole) {
-  const AppliedRating rating(Segment());
+  const AppliedRating rating(PeriodOf(Segment()));
   const AppliedQ q2 = rating.At(2.0);
   const AppliedQ q3 = rating.At(3.0);
   const std::string mean = ShortestText((q2.q + q3.q) / 2.0);
