@@ -12,6 +12,7 @@
 #include "plot/analysis/segmented_power.h"
 #include "support/bits.h"
 #include "support/random_inputs.h"
+#include "textio/os/processor.h"
 
 namespace plot {
 namespace {
@@ -112,6 +113,25 @@ TEST(ModelChoiceTest, ChoosesTheSegmentsTheControlsGive) {
     for (const Criterion& candidate : choice.candidates) EXPECT_TRUE(candidate.fitted) << c.what;
     ASSERT_GE(choice.chosen, 0) << c.what;
     EXPECT_EQ(choice.candidates[choice.chosen].model, c.chosen) << c.what;
+  }
+}
+
+TEST(ModelChoiceTest, CandidatesSideBySideKeepTheirBits) {
+  // Each candidate on a thread of its own, into its own place: the bits of
+  // one after the other (in the program's mode, which every thread takes).
+  textio::os::SetFloatingPointMode();
+  std::vector<double> h;
+  for (int i = 0; i < 60; ++i) h.push_back(0.3 + 2.7 * i / 59);
+  const std::vector<double> q = Discharges(h, 2.6);
+  for (const std::optional<double> b : {std::optional<double>(), std::optional<double>(0.1)}) {
+    const ModelChoice alone = CompareModels(h, q, b);
+    const ModelChoice beside = CompareModels(PrepareGaugings(h, q, b, 4), std::nullopt, 4);
+    ASSERT_EQ(alone.candidates.size(), beside.candidates.size());
+    for (std::size_t k = 0; k < alone.candidates.size(); ++k) {
+      EXPECT_EQ(alone.candidates[k].model, beside.candidates[k].model) << k;
+      EXPECT_EQ(Bits(alone.candidates[k].bic), Bits(beside.candidates[k].bic)) << k;
+    }
+    EXPECT_EQ(alone.chosen, beside.chosen);
   }
 }
 
