@@ -5,7 +5,6 @@
 #include <bit>
 #include <cstdint>
 #include <numeric>
-#include <utility>
 
 #include "plot/base/parallel_for.h"
 #include "plot/base/portable_math.h"
@@ -14,12 +13,10 @@ namespace plot {
 
 namespace {
 
-// Below this many values std::stable_sort is quicker than the radix
-// sort's passes over its counts.
+// Below this many values std::stable_sort is quicker than the passes of
+// the radix sort.
 constexpr std::size_t kRadixFrom = 4096;
-constexpr int kDigitBits = 11;
-constexpr int kDigits = (64 + kDigitBits - 1) / kDigitBits;
-constexpr std::size_t kBuckets = std::size_t{1} << kDigitBits;
+constexpr int kBucketBits = 12;
 
 // The bits of v as an unsigned number in the order of the doubles: a
 // positive's with the sign bit set, a negative's all inverted. -0 is taken
@@ -32,31 +29,40 @@ std::uint64_t OrderedBits(double v) {
 struct Keyed {
   std::uint64_t key;
   std::size_t index;
+  bool operator<(const Keyed& other) const {
+    return key < other.key || (key == other.key && index < other.index);
+  }
 };
 
-// Least significant digit first: each pass is stable, so equal keys keep
-// their first order, and a digit that every key shares is passed over.
-std::vector<std::size_t> RadixOrder(std::span<const double> values) {
+// Into buckets by the highest bits in which the keys differ, in one stable
+// pass, then each bucket sorted by key and position, on up to `threads`
+// threads: (key, position) orders the values as the stable sort does.
+std::vector<std::size_t> RadixOrder(std::span<const double> values, unsigned threads) {
   const std::size_t n = values.size();
   std::vector<Keyed> items(n);
-  std::vector<std::array<std::size_t, kBuckets>> counts(kDigits);
-  for (auto& count : counts) count.fill(0);
+  std::uint64_t low = ~std::uint64_t{0}, high = 0;
   for (std::size_t i = 0; i < n; ++i) {
     items[i] = {OrderedBits(values[i]), i};
-    for (int d = 0; d < kDigits; ++d) ++counts[d][(items[i].key >> (d * kDigitBits)) & (kBuckets - 1)];
+    low = std::min(low, items[i].key);
+    high = std::max(high, items[i].key);
   }
-  std::vector<Keyed> other(n);
-  for (int d = 0; d < kDigits; ++d) {
-    std::array<std::size_t, kBuckets>& count = counts[d];
-    if (std::find(count.begin(), count.end(), n) != count.end()) continue;
-    std::size_t start = 0;
-    for (std::size_t& c : count) start += std::exchange(c, start);
-    const int shift = d * kDigitBits;
-    for (const Keyed& item : items) other[count[(item.key >> shift) & (kBuckets - 1)]++] = item;
-    items.swap(other);
-  }
+  const int width = std::bit_width(high - low);
+  const int shift = std::max(0, width - kBucketBits);
+  const std::size_t buckets = static_cast<std::size_t>(((high - low) >> shift) + 1);
+  std::vector<std::size_t> start(buckets + 1, 0);
+  for (const Keyed& item : items) ++start[((item.key - low) >> shift) + 1];
+  for (std::size_t k = 0; k < buckets; ++k) start[k + 1] += start[k];
+  std::vector<Keyed> sorted(n);
+  std::vector<std::size_t> next(start.begin(), start.end() - 1);
+  for (const Keyed& item : items) sorted[next[(item.key - low) >> shift]++] = item;
+  const std::size_t parts = threads > 1 && n >= kLeastPart ? std::min<std::size_t>(threads, buckets) : 1;
+  RunParts(parts, [&](std::size_t part) {
+    for (std::size_t k = part * buckets / parts; k < (part + 1) * buckets / parts; ++k) {
+      std::sort(sorted.begin() + start[k], sorted.begin() + start[k + 1]);
+    }
+  });
   std::vector<std::size_t> order(n);
-  for (std::size_t i = 0; i < n; ++i) order[i] = items[i].index;
+  for (std::size_t i = 0; i < n; ++i) order[i] = sorted[i].index;
   return order;
 }
 
@@ -118,8 +124,8 @@ void TakeStageOrderSums(std::span<const double> x, std::span<const double> y, St
       });
 }
 
-std::vector<std::size_t> AscendingOrder(std::span<const double> values) {
-  if (values.size() >= kRadixFrom) return RadixOrder(values);
+std::vector<std::size_t> AscendingOrder(std::span<const double> values, unsigned threads) {
+  if (values.size() >= kRadixFrom) return RadixOrder(values, threads);
   std::vector<std::size_t> order(values.size());
   std::iota(order.begin(), order.end(), std::size_t{0});
   std::stable_sort(order.begin(), order.end(), [&](std::size_t i, std::size_t k) { return values[i] < values[k]; });
@@ -137,7 +143,7 @@ PreparedGaugings PrepareGaugings(std::span<const double> h, std::span<const doub
   if (b) g.log_h.resize(n);
   std::vector<std::size_t> order;
   RunSteps(
-      threads > 1 && n >= kLeastPart, [&] { order = AscendingOrder(h); },
+      threads > 1 && n >= kLeastPart, [&] { order = AscendingOrder(h, threads); },
       [&] {
         ParallelFor(n, threads, [&](std::size_t from, std::size_t to) {
           for (std::size_t i = from; i < to; ++i) g.log_q[i] = Log(q[i]);

@@ -61,9 +61,10 @@ PreparedGaugings PrepareGaugings(std::span<const double> h, std::span<const doub
                                  unsigned threads = 1);
 
 // The positions of `values` in ascending order, equal values in the order
-// they come: the permutation std::stable_sort gives, by a radix sort when
-// there are many (0 and -0 are equal, as < has them; no NaN).
+// they come: the permutation std::stable_sort gives, by a radix sort on up
+// to `threads` threads when there are many (0 and -0 are equal, as < has
+// them; no NaN).
 //   {2, 1, 2, 0} -> {3, 1, 0, 2}
-std::vector<std::size_t> AscendingOrder(std::span<const double> values);
+std::vector<std::size_t> AscendingOrder(std::span<const double> values, unsigned threads = 1);
 
 }  // namespace plot
