@@ -46,8 +46,10 @@ Expected<SegmentedPower> FitOneSegment(std::span<const double> h, std::span<cons
                       offset ? &*offset : nullptr, h.size());
 }
 
-// The values' regression at b and the breakpoints, then the Jacobian's.
-Expected<SegmentedPower> FinalFit(const PreparedGaugings& g, int segments, double b, const Breaks& x) {
+// The values' regression at b and the breakpoints, then, `with_errors`,
+// the Jacobian's.
+Expected<SegmentedPower> FinalFit(const PreparedGaugings& g, int segments, double b, const Breaks& x,
+                                  bool with_errors) {
   const int breaks = segments - 1;
   const bool b_estimated = !g.b;
   const std::span<const double> h = g.h;
@@ -99,7 +101,7 @@ Expected<SegmentedPower> FinalFit(const PreparedGaugings& g, int segments, doubl
   SegmentedPower fit;
   fit.segments = segments;
   fit.b_estimated = b_estimated;
-  fit.design = FitRegression(y, columns, [&](std::size_t i, double* v) { row(h[i], xs[i], v); });
+  if (with_errors) fit.design = FitRegression(y, columns, [&](std::size_t i, double* v) { row(h[i], xs[i], v); });
   fit.count = static_cast<double>(n);
   fit.parameters = 2 * segments + (b_estimated ? 1 : 0);
   fit.residual_sum_of_squares = values->residual_sum_of_squares;
@@ -223,7 +225,7 @@ Expected<SegmentedPower> FitSegmentedPower(const PreparedGaugings& g, int segmen
     return Refuse("the " + SegmentsText(segments) + " leave the least squares singular for these gaugings");
   }
   const double b_hat = b ? *b : std::max(smallest - estimate.t, at_least.value_or(-kInfinity));
-  Expected<SegmentedPower> outcome = FinalFit(g, segments, b_hat, estimate.x);
+  Expected<SegmentedPower> outcome = FinalFit(g, segments, b_hat, estimate.x, intervals);
   if (!outcome) return outcome;
   for (int j = 0; j + 1 < segments; ++j) {
     const double x = estimate.x[j];

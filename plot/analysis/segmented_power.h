@@ -109,9 +109,11 @@ struct SegmentedPower {
 // Failure's line is 0). The same bits on every platform; one thread.
 //   H = 1..12, Q = H^2 to H = 6, 6 H above (Q = 36 there), N = 2, b = 0
 //     -> m 2 and 1, the breakpoint 6 to the search's tolerance
-// Without `intervals` each breakpoint's interval is the breakpoint alone,
-// every other bit the same: the profiles, most of a fit's cost with b
-// estimated, are wanted only of the candidate that --segments auto keeps.
+// Without `intervals` each breakpoint's interval is the breakpoint alone
+// and no standard error is taken (the Jacobian's least squares left out,
+// every se and bound NaN), every value and the residual sum the same: the
+// profiles, most of a fit's cost with b estimated, and the errors are
+// wanted only of the candidate that --segments auto keeps.
 Expected<SegmentedPower> FitSegmentedPower(std::span<const double> h, std::span<const double> q, int segments,
                                            std::optional<double> b, std::optional<double> at_least = std::nullopt,
                                            bool intervals = true);

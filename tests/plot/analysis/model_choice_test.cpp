@@ -149,7 +149,8 @@ TEST(ModelChoiceTest, TheChosenFitsIntervalsAreTheDirectFitsBits) {
       const SegmentedPower kept = WithIntervals(choice, segments, h, q, b);
       const SegmentedPower& compared = *choice.fits[segments - 1];
       EXPECT_EQ(Bits(compared.residual_sum_of_squares), Bits(direct->residual_sum_of_squares)) << segments;
-      EXPECT_EQ(Bits(compared.b.se), Bits(direct->b.se)) << segments;
+      EXPECT_EQ(Bits(compared.b.value), Bits(direct->b.value)) << segments;
+      EXPECT_EQ(Bits(kept.b.se), Bits(direct->b.se)) << segments;
       for (int j = 0; j + 1 < segments; ++j) {
         const Breakpoint& x = compared.breakpoint[j];
         EXPECT_EQ(Bits(x.value), Bits(direct->breakpoint[j].value)) << segments;
