@@ -1,11 +1,12 @@
 #include "plot/analysis/model_choice.h"
 
+#include <array>
 #include <numbers>
 #include <utility>
 
-#include "plot/analysis/distinct_values.h"
 #include "plot/analysis/models.h"
 #include "plot/analysis/segmented_power.h"
+#include "plot/base/parallel_for.h"
 #include "plot/base/portable_math.h"
 
 namespace plot {
@@ -38,12 +39,19 @@ int ChooseModel(std::span<const Criterion> candidates) {
 
 ModelChoice CompareModels(std::span<const double> h, std::span<const double> q, std::optional<double> b,
                           std::optional<double> at_least) {
+  return CompareModels(PrepareGaugings(h, q, b), at_least, 1);
+}
+
+ModelChoice CompareModels(const PreparedGaugings& g, std::optional<double> at_least, unsigned threads,
+                          const SegmentedPower* one_segment) {
   ModelChoice choice;
-  const double n = static_cast<double>(h.size());
-  for (int segments = 1; segments <= kMostSegments; ++segments) {
-    Criterion c;
+  const double n = static_cast<double>(g.h.size());
+  // Each candidate on its own, beside the others, into its own place.
+  std::array<Criterion, kMostSegments + 1> candidates;
+  const auto power_law = [&](int segments) {
+    Criterion& c = candidates[segments - 1];
     c.model = static_cast<CandidateModel>(segments - 1);
-    Expected<SegmentedPower> outcome = FitSegmentedPower(h, q, segments, b, at_least, false);
+    Expected<SegmentedPower> outcome = FitSegmentedPower(g, segments, at_least, false, one_segment);
     c.fitted = static_cast<bool>(outcome);
     if (c.fitted) {
       c.parameters = outcome->parameters + 1;
@@ -53,22 +61,26 @@ ModelChoice CompareModels(std::span<const double> h, std::span<const double> q, 
     } else {
       c.refusal = outcome.failure().reason;
     }
-    choice.candidates.push_back(c);
-  }
-  Criterion quadratic;
-  quadratic.model = CandidateModel::kQuadratic;
-  quadratic.parameters = 4;
-  if (DistinctValues(h, 3) < 3) {
-    quadratic.refusal = "the quadratic needs 3 different stages";
-  } else {
-    const QuadraticModel fit = FitQuadratic(h, q);
+  };
+  const auto quadratic = [&] {
+    Criterion& c = candidates[kMostSegments];
+    c.model = CandidateModel::kQuadratic;
+    c.parameters = 4;
+    if (g.stages.size() < 3) {
+      c.refusal = "the quadratic needs 3 different stages";
+      return;
+    }
+    const QuadraticModel fit = FitQuadratic(g.h, g.q);
     double sum_log_q = 0.0;
-    for (const double v : q) sum_log_q += Log(v);
-    quadratic.fitted = true;
-    quadratic.log_likelihood = LogQLikelihoodOfFitInQ(n, fit.on_q.residual_sum_of_squares, sum_log_q);
-    quadratic.bic = BayesInformationCriterion(quadratic.log_likelihood, quadratic.parameters, n);
-  }
-  choice.candidates.push_back(quadratic);
+    for (const double v : g.log_q) sum_log_q += v;
+    c.fitted = true;
+    c.log_likelihood = LogQLikelihoodOfFitInQ(n, fit.on_q.residual_sum_of_squares, sum_log_q);
+    c.bic = BayesInformationCriterion(c.log_likelihood, c.parameters, n);
+  };
+  static_assert(kMostSegments == 3);
+  RunSteps(
+      threads > 1, [&] { power_law(1); }, [&] { power_law(2); }, [&] { power_law(3); }, quadratic);
+  choice.candidates.assign(candidates.begin(), candidates.end());
   choice.chosen = ChooseModel(choice.candidates);
   return choice;
 }
@@ -89,9 +101,14 @@ Criterion StageErrorCriterion(const Expected<StagePower>& fit, double n) {
 
 SegmentedPower WithIntervals(const ModelChoice& choice, int segments, std::span<const double> h,
                              std::span<const double> q, std::optional<double> b, std::optional<double> at_least) {
+  return WithIntervals(choice, segments, PrepareGaugings(h, q, b), at_least);
+}
+
+SegmentedPower WithIntervals(const ModelChoice& choice, int segments, const PreparedGaugings& g,
+                             std::optional<double> at_least) {
   const SegmentedPower& fitted = *choice.fits[segments - 1];
   if (segments < 2) return fitted;
-  Expected<SegmentedPower> again = FitSegmentedPower(h, q, segments, b, at_least);
+  Expected<SegmentedPower> again = FitSegmentedPower(g, segments, at_least, true);
   return again ? std::move(*again) : fitted;
 }
 

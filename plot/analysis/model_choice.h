@@ -30,6 +30,7 @@
 #include <string>
 #include <vector>
 
+#include "plot/analysis/prepared_gaugings.h"
 #include "plot/analysis/segmented_power.h"
 #include "plot/analysis/stage_error.h"
 
@@ -72,6 +73,11 @@ int ChooseModel(std::span<const Criterion> candidates);
 // its refusal.
 ModelChoice CompareModels(std::span<const double> h, std::span<const double> q, std::optional<double> b,
                           std::optional<double> at_least = std::nullopt);
+// The same of gaugings prepared once (b as prepared), the candidates beside
+// each other on up to `threads` threads, the same bits on any number; the
+// one segment `one_segment` when the run has it already (OneSegmentOf).
+ModelChoice CompareModels(const PreparedGaugings& g, std::optional<double> at_least, unsigned threads,
+                          const SegmentedPower* one_segment = nullptr);
 
 // The power law with the error of plot/analysis/stage_error.h as a
 // candidate: its likelihood is of ln Q already; ln a, m, eta0, eta1 and b
@@ -83,6 +89,8 @@ Criterion StageErrorCriterion(const Expected<StagePower>& fit, double n);
 SegmentedPower WithIntervals(const ModelChoice& choice, int segments, std::span<const double> h,
                              std::span<const double> q, std::optional<double> b,
                              std::optional<double> at_least = std::nullopt);
+SegmentedPower WithIntervals(const ModelChoice& choice, int segments, const PreparedGaugings& g,
+                             std::optional<double> at_least);
 
 // "1 segment", "2 segments", "3 segments", "quadratic", "power, stage error".
 const char* CandidateName(CandidateModel model);

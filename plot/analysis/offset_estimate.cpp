@@ -1,6 +1,7 @@
 #include "plot/analysis/offset_estimate.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -111,11 +112,12 @@ class Profile {
       BlockSums& b = blocks_of_t_[k];
       b.count = static_cast<double>(to - from);
       b.mean_x = BlockSum(from, to, [&](std::size_t i) { return x_[i]; }) / b.count;
-      b.sxx = BlockSum(from, to, [&](std::size_t i) {
+      const auto [sxx, sxy] = SumsOfTerms<2>(from, to, [&](std::size_t i) {
         const double d = x_[i] - b.mean_x;
-        return d * d;
+        return std::array<double, 2>{d * d, d * y_[i]};
       });
-      b.sxy = BlockSum(from, to, [&](std::size_t i) { return (x_[i] - b.mean_x) * y_[i]; });
+      b.sxx = sxx;
+      b.sxy = sxy;
     });
     double sum_x = 0.0;
     for (const BlockSums& b : blocks_of_t_) sum_x += b.count * b.mean_x;
@@ -145,20 +147,34 @@ class Profile {
   template <typename Body>
   void EachBlock(Body body) {
     const std::size_t n = y_.size();
+    // One block, as every station's of a few hundred gaugings is, needs no part of its own.
+    if (blocks_ == 1) return body(0, 0, n);
     RunParts(blocks_, [&](std::size_t k) { body(k, k * kBlock, std::min(n, k * kBlock + kBlock)); });
   }
 
-  // The sum of term(i) over [from, to) in four interleaved partial sums,
-  // for the processor's sake (the same order on every one).
-  template <typename Term>
-  static double BlockSum(std::size_t from, std::size_t to, Term term) {
-    double part[4] = {0.0, 0.0, 0.0, 0.0};
+  // The sums of the K terms term(i) gives over [from, to), each in four
+  // interleaved partial sums, for the processor's sake (the same order on
+  // every one): one pass for several sums.
+  template <std::size_t K, typename Term>
+  static std::array<double, K> SumsOfTerms(std::size_t from, std::size_t to, Term term) {
+    std::array<std::array<double, K>, 4> part{};
+    const auto add = [&](std::size_t j, std::size_t i) {
+      const std::array<double, K> terms = term(i);
+      for (std::size_t k = 0; k < K; ++k) part[j][k] += terms[k];
+    };
     std::size_t i = from;
     for (; i + 4 <= to; i += 4) {
-      for (int j = 0; j < 4; ++j) part[j] += term(i + j);
+      for (std::size_t j = 0; j < 4; ++j) add(j, i + j);
     }
-    for (int j = 0; i < to; ++i, ++j) part[j] += term(i);
-    return (part[0] + part[1]) + (part[2] + part[3]);
+    for (std::size_t j = 0; i < to; ++i, ++j) add(j, i);
+    std::array<double, K> sums;
+    for (std::size_t k = 0; k < K; ++k) sums[k] = (part[0][k] + part[1][k]) + (part[2][k] + part[3][k]);
+    return sums;
+  }
+
+  template <typename Term>
+  static double BlockSum(std::size_t from, std::size_t to, Term term) {
+    return SumsOfTerms<1>(from, to, [&](std::size_t i) { return std::array<double, 1>{term(i)}; })[0];
   }
 
   static double InOrder(const std::vector<double>& sums) {

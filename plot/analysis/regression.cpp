@@ -10,10 +10,10 @@ constexpr double kSingular = 1e-13;
 
 using Square = std::array<std::array<double, kMostRegressors>, kMostRegressors>;
 
-}  // namespace
-
-bool SolveCentred(Regression& fit, Square& s, std::array<double, kMostRegressors>& sy) {
-  const int k = fit.regressors;
+// With the count known to the compiler, so that its loops unroll: the same
+// operations in the same order for each count.
+template <int k>
+bool SolveFixed(Regression& fit, Square& s, std::array<double, kMostRegressors>& sy) {
   // s = L L' in the lower triangle, in place.
   for (int a = 0; a < k; ++a) {
     const double diagonal = s[a][a];
@@ -53,6 +53,32 @@ bool SolveCentred(Regression& fit, Square& s, std::array<double, kMostRegressors
   for (int a = 0; a < k; ++a) intercept -= fit.slope[a] * fit.mean[a];
   fit.intercept = intercept;
   return true;
+}
+
+}  // namespace
+
+bool SolveCentred(Regression& fit, Square& s, std::array<double, kMostRegressors>& sy) {
+  static_assert(kMostRegressors == 7);
+  switch (fit.regressors) {
+    case 0:
+      return SolveFixed<0>(fit, s, sy);
+    case 1:
+      return SolveFixed<1>(fit, s, sy);
+    case 2:
+      return SolveFixed<2>(fit, s, sy);
+    case 3:
+      return SolveFixed<3>(fit, s, sy);
+    case 4:
+      return SolveFixed<4>(fit, s, sy);
+    case 5:
+      return SolveFixed<5>(fit, s, sy);
+    case 6:
+      return SolveFixed<6>(fit, s, sy);
+    case 7:
+      return SolveFixed<7>(fit, s, sy);
+    default:
+      return false;
+  }
 }
 
 double Spread(const Regression& fit, double w0, std::span<const double> w) {

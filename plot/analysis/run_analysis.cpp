@@ -238,12 +238,25 @@ void WarnOfSegments(RunResults& r) {
   }
 }
 
+// The run's own power model as the one-segment candidate, when it stands
+// and was fitted as that candidate would be (b estimated, or the b given):
+// the same fit, not made again.
+std::optional<SegmentedPower> OneSegmentOfRun(const AnalysisOptions& options, std::optional<double> b,
+                                              const FlowingGaugings& f, const RunResults& r) {
+  if (!r.power || (options.b_auto ? !r.offset : !b)) return std::nullopt;
+  Expected<SegmentedPower> one =
+      OneSegmentOf(*r.power, r.power_uncertainty, options.b_auto ? &*r.offset : nullptr, f.h.size());
+  if (!one) return std::nullopt;
+  return std::move(*one);
+}
+
 // Every candidate fitted and compared, with --error stage the power law
 // with the stage error already in `r` too; one whose values are not finite
 // is refused, as a fit asked for alone would be.
-ModelChoice Compared(const AnalysisOptions& options, const FlowingGaugings& f, std::optional<double> b,
+ModelChoice Compared(const AnalysisOptions& options, const PreparedGaugings& g, const FlowingGaugings& f,
                      const RunResults& r) {
-  ModelChoice choice = CompareModels(f.h, f.q, b, f.highest_dry);
+  const std::optional<SegmentedPower> one_segment = OneSegmentOfRun(options, g.b, f, r);
+  ModelChoice choice = CompareModels(g, f.highest_dry, options.threads, one_segment ? &*one_segment : nullptr);
   for (std::optional<SegmentedPower>& fit : choice.fits) {
     if (!fit) continue;
     if (const auto reason = SegmentsNotFinite(*fit)) {
@@ -262,10 +275,13 @@ ModelChoice Compared(const AnalysisOptions& options, const FlowingGaugings& f, s
   return choice;
 }
 
-bool FitSegments(const AnalysisOptions& options, const FlowingGaugings& f, RunResults& r, RunProblem& problem) {
-  const std::optional<double> b = options.b_auto ? std::nullopt : options.b;
+// The b of the segmented law and its candidates: none when estimated.
+std::optional<double> SegmentsB(const AnalysisOptions& options) { return options.b_auto ? std::nullopt : options.b; }
+
+bool FitSegments(const AnalysisOptions& options, const PreparedGaugings& g, const FlowingGaugings& f, RunResults& r,
+                 RunProblem& problem) {
   if (options.segments_auto) {
-    ModelChoice& choice = r.model_choice.emplace(Compared(options, f, b, r));
+    ModelChoice& choice = r.model_choice.emplace(Compared(options, g, f, r));
     if (choice.chosen < 0) return true;
     const CandidateModel chosen = choice.candidates[choice.chosen].model;
     if (chosen == CandidateModel::kPowerStageError) {
@@ -273,18 +289,18 @@ bool FitSegments(const AnalysisOptions& options, const FlowingGaugings& f, RunRe
           "--segments auto chose the power model with a stage error: its results are its own, "
           "those of the power model above are of the constant error");
     } else if (chosen != CandidateModel::kQuadratic) {
-      r.segmented = WithIntervals(choice, static_cast<int>(chosen) + 1, f.h, f.q, b, f.highest_dry);
+      r.segmented = WithIntervals(choice, static_cast<int>(chosen) + 1, g, f.highest_dry);
     }
     WarnOfSegments(r);
     return true;
   }
-  Expected<SegmentedPower> fit = FitSegmentedPower(f.h, f.q, options.segments, b, f.highest_dry);
+  Expected<SegmentedPower> fit = FitSegmentedPower(g, options.segments, f.highest_dry, true);
   const std::string asked = "--segments " + std::to_string(options.segments) + ": ";
   if (!fit) return Fail(problem, std::nullopt, asked + fit.failure().reason);
   if (const auto reason = SegmentsNotFinite(*fit)) return Fail(problem, std::nullopt, asked + *reason);
   r.segmented = std::move(*fit);
   WarnOfSegments(r);
-  if (options.segment_candidates) r.segment_candidates = Compared(options, f, b, r);
+  if (options.segment_candidates) r.segment_candidates = Compared(options, g, f, r);
   return true;
 }
 
@@ -389,14 +405,21 @@ bool AnalyseRun(const AnalysisOptions& options, const Gaugings& g, RunResults& r
   // model's, as they would in turn.
   // Without the power model no warning counts the discharges at or below 0.
   if (!options.power) Warn(r, DischargesNotPositive(g.q));
+  // The gaugings prepared for the segmented law, from the flowing ones
+  // alone, beside the two models too.
+  const bool segmented = options.power && (options.segments > 1 || options.segments_auto);
   RunResults quadratic;
+  PreparedGaugings prepared;
   RunSteps(
-      options.power && options.quadratic && options.threads > 1 && g.h.size() >= kLeastPart,
+      options.threads > 1 && g.h.size() >= kLeastPart && options.power + options.quadratic + segmented >= 2,
       [&] {
         if (options.power) FitPowerModel(options, flowing, r);
       },
       [&] {
         if (options.quadratic) FitQuadraticModel(g, range, options.threads, quadratic);
+      },
+      [&] {
+        if (segmented) prepared = PrepareGaugings(flowing.h, flowing.q, SegmentsB(options), options.threads);
       });
   if (options.quadratic) {
     r.quadratic = std::move(quadratic.quadratic);
@@ -405,9 +428,7 @@ bool AnalyseRun(const AnalysisOptions& options, const Gaugings& g, RunResults& r
   }
   DropUnfitModels(r, problem.unfit_models);
   if (!problem.unfit_models.empty() && !r.power.asked() && !r.quadratic) return false;
-  if (options.power && (options.segments > 1 || options.segments_auto) && !FitSegments(options, flowing, r, problem)) {
-    return false;
-  }
+  if (segmented && !FitSegments(options, prepared, flowing, r, problem)) return false;
   // Of a fit that stands: one that is not finite gives no Q to speak of.
   if (r.quadratic) Warn(r, QuadraticNotPositive(*r.quadratic, g.h, options.threads));
   if (!options.table_step) return true;

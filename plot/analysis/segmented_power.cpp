@@ -6,7 +6,6 @@
 #include <utility>
 #include <vector>
 
-#include "plot/analysis/distinct_values.h"
 #include "plot/analysis/for_tests.h"
 #include "plot/analysis/quantiles.h"
 #include "plot/analysis/segmented_search.h"
@@ -36,38 +35,32 @@ Failure Refuse(std::string reason) { return {0, std::move(reason)}; }
 
 Expected<SegmentedPower> FitOneSegment(std::span<const double> h, std::span<const double> q, std::optional<double> b,
                                        std::optional<double> at_least) {
-  SegmentedPower fit;
-  fit.b_estimated = !b;
+  std::optional<OffsetEstimate> offset;
   if (!b) {
-    fit.offset = EstimateOffset(h, q, at_least);
-    if (fit.offset.state != OffsetState::kEstimated) return Refuse(OffsetStateText(fit.offset.state));
-    b = fit.offset.b;
+    offset = EstimateOffset(h, q, at_least);
+    if (offset->state != OffsetState::kEstimated) return Refuse(OffsetStateText(offset->state));
+    b = offset->b;
   }
-  const PowerModel& model = fit.single.emplace(FitPower(h, q, *b));
-  fit.single_uncertainty = PowerUncertaintyOf(h, q, *b, model.a, model.m, fit.b_estimated);
-  if (!fit.single_uncertainty) return Refuse("the power model needs 2 different stages");
-  const PowerUncertainty& u = *fit.single_uncertainty;
-  fit.b = u.b;
-  fit.segment[0] = {-kInfinity, kInfinity, u.ln_a, u.a, u.m};
-  fit.count = static_cast<double>(h.size());
-  fit.parameters = fit.b_estimated ? 3 : 2;
-  fit.residual_sum_of_squares = model.on_log_q.residual_sum_of_squares;
-  fit.degrees_of_freedom = u.degrees_of_freedom;
-  fit.t95 = u.t95;
-  fit.sigma = u.sigma;
-  return fit;
+  const PowerModel model = FitPower(h, q, *b);
+  return OneSegmentOf(model, PowerUncertaintyOf(h, q, *b, model.a, model.m, offset.has_value()),
+                      offset ? &*offset : nullptr, h.size());
 }
 
-// The values' regression at b and the breakpoints, then the Jacobian's.
-Expected<SegmentedPower> FinalFit(std::span<const double> h, std::span<const double> q, int segments, bool b_estimated,
-                                  double b, const Breaks& x) {
+// The values' regression at b and the breakpoints, then, `with_errors`,
+// the Jacobian's.
+Expected<SegmentedPower> FinalFit(const PreparedGaugings& g, int segments, double b, const Breaks& x,
+                                  bool with_errors) {
   const int breaks = segments - 1;
+  const bool b_estimated = !g.b;
+  const std::span<const double> h = g.h;
   const std::size_t n = h.size();
-  std::vector<double> xs(n), y(n);
-  for (std::size_t i = 0; i < n; ++i) {
-    xs[i] = Log(h[i] - b);
-    y[i] = Log(q[i]);
+  const std::span<const double> y = g.log_q;
+  std::vector<double> estimated_logs;
+  if (b_estimated) {
+    estimated_logs.resize(n);
+    for (std::size_t i = 0; i < n; ++i) estimated_logs[i] = Log(h[i] - b);
   }
+  const std::span<const double> xs = b_estimated ? std::span<const double>(estimated_logs) : g.log_h;
   double bend[kMostSegments - 1] = {};
   for (int j = 0; j < breaks; ++j) bend[j] = Log(x[j] - b);
   const auto values = FitRegression(y, segments, [&](std::size_t i, double* v) {
@@ -83,6 +76,13 @@ Expected<SegmentedPower> FinalFit(std::span<const double> h, std::span<const dou
   const int at_b = segments;
   const int at_x = segments + (b_estimated ? 1 : 0);
   const int columns = at_x + breaks;
+  // Each breakpoint's quotients are the same in every row.
+  double per_break[kMostSegments - 1] = {};
+  double against_break[kMostSegments - 1] = {};
+  for (int j = 0; j < breaks; ++j) {
+    per_break[j] = d[j] / (x[j] - b);
+    against_break[j] = -d[j] / (x[j] - b);
+  }
   const auto row = [&](double stage, double X, double* v) {
     v[0] = X;
     double slope = m1;
@@ -92,16 +92,16 @@ Expected<SegmentedPower> FinalFit(std::span<const double> h, std::span<const dou
       v[j + 1] = bent ? X - bend[j] : 0.0;
       if (bent) {
         slope += d[j];
-        db += d[j] / (x[j] - b);
+        db += per_break[j];
       }
-      v[at_x + j] = bent ? -d[j] / (x[j] - b) : 0.0;
+      v[at_x + j] = bent ? against_break[j] : 0.0;
     }
     if (b_estimated) v[at_b] = db - slope / (stage - b);
   };
   SegmentedPower fit;
   fit.segments = segments;
   fit.b_estimated = b_estimated;
-  fit.design = FitRegression(y, columns, [&](std::size_t i, double* v) { row(h[i], xs[i], v); });
+  if (with_errors) fit.design = FitRegression(y, columns, [&](std::size_t i, double* v) { row(h[i], xs[i], v); });
   fit.count = static_cast<double>(n);
   fit.parameters = 2 * segments + (b_estimated ? 1 : 0);
   fit.residual_sum_of_squares = values->residual_sum_of_squares;
@@ -151,22 +151,60 @@ Expected<SegmentedPower> FinalFit(std::span<const double> h, std::span<const dou
 
 }  // namespace
 
+Expected<SegmentedPower> OneSegmentOf(const PowerModel& model, const std::optional<PowerUncertainty>& uncertainty,
+                                      const OffsetEstimate* offset, std::size_t count) {
+  if (!uncertainty) return Refuse("the power model needs 2 different stages");
+  SegmentedPower fit;
+  fit.b_estimated = offset != nullptr;
+  if (offset) fit.offset = *offset;
+  fit.single = model;
+  fit.single_uncertainty = uncertainty;
+  const PowerUncertainty& u = *uncertainty;
+  fit.b = u.b;
+  fit.segment[0] = {-kInfinity, kInfinity, u.ln_a, u.a, u.m};
+  fit.count = static_cast<double>(count);
+  fit.parameters = fit.b_estimated ? 3 : 2;
+  fit.residual_sum_of_squares = model.on_log_q.residual_sum_of_squares;
+  fit.degrees_of_freedom = u.degrees_of_freedom;
+  fit.t95 = u.t95;
+  fit.sigma = u.sigma;
+  return fit;
+}
+
 Expected<SegmentedPower> FitSegmentedPower(std::span<const double> h, std::span<const double> q, int segments,
                                            std::optional<double> b, std::optional<double> at_least, bool intervals) {
+  // Unequal lengths are refused before anything is taken of them.
+  PreparedGaugings g;
+  if (h.size() == q.size()) {
+    g = PrepareGaugings(h, q, b);
+  } else {
+    g.h = h;
+    g.q = q;
+    g.b = b;
+  }
+  return FitSegmentedPower(g, segments, at_least, intervals);
+}
+
+Expected<SegmentedPower> FitSegmentedPower(const PreparedGaugings& g, int segments, std::optional<double> at_least,
+                                           bool intervals, const SegmentedPower* one_segment) {
+  const std::span<const double> h = g.h;
+  const std::span<const double> q = g.q;
+  const std::optional<double> b = g.b;
   if (segments < 1 || segments > kMostSegments) return Refuse("the number of segments is 1, 2 or 3");
   if (h.empty() || h.size() != q.size()) return Refuse("there are no gaugings to fit");
-  const double smallest = *std::min_element(h.begin(), h.end());
+  const double smallest = g.sorted_h.front();
   if (b && !(*b < smallest)) return Refuse("b is not below the smallest stage (the power model needs H - b > 0)");
   const std::size_t needed = static_cast<std::size_t>(kLeastStagesPerSegment * segments);
-  const std::size_t distinct = DistinctValues(h, needed);
+  const std::size_t distinct = std::min(g.stages.size(), needed);
   if (distinct < needed) {
     return Refuse(SegmentsText(segments) + " need " + std::to_string(kLeastStagesPerSegment) +
                   " different stages inside each segment, " + std::to_string(needed) + " in all; these gaugings have " +
                   std::to_string(distinct));
   }
+  if (segments == 1 && one_segment) return *one_segment;
   if (segments == 1) return FitOneSegment(h, q, b, at_least);
 
-  Search search(h, q, segments, b);
+  Search search(g, segments);
   Joint estimate;
   // With b estimated a breakpoint's profile holds t within a decade of t^
   // (and below the bound): moving a breakpoint moves b far less.
@@ -189,7 +227,7 @@ Expected<SegmentedPower> FitSegmentedPower(std::span<const double> h, std::span<
     return Refuse("the " + SegmentsText(segments) + " leave the least squares singular for these gaugings");
   }
   const double b_hat = b ? *b : std::max(smallest - estimate.t, at_least.value_or(-kInfinity));
-  Expected<SegmentedPower> outcome = FinalFit(h, q, segments, !b, b_hat, estimate.x);
+  Expected<SegmentedPower> outcome = FinalFit(g, segments, b_hat, estimate.x, intervals);
   if (!outcome) return outcome;
   for (int j = 0; j + 1 < segments; ++j) {
     const double x = estimate.x[j];

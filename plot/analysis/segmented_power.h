@@ -28,6 +28,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <optional>
 #include <span>
 #include <string>
@@ -36,6 +37,7 @@
 #include "plot/analysis/offset_estimate.h"
 #include "plot/analysis/parameter_uncertainty.h"
 #include "plot/analysis/prediction_band.h"
+#include "plot/analysis/prepared_gaugings.h"
 #include "plot/analysis/regression.h"
 #include "plot/base/expected.h"
 
@@ -112,12 +114,26 @@ struct SegmentedPower {
 // Failure's line is 0). The same bits on every platform; one thread.
 //   H = 1..12, Q = H^2 to H = 6, 6 H above (Q = 36 there), N = 2, b = 0
 //     -> m 2 and 1, the breakpoint 6 to the search's tolerance
-// Without `intervals` each breakpoint's interval is the breakpoint alone,
-// every other bit the same: the profiles, most of a fit's cost with b
-// estimated, are wanted only of the candidate that --segments auto keeps.
+// Without `intervals` each breakpoint's interval is the breakpoint alone
+// and no standard error is taken (the Jacobian's least squares left out,
+// every se and bound NaN), every value and the residual sum the same: the
+// profiles, most of a fit's cost with b estimated, and the errors are
+// wanted only of the candidate that --segments auto keeps.
 Expected<SegmentedPower> FitSegmentedPower(std::span<const double> h, std::span<const double> q, int segments,
                                            std::optional<double> b, std::optional<double> at_least = std::nullopt,
                                            bool intervals = true);
+// The same fit of gaugings prepared once for several (b as prepared), with
+// the same bits. With N = 1, `one_segment` is OneSegmentOf the power model
+// the run fitted already to the same gaugings and b, taken as it is.
+Expected<SegmentedPower> FitSegmentedPower(const PreparedGaugings& g, int segments, std::optional<double> at_least,
+                                           bool intervals, const SegmentedPower* one_segment = nullptr);
+
+// The one-segment fit of the power model fitted to `count` gaugings at its
+// b, with its uncertainty and, with b estimated, the offset estimate that
+// gave b: what FitSegmentedPower gives with N = 1 (refused without an
+// uncertainty: fewer than 2 different stages).
+Expected<SegmentedPower> OneSegmentOf(const PowerModel& model, const std::optional<PowerUncertainty>& uncertainty,
+                                      const OffsetEstimate* offset, std::size_t count);
 
 // The segment whose range holds h (the lowest below it, the highest above).
 int SegmentAt(const SegmentedPower& fit, double h);

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "plot/analysis/offset_estimate.h"
+#include "plot/analysis/prepared_gaugings.h"
 #include "plot/analysis/regression.h"
 #include "plot/analysis/segmented_power.h"
 #include "plot/base/portable_math.h"
@@ -51,34 +52,22 @@ struct Range {
 // its residuals one by one).
 class Search {
  public:
-  Search(std::span<const double> h, std::span<const double> q, int segments, std::optional<double> b)
-      : segments_(segments), b_(b), x_(h.size()) {
-    const std::size_t n = h.size();
-    std::vector<std::size_t> order(n);
-    for (std::size_t i = 0; i < n; ++i) order[i] = i;
-    std::stable_sort(order.begin(), order.end(), [&](std::size_t i, std::size_t k) { return h[i] < h[k]; });
-    sorted_.resize(n);
-    y_.resize(n);
-    for (std::size_t i = 0; i < n; ++i) {
-      sorted_[i] = h[order[i]];
-      y_[i] = Log(q[order[i]]);
-    }
+  Search(const PreparedGaugings& g, int segments)
+      : segments_(segments),
+        b_(g.b),
+        syy_(g.log_q_squares),
+        sorted_(g.sorted_h),
+        stages_(g.stages),
+        above_(g.above_smallest),
+        y_(g.centred_log_q),
+        sums_(g.b ? &g.sums_at_b : &sums_at_t_) {
     smallest_ = sorted_.front();
-    above_.resize(n);
-    for (std::size_t i = 0; i < n; ++i) above_[i] = sorted_[i] - smallest_;
-    stages_ = sorted_;
-    stages_.erase(std::unique(stages_.begin(), stages_.end()), stages_.end());
     range_ = stages_.back() - stages_.front();
-    double sum_y = 0.0;
-    for (const double v : y_) sum_y += v;
-    const double mean_y = sum_y / count();
-    for (double& v : y_) v -= mean_y;
-    for (const double v : y_) syy_ += v * v;
-    if (b) {
-      for (std::size_t i = 0; i < n; ++i) x_[i] = Log(sorted_[i] - *b);
-      TakeSums();
-    }
+    if (!b_) x_.resize(y_.size());
   }
+  // The sums of b given are the prepared gaugings', those of t its own.
+  Search(const Search&) = delete;
+  Search& operator=(const Search&) = delete;
 
   int breaks() const { return segments_ - 1; }
   double smallest() const { return smallest_; }
@@ -90,17 +79,18 @@ class Search {
     // scan and Brent take thousands of values of t.
     t_ = t;
     SearchLogarithms(above_.data(), above_.size(), 1.0 / t, x_.data());
-    TakeSums();
+    TakeStageOrderSums(x_, y_, sums_at_t_);
   }
 
   double Rss(const Breaks& x) const {
+    const StageOrderSums& at = *sums_;
     const int k = segments_;
     const std::size_t n = y_.size();
     const double count = static_cast<double>(n);
     double bend[kMostSegments - 1] = {};
     std::size_t from[kMostSegments - 1] = {};
     for (int j = 0; j < breaks(); ++j) {
-      bend[j] = (b_ ? Log(x[j] - *b_) : SearchLog1p((x[j] - smallest_) * (1.0 / t_))) - shift_;
+      bend[j] = (b_ ? Log(x[j] - *b_) : SearchLog1p((x[j] - smallest_) * (1.0 / t_))) - at.shift;
       from[j] = static_cast<std::size_t>(std::upper_bound(sorted_.begin(), sorted_.end(), x[j]) - sorted_.begin());
     }
     // Sums of each regressor, of each product of two and with y. A hinge
@@ -109,22 +99,21 @@ class Search {
     // with the intercept and X, so the same fit, but a column that is 0
     // where the hinge would be X - L nearly everywhere and the two nearly
     // proportional.
-    double sum[kMostSegments] = {sx_[0]};
-    double with_y[kMostSegments] = {sxy_[0]};
-    double cross[kMostSegments][kMostSegments] = {{sxx_[0]}};
+    double sum[kMostSegments] = {at.x};
+    double with_y[kMostSegments] = {at.xy};
+    double cross[kMostSegments][kMostSegments] = {{at.xx}};
     bool below[kMostSegments - 1] = {};
     for (int j = 0; j < breaks(); ++j) {
       const int a = j + 1;
       const std::size_t p = from[j];
       below[j] = p < n - p;
-      const std::vector<double>& x1 = below[j] ? px_ : sx_;
-      const std::vector<double>& x2 = below[j] ? pxx_ : sxx_;
-      const std::vector<double>& y1 = below[j] ? py_ : sy_;
-      const std::vector<double>& xy = below[j] ? pxy_ : sxy_;
+      const RunningSums& side = below[j] ? at.before : at.from;
+      const std::size_t first = below[j] ? 0 : at.middle;
+      const std::size_t kp = p - first;
       const double support = static_cast<double>(below[j] ? p : n - p);
-      sum[a] = x1[p] - bend[j] * support;
-      with_y[a] = xy[p] - bend[j] * y1[p];
-      cross[a][0] = x2[p] - bend[j] * x1[p];
+      sum[a] = side.x[kp] - bend[j] * support;
+      with_y[a] = side.xy[kp] - bend[j] * side.y[kp];
+      cross[a][0] = side.xx[kp] - bend[j] * side.x[kp];
       for (int i = 0; i <= j; ++i) {
         // Two hinges above share the gaugings above the higher breakpoint,
         // two below those below the lower; one of each none.
@@ -133,16 +122,15 @@ class Search {
           continue;
         }
         const std::size_t both = below[j] ? std::min(from[i], p) : std::max(from[i], p);
-        const std::vector<double>& b1 = below[j] ? px_ : sx_;
-        const std::vector<double>& b2 = below[j] ? pxx_ : sxx_;
         const double shared = static_cast<double>(below[j] ? both : n - both);
-        cross[a][i + 1] = (b2[both] - (bend[i] + bend[j]) * b1[both]) + (bend[i] * bend[j]) * shared;
+        const std::size_t kb = both - first;
+        cross[a][i + 1] = (side.xx[kb] - (bend[i] + bend[j]) * side.x[kb]) + (bend[i] * bend[j]) * shared;
       }
     }
     Regression fit;
     fit.regressors = k;
     fit.n = n;
-    fit.mean_y = sy_[0] / count;
+    fit.mean_y = at.y / count;
     std::array<std::array<double, kMostRegressors>, kMostRegressors> s{};
     std::array<double, kMostRegressors> sy{};
     for (int a = 0; a < k; ++a) {
@@ -151,7 +139,7 @@ class Search {
       for (int b = 0; b <= a; ++b) s[a][b] = cross[a][b] - sum[a] * fit.mean[b];
     }
     if (!SolveCentred(fit, s, sy)) return kInfinity;
-    double rss = syy_ - sy_[0] * fit.mean_y;
+    double rss = syy_ - at.y * fit.mean_y;
     for (int a = 0; a < k; ++a) rss -= fit.slope[a] * sy[a];
     return std::isfinite(rss) ? std::max(rss, 0.0) : kInfinity;
   }
@@ -193,44 +181,19 @@ class Search {
   }
 
  private:
-  // The sums from gauging k on (s) and before it (p), in the stages'
-  // order, X about its mean.
-  void TakeSums() {
-    const std::size_t n = x_.size();
-    double total = 0.0;
-    for (const double v : x_) total += v;
-    shift_ = total / count();
-    for (std::vector<double>* sums : {&sx_, &sxx_, &sy_, &sxy_, &px_, &pxx_, &py_, &pxy_}) sums->assign(n + 1, 0.0);
-    for (std::size_t i = n; i-- > 0;) {
-      const double v = x_[i] - shift_;
-      sx_[i] = sx_[i + 1] + v;
-      sxx_[i] = sxx_[i + 1] + v * v;
-      sy_[i] = sy_[i + 1] + y_[i];
-      sxy_[i] = sxy_[i + 1] + v * y_[i];
-    }
-    for (std::size_t i = 0; i < n; ++i) {
-      const double v = x_[i] - shift_;
-      px_[i + 1] = px_[i] + v;
-      pxx_[i + 1] = pxx_[i] + v * v;
-      py_[i + 1] = py_[i] + y_[i];
-      pxy_[i + 1] = pxy_[i] + v * y_[i];
-    }
-  }
-
   int segments_;
   std::optional<double> b_;
   double smallest_ = 0.0;
   double range_ = 0.0;
   double t_ = 1.0;
-  double shift_ = 0.0;
   double syy_ = 0.0;
-  std::vector<double> stages_;  // different, ascending
-  std::vector<double> sorted_;  // every stage, ascending
-  std::vector<double> above_;   // each less the smallest
-  std::vector<double> y_;       // ln Q about its mean, in the stages' order
-  std::vector<double> x_;
-  std::vector<double> sx_, sxx_, sy_, sxy_;
-  std::vector<double> px_, pxx_, py_, pxy_;
+  std::span<const double> sorted_;  // every stage, ascending
+  std::span<const double> stages_;  // different, ascending
+  std::span<const double> above_;   // each less the smallest (b estimated)
+  std::span<const double> y_;       // ln Q about its mean, in the stages' order
+  std::vector<double> x_;           // X at t (b estimated)
+  StageOrderSums sums_at_t_;
+  const StageOrderSums* sums_;
 };
 
 enum class Step {

@@ -12,6 +12,7 @@
 #include "plot/analysis/segmented_power.h"
 #include "support/bits.h"
 #include "support/random_inputs.h"
+#include "textio/os/processor.h"
 
 namespace plot {
 namespace {
@@ -115,6 +116,25 @@ TEST(ModelChoiceTest, ChoosesTheSegmentsTheControlsGive) {
   }
 }
 
+TEST(ModelChoiceTest, CandidatesSideBySideKeepTheirBits) {
+  // Each candidate on a thread of its own, into its own place: the bits of
+  // one after the other (in the program's mode, which every thread takes).
+  textio::os::SetFloatingPointMode();
+  std::vector<double> h;
+  for (int i = 0; i < 60; ++i) h.push_back(0.3 + 2.7 * i / 59);
+  const std::vector<double> q = Discharges(h, 2.6);
+  for (const std::optional<double> b : {std::optional<double>(), std::optional<double>(0.1)}) {
+    const ModelChoice alone = CompareModels(h, q, b);
+    const ModelChoice beside = CompareModels(PrepareGaugings(h, q, b, 4), std::nullopt, 4);
+    ASSERT_EQ(alone.candidates.size(), beside.candidates.size());
+    for (std::size_t k = 0; k < alone.candidates.size(); ++k) {
+      EXPECT_EQ(alone.candidates[k].model, beside.candidates[k].model) << k;
+      EXPECT_EQ(Bits(alone.candidates[k].bic), Bits(beside.candidates[k].bic)) << k;
+    }
+    EXPECT_EQ(alone.chosen, beside.chosen);
+  }
+}
+
 TEST(ModelChoiceTest, TheChosenFitsIntervalsAreTheDirectFitsBits) {
   // The candidates are compared without their breakpoints' intervals; the
   // one kept gets them by a fit of its own, which must be the same fit.
@@ -129,7 +149,8 @@ TEST(ModelChoiceTest, TheChosenFitsIntervalsAreTheDirectFitsBits) {
       const SegmentedPower kept = WithIntervals(choice, segments, h, q, b);
       const SegmentedPower& compared = *choice.fits[segments - 1];
       EXPECT_EQ(Bits(compared.residual_sum_of_squares), Bits(direct->residual_sum_of_squares)) << segments;
-      EXPECT_EQ(Bits(compared.b.se), Bits(direct->b.se)) << segments;
+      EXPECT_EQ(Bits(compared.b.value), Bits(direct->b.value)) << segments;
+      EXPECT_EQ(Bits(kept.b.se), Bits(direct->b.se)) << segments;
       for (int j = 0; j + 1 < segments; ++j) {
         const Breakpoint& x = compared.breakpoint[j];
         EXPECT_EQ(Bits(x.value), Bits(direct->breakpoint[j].value)) << segments;
